@@ -1,0 +1,57 @@
+// Writes keys into one INI file that grows all the time, such as a log.
+//
+// The result is byte for byte what IniFile::write would make, but when the
+// new key belongs at the very end of the file (its section is the file's last
+// one, the key is new to it, and the file has not been touched by anyone else
+// since this appender last saw it) the line is appended in O(1) instead of the
+// file being rewritten. Anything else takes IniFile's path. An appended line
+// is one write(2); a crash can at worst cut that last line short.
+//
+// One appender per file; loop thread only. Copying is deleted because the
+// appender caches the state of its file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/ini/ini_file.h"
+
+namespace zeb {
+
+class IniAppender {
+ public:
+  explicit IniAppender(std::filesystem::path path);
+  IniAppender(const IniAppender&) = delete;
+  IniAppender& operator=(const IniAppender&) = delete;
+
+  const IniFile& file() const { return file_; }
+
+  // Same contract as IniFile::write.
+  void write(std::string_view section, std::string_view key, std::string_view value);
+
+  // How many writes took the O(1) path (for tests and the benchmark).
+  long long fast_writes() const { return fast_writes_; }
+
+ private:
+  struct FileStamp {
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long mtime_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  bool can_append(std::string_view section, std::string_view key) const;
+  void learn_file();  // re-reads the file to rebuild the cache
+  bool current_stamp(FileStamp& stamp) const;
+
+  IniFile file_;
+  bool known_ = false;          // the cache below describes the file
+  FileStamp stamp_;
+  std::string last_section_;    // folded name of the file's last section
+  bool last_section_ends_file_ = false;  // its last line is the file's last non-blank line, at the end
+  bool ends_with_break_ = false;         // the file ends with a line break
+  std::unordered_set<std::string> last_section_keys_;  // folded
+  long long fast_writes_ = 0;
+};
+
+}  // namespace zeb
