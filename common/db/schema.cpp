@@ -1,0 +1,193 @@
+#include "common/db/schema.h"
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/db/database.h"
+
+namespace zeb {
+namespace {
+
+// "A INTEGER, B INTEGER, ..." for the 26 answer columns.
+std::string letter_columns(std::string_view type) {
+  std::string out;
+  for (char c = 'A'; c <= 'Z'; ++c) out += fmt::format(",\n  {} {}", c, type);
+  return out;
+}
+
+std::string yes_no(std::string_view name) {
+  return fmt::format("{} INTEGER NOT NULL DEFAULT 0 CHECK ({} IN (0, 1))", name, name);
+}
+
+// Version 1: the twelve tables of the suite as the console knows them.
+std::string version1() {
+  return fmt::format(R"sql(
+CREATE TABLE Numbers (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  UserNumber TEXT COLLATE NOCASE,
+  ScreenName TEXT COLLATE NOCASE CHECK (length(ScreenName) <= 25),
+  Gender TEXT COLLATE NOCASE,
+  SessionName TEXT COLLATE NOCASE,
+  Joined TEXT,
+  LastUsed TEXT,
+  {banned},
+  {active_chat},
+  {admin_blocked}
+);
+-- Not unique: imports may hold the same number twice.
+CREATE INDEX NumbersUserNumber ON Numbers (UserNumber);
+CREATE INDEX NumbersScreenName ON Numbers (ScreenName);
+
+CREATE TABLE Messages (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Number TEXT COLLATE NOCASE,
+  UserID TEXT COLLATE NOCASE,
+  User TEXT COLLATE NOCASE,
+  Gender TEXT COLLATE NOCASE,
+  Msg TEXT COLLATE NOCASE,
+  Time TEXT COLLATE NOCASE,
+  State TEXT COLLATE NOCASE,
+  TimeStamp TEXT,
+  {active_chat},
+  BubbleTracker INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX MessagesStateId ON Messages (State, id);
+CREATE INDEX MessagesStateTimeStamp ON Messages (State, TimeStamp);
+
+CREATE TABLE Votes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  UserNumber TEXT COLLATE NOCASE{vote_columns}
+);
+
+CREATE TABLE VoteSetup (
+  Question TEXT COLLATE NOCASE{caption_columns}
+);
+
+CREATE TABLE GroupNames (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  GroupName TEXT COLLATE NOCASE
+);
+CREATE INDEX GroupNamesGroupName ON GroupNames (GroupName);
+
+CREATE TABLE UserGroups (
+  UserNumber TEXT COLLATE NOCASE,
+  GroupID INTEGER
+);
+CREATE INDEX UserGroupsUserNumber ON UserGroups (UserNumber);
+CREATE INDEX UserGroupsGroupID ON UserGroups (GroupID);
+
+CREATE TABLE riraZEZA (
+  castWORD TEXT COLLATE NOCASE,
+  {active},
+  Reply TEXT COLLATE NOCASE,
+  ReplyLimit INTEGER NOT NULL DEFAULT 0,
+  RepliesSend INTEGER NOT NULL DEFAULT 0,
+  {chance_win},
+  ChanceWinLimit INTEGER NOT NULL DEFAULT 0,
+  ChanceWinRepliesSend INTEGER NOT NULL DEFAULT 0,
+  NoWinReply TEXT COLLATE NOCASE
+);
+CREATE INDEX riraZEZAcastWORD ON riraZEZA (castWORD);
+
+CREATE TABLE Setup (
+  ManagersPassword TEXT,
+  SystemPassword TEXT,
+  {slideshow_locked},
+  {auto_slideshow},
+  {installer_mode},
+  {enable_prize},
+  {send_authorised},
+  AuthorisedSMSMsg TEXT NOT NULL DEFAULT '',
+  {send_disregard},
+  DisregardSMSMsg TEXT NOT NULL DEFAULT '',
+  {send_banned},
+  BannedSMSMsg TEXT NOT NULL DEFAULT '',
+  {populate_blank},
+  {manager_db},
+  {manager_slideshow}
+);
+INSERT INTO Setup DEFAULT VALUES;
+
+CREATE TABLE ChatSetup (
+  ChatSystemName TEXT COLLATE NOCASE NOT NULL DEFAULT 'ZebChat',
+  ChatJoinMessage TEXT COLLATE NOCASE NOT NULL DEFAULT ''
+);
+INSERT INTO ChatSetup DEFAULT VALUES;
+
+INSERT INTO VoteSetup DEFAULT VALUES;
+
+CREATE TABLE ChatLogs (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  UserNumber TEXT COLLATE NOCASE,
+  Time TEXT,
+  Activity TEXT COLLATE NOCASE,
+  Message TEXT COLLATE NOCASE,
+  ChatSessionID TEXT COLLATE NOCASE
+);
+CREATE INDEX ChatLogsSession ON ChatLogs (ChatSessionID, ID);
+
+CREATE TABLE ChatBlockedUsers (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  UserNumber TEXT COLLATE NOCASE,
+  BlockedNumber TEXT COLLATE NOCASE,
+  Time TEXT,
+  ChatSessionID TEXT COLLATE NOCASE
+);
+CREATE INDEX ChatBlockedUsersPair ON ChatBlockedUsers (UserNumber, BlockedNumber);
+)sql",
+      fmt::arg("banned", yes_no("Banned")), fmt::arg("active_chat", yes_no("ActiveChatUser")),
+      fmt::arg("admin_blocked", yes_no("AdminBlocked")),
+      fmt::arg("vote_columns", letter_columns("INTEGER")),
+      fmt::arg("caption_columns", letter_columns("TEXT COLLATE NOCASE")),
+      fmt::arg("active", yes_no("Active")), fmt::arg("chance_win", yes_no("ChanceWin")),
+      fmt::arg("slideshow_locked", yes_no("SlideShowLocked")),
+      fmt::arg("auto_slideshow", yes_no("AutoSlideShow")),
+      fmt::arg("installer_mode", yes_no("InstallerMode")),
+      fmt::arg("enable_prize", yes_no("EnablePrizeSending")),
+      fmt::arg("send_authorised", yes_no("SendAuthorisedMsg")),
+      fmt::arg("send_disregard", yes_no("SendDisregardMsg")),
+      fmt::arg("send_banned", yes_no("SendBannedMsg")),
+      fmt::arg("populate_blank", yes_no("PopulateBlankMsg")),
+      fmt::arg("manager_db", yes_no("ManagerDBAccess")),
+      fmt::arg("manager_slideshow", yes_no("ManagerSlideShowAccess")));
+}
+
+// Step i brings a file from version i to version i + 1. Append only.
+const std::vector<std::string>& migration_steps() {
+  static const std::vector<std::string> steps = {version1()};
+  return steps;
+}
+
+}  // namespace
+
+int CurrentSchemaVersion() { return static_cast<int>(migration_steps().size()); }
+
+void MigrateSchema(Database& db) {
+  const auto& steps = migration_steps();
+  const auto check_not_newer = [&](int version) {
+    if (version > CurrentSchemaVersion()) {
+      throw DatabaseError(fmt::format(
+          "database schema version {} is newer than this program's version {}: {}", version,
+          CurrentSchemaVersion(), db.path().string()));
+    }
+  };
+  int version = db.schema_version();
+  check_not_newer(version);
+  while (version < CurrentSchemaVersion()) {
+    // Re-read under the write lock: another program may have migrated the
+    // file while this one waited.
+    Transaction transaction(db);
+    version = db.schema_version();
+    check_not_newer(version);
+    if (version < CurrentSchemaVersion()) {
+      db.execute_script(steps[static_cast<std::size_t>(version)]);
+      db.execute_script(fmt::format("PRAGMA user_version = {}", version + 1));
+      ++version;
+    }
+    transaction.commit();
+  }
+}
+
+}  // namespace zeb
