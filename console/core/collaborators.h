@@ -1,0 +1,70 @@
+// The small interfaces through which the console's subsystems call each
+// other. Each is implemented by one subsystem and handed to the others by the
+// composition root (console_app), so a subsystem can be built and tested with
+// fakes for the rest.
+//
+// REQUIRES: every call on the loop thread.
+#pragma once
+
+#include <string>
+
+namespace zeb {
+
+// The outgoing SMS queue (gsm/). The one way to send an SMS.
+class SmsOutbox {
+ public:
+  virtual ~SmsOutbox() = default;
+  // recipient: "+" followed by the decoded stored number.
+  virtual void QueueSMS(const std::string& recipient, const std::string& text) = 0;
+};
+
+// The single refresh of the queue views, tab captions and session
+// statistics (moderation/).
+class CountsRefresher {
+ public:
+  virtual ~CountsRefresher() = default;
+  virtual void RefreshCounts() = 0;
+};
+
+// The display rotation's control surface (moderation/).
+class RotationControl {
+ public:
+  virtual ~RotationControl() = default;
+  // Starts the rotation timer when it is stopped (a message arrived).
+  virtual void StartRotationIfStopped() = 0;
+};
+
+// The output driver (output/): renders the current template to the screen
+// and the files for outside players.
+class ScreenOutput {
+ public:
+  virtual ~ScreenOutput() = default;
+  virtual void UpdateHTML() = 0;
+};
+
+// The message store (intake/): the one way a screen message enters Messages.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // sender: a stored number, "DJ" or "ChatSys".
+  virtual void AddMsg(const std::string& sender, const std::string& text, const std::string& time_text) = 0;
+};
+
+// Sender labels (intake/): any stored number, "DJ" or "ChatSys".
+class UserDirectory {
+ public:
+  virtual ~UserDirectory() = default;
+  virtual std::string Get_UserName(const std::string& sender) = 0;
+  virtual std::string Get_Gender(const std::string& sender) = 0;
+};
+
+// The word filter's operator edits (intake/), also reached from the
+// moderation screen's quick fields.
+class WordFilterEditor {
+ public:
+  virtual ~WordFilterEditor() = default;
+  virtual void AddFilteredWord(const std::string& word) = 0;
+  virtual void AddSafeWord(const std::string& word) = 0;
+};
+
+}  // namespace zeb
