@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "common/loop/event_loop.h"
+
 namespace zeb {
 
 // The outgoing SMS queue (gsm/). The one way to send an SMS.
@@ -32,6 +34,15 @@ class RotationControl {
   virtual ~RotationControl() = default;
   // Starts the rotation timer when it is stopped (a message arrived).
   virtual void StartRotationIfStopped() = 0;
+  // The timed-screen protocol shared by vote screens, pictures and quick
+  // images: stop the rotation, hold the output timer for display_time,
+  // render stored_template once, then return CurrentTemplate to the message
+  // template and ask for a render at the next output tick.
+  virtual void ShowTimedScreen(const std::string& stored_template, Millis display_time) = 0;
+  // The operator's display time for quick images and voting screens.
+  virtual Millis QuickDisplayTime() const = 0;
+  // Asks the output timer to render at its next tick (UpDateHTMLNow).
+  virtual void RequestRender() = 0;
 };
 
 // The output driver (output/): renders the current template to the screen
@@ -39,7 +50,11 @@ class RotationControl {
 class ScreenOutput {
  public:
   virtual ~ScreenOutput() = default;
+  // Renders CurrentTemplate.
   virtual void UpdateHTML() = 0;
+  // stored_name: relative to the Templates folder, as the settings keep it.
+  virtual void SetCurrentTemplate(const std::string& stored_name) = 0;
+  virtual const std::string& CurrentTemplate() const = 0;
 };
 
 // The message store (intake/): the one way a screen message enters Messages.

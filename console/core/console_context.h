@@ -22,6 +22,7 @@
 #include "console/core/collaborators.h"
 #include "console/core/console_ui.h"
 #include "console/core/setup_options.h"
+#include "console/moderation/displayed_messages.h"
 
 namespace zeb {
 
@@ -70,6 +71,10 @@ struct ConsoleContext {
   SessionCounters counters;
   bool templates_missing = false;  // a default template was missing at start-up
   bool closing = false;            // FormClose has begun
+
+  // The screen list and how many of its entries a template shows (N).
+  DisplayedMessages displayed;
+  int DisplayCount = 6;
 
   Collaborators with;
 

@@ -28,12 +28,27 @@ struct CountingRefresher final : CountsRefresher {
 
 struct CountingRotation final : RotationControl {
   void StartRotationIfStopped() override { ++calls; }
+  void ShowTimedScreen(const std::string& stored_template, Millis display_time) override {
+    timed_screens.emplace_back(stored_template, display_time);
+  }
+  Millis QuickDisplayTime() const override { return quick_display_time; }
+  void RequestRender() override { ++render_requests; }
   int calls = 0;
+  int render_requests = 0;
+  Millis quick_display_time{30000};
+  std::vector<std::pair<std::string, Millis>> timed_screens;
 };
 
 struct CountingOutput final : ScreenOutput {
-  void UpdateHTML() override { ++renders; }
+  void UpdateHTML() override {
+    ++renders;
+    rendered.push_back(current);
+  }
+  void SetCurrentTemplate(const std::string& stored_name) override { current = stored_name; }
+  const std::string& CurrentTemplate() const override { return current; }
   int renders = 0;
+  std::string current;
+  std::vector<std::string> rendered;  // CurrentTemplate at each render
 };
 
 class TestConsole {
