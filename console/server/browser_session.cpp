@@ -1,0 +1,53 @@
+#include "console/server/browser_session.h"
+
+#include <sodium.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace zeb {
+
+void BrowserSession::revoke(std::string_view right) {
+  auto it = rights_.find(right);
+  if (it != rights_.end()) rights_.erase(it);
+}
+
+std::string random_session_id() {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+  std::array<unsigned char, 32> bytes;
+  randombytes_buf(bytes.data(), bytes.size());
+  std::array<char, 65> hex;
+  sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
+  return std::string(hex.data(), 64);
+}
+
+BrowserSessions::BrowserSessions(std::size_t max_sessions) : max_sessions_(max_sessions) {}
+
+BrowserSession* BrowserSessions::find(std::string_view id) {
+  auto it = sessions_.find(id);
+  return it == sessions_.end() ? nullptr : it->second.get();
+}
+
+BrowserSession& BrowserSessions::create(SteadyTime now) {
+  while (sessions_.size() >= max_sessions_ && !sessions_.empty()) drop_least_recently_seen();
+  std::string id = random_session_id();
+  auto session = std::make_unique<BrowserSession>(id);
+  session->touch(now);
+  auto& stored = *session;
+  sessions_.emplace(std::move(id), std::move(session));
+  return stored;
+}
+
+void BrowserSessions::remove(std::string_view id) {
+  auto it = sessions_.find(id);
+  if (it != sessions_.end()) sessions_.erase(it);
+}
+
+void BrowserSessions::drop_least_recently_seen() {
+  auto oldest = sessions_.begin();
+  for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
+    if (it->second->last_seen() < oldest->second->last_seen()) oldest = it;
+  sessions_.erase(oldest);
+}
+
+}  // namespace zeb

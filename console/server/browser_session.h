@@ -1,0 +1,72 @@
+// A browser session is one browser's cookie: which console panels it has
+// unlocked with a password (its rights) and whether it has logged in. The
+// server creates one on a browser's first request; the engine's routes grant
+// and revoke rights (e.g. after the "Enter Password" prompt). Loop thread only.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/loop/event_loop.h"
+
+namespace zeb {
+
+class BrowserSession {
+ public:
+  explicit BrowserSession(std::string id) : id_(std::move(id)) {}
+  BrowserSession(const BrowserSession&) = delete;
+  BrowserSession& operator=(const BrowserSession&) = delete;
+
+  // The cookie value: 64 hex digits of a random 256-bit number.
+  const std::string& id() const { return id_; }
+
+  bool has_right(std::string_view right) const { return rights_.find(right) != rights_.end(); }
+  void grant(const std::string& right) { rights_.insert(right); }
+  void revoke(std::string_view right);
+  void revoke_all() { rights_.clear(); }
+  const std::set<std::string, std::less<>>& rights() const { return rights_; }
+
+  bool logged_in() const { return logged_in_; }
+  void set_logged_in(bool logged_in) { logged_in_ = logged_in; }
+
+  SteadyTime last_seen() const { return last_seen_; }
+  void touch(SteadyTime now) { last_seen_ = now; }
+
+ private:
+  std::string id_;
+  std::set<std::string, std::less<>> rights_;
+  bool logged_in_ = false;
+  SteadyTime last_seen_{};
+};
+
+// All sessions of the running server, by cookie value. Keeps at most
+// max_sessions; beyond that the least recently seen session is dropped, so
+// clients that never keep cookies cannot grow it without bound.
+class BrowserSessions {
+ public:
+  explicit BrowserSessions(std::size_t max_sessions = 1000);
+  BrowserSessions(const BrowserSessions&) = delete;
+  BrowserSessions& operator=(const BrowserSessions&) = delete;
+
+  // The session of this cookie value, or null when unknown.
+  BrowserSession* find(std::string_view id);
+  // A new session with a fresh random id.
+  BrowserSession& create(SteadyTime now);
+  void remove(std::string_view id);
+  std::size_t size() const { return sessions_.size(); }
+
+ private:
+  void drop_least_recently_seen();
+
+  std::size_t max_sessions_;
+  std::map<std::string, std::unique_ptr<BrowserSession>, std::less<>> sessions_;
+};
+
+// A random 256-bit id as 64 lower-case hex digits (libsodium).
+std::string random_session_id();
+
+}  // namespace zeb

@@ -1,0 +1,131 @@
+#include "console/server/event_stream.h"
+
+#include <array>
+#include <boost/asio/write.hpp>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+
+namespace zeb {
+namespace {
+
+// A page this far behind is not reading; it reconnects by itself.
+constexpr std::size_t kMaxQueued = 256;
+
+std::string as_chunk(const std::string& text) {
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", text.size());
+  return size + text + "\r\n";
+}
+
+}  // namespace
+
+struct EventStream::Client {
+  explicit Client(boost::asio::ip::tcp::socket s, EventStream* o) : socket(std::move(s)), owner(o) {}
+  boost::asio::ip::tcp::socket socket;
+  EventStream* owner;  // null once the stream is gone
+  std::deque<std::string> queue;
+  bool writing = false;
+  bool closed = false;
+  std::array<char, 256> discard{};
+};
+
+EventStream::EventStream(EventLoop& loop, Millis heartbeat) : heartbeat_(loop, heartbeat) {
+  heartbeat_.set_handler([this] { broadcast(": heartbeat\n\n"); });
+  heartbeat_.start();
+}
+
+EventStream::~EventStream() { close_all(); }
+
+void EventStream::close_all() {
+  auto clients = std::move(clients_);
+  clients_.clear();
+  for (auto& client : clients) {
+    client->owner = nullptr;
+    client->closed = true;
+    boost::system::error_code ignored;
+    client->socket.close(ignored);
+  }
+}
+
+void EventStream::notify(std::string_view topic, const nlohmann::json& data) {
+  if (topic.empty() || topic.find_first_of("\r\n") != std::string_view::npos)
+    throw std::invalid_argument("event topic must be one non-empty line");
+  // dump() escapes line breaks inside strings, so the data stays one line.
+  broadcast("event: " + std::string(topic) + "\ndata: " +
+            data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n\n");
+}
+
+void EventStream::attach(boost::asio::ip::tcp::socket socket,
+                         std::vector<std::pair<std::string, std::string>> headers) {
+  auto client = std::make_shared<Client>(std::move(socket), this);
+  clients_.push_back(client);
+  std::string head =
+      "HTTP/1.1 200 OK\r\n"
+      "Content-Type: text/event-stream\r\n"
+      "Cache-Control: no-store\r\n"
+      "X-Accel-Buffering: no\r\n"
+      "X-Content-Type-Options: nosniff\r\n"
+      "Transfer-Encoding: chunked\r\n";
+  for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
+  head += "\r\n";
+  client->queue.push_back(std::move(head));
+  // A page that lost the stream tries again after this many milliseconds.
+  client->queue.push_back(as_chunk("retry: 2000\n\n"));
+  write_next(client);
+  watch_for_close(client);
+}
+
+void EventStream::broadcast(const std::string& text) {
+  const std::string chunk = as_chunk(text);
+  for (auto client : std::vector(clients_)) send(client, chunk);
+}
+
+void EventStream::send(const std::shared_ptr<Client>& client, std::string chunk) {
+  if (client->closed) return;
+  if (client->queue.size() >= kMaxQueued) {
+    drop(client);
+    return;
+  }
+  client->queue.push_back(std::move(chunk));
+  write_next(client);
+}
+
+void EventStream::write_next(const std::shared_ptr<Client>& client) {
+  if (client->writing || client->closed || client->queue.empty()) return;
+  client->writing = true;
+  boost::asio::async_write(client->socket, boost::asio::buffer(client->queue.front()),
+                           [client](const boost::system::error_code& error, std::size_t) {
+                             if (!client->owner) return;
+                             client->writing = false;
+                             if (error) {
+                               client->owner->drop(client);
+                               return;
+                             }
+                             client->queue.pop_front();
+                             client->owner->write_next(client);
+                           });
+}
+
+// A page sends nothing after its request; a finished read means it has gone.
+void EventStream::watch_for_close(const std::shared_ptr<Client>& client) {
+  client->socket.async_read_some(boost::asio::buffer(client->discard),
+                                 [client](const boost::system::error_code& error, std::size_t) {
+                                   if (!client->owner) return;
+                                   if (error)
+                                     client->owner->drop(client);
+                                   else
+                                     client->owner->watch_for_close(client);
+                                 });
+}
+
+void EventStream::drop(const std::shared_ptr<Client>& client) {
+  if (client->closed) return;
+  client->closed = true;
+  client->owner = nullptr;
+  boost::system::error_code ignored;
+  client->socket.close(ignored);
+  std::erase(clients_, client);
+}
+
+}  // namespace zeb

@@ -1,0 +1,59 @@
+// Server-sent events at GET /api/events. notify(topic, data) sends
+//
+//   event: <topic>
+//   data: <data as one line of JSON>
+//
+// to every connected page. A comment line goes out on a heartbeat timer so
+// proxies and browsers keep the stream open; a page whose connection fails or
+// closes, or that falls far behind, is dropped. Loop thread only.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "common/loop/event_loop.h"
+#include "common/loop/timer.h"
+#include "console/server/notifier.h"
+
+namespace zeb {
+
+class EventStream final : public Notifier {
+ public:
+  static constexpr Millis kDefaultHeartbeat{15000};
+
+  explicit EventStream(EventLoop& loop, Millis heartbeat = kDefaultHeartbeat);
+  ~EventStream() override;
+  EventStream(const EventStream&) = delete;
+  EventStream& operator=(const EventStream&) = delete;
+
+  void notify(std::string_view topic, const nlohmann::json& data) override;
+
+  // Pages connected now.
+  std::size_t client_count() const { return clients_.size(); }
+  // Closes every page's stream (the server is stopping).
+  void close_all();
+
+  // Used by HttpServer: takes over a connection whose request was
+  // GET /api/events and sends the stream's header (with extra headers, e.g.
+  // a new session cookie), then the events.
+  void attach(boost::asio::ip::tcp::socket socket, std::vector<std::pair<std::string, std::string>> headers);
+
+ private:
+  struct Client;
+  void send(const std::shared_ptr<Client>& client, std::string chunk);
+  void write_next(const std::shared_ptr<Client>& client);
+  void watch_for_close(const std::shared_ptr<Client>& client);
+  void drop(const std::shared_ptr<Client>& client);
+  void broadcast(const std::string& text);
+
+  Timer heartbeat_;
+  std::vector<std::shared_ptr<Client>> clients_;
+};
+
+}  // namespace zeb

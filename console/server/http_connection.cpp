@@ -1,0 +1,220 @@
+#include "console/server/http_connection.h"
+
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/file_body.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <charconv>
+#include <fstream>
+
+namespace zeb {
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+
+namespace {
+
+// A keep-alive connection with no request for this long is closed.
+constexpr std::chrono::seconds kIdleTimeout{120};
+// The most bytes one Range answer reads into memory.
+constexpr std::uintmax_t kMaxRangeBytes = 16 * 1024 * 1024;
+
+template <class Message>
+void add_headers(Message& message, const Response& response) {
+  if (!response.content_type.empty()) message.set(http::field::content_type, response.content_type);
+  message.set("X-Content-Type-Options", "nosniff");
+  message.set(http::field::x_frame_options, "SAMEORIGIN");
+  message.set("Referrer-Policy", "same-origin");
+  message.set(http::field::cache_control, response.kind == Response::Kind::File ? "no-cache" : "no-store");
+  for (const auto& [name, value] : response.headers) message.insert(name, value);
+}
+
+struct ByteRange {
+  std::uintmax_t first;
+  std::uintmax_t last;  // inclusive
+};
+
+// "bytes=A-B", "bytes=A-" or "bytes=-N" within a file of size; nullopt when
+// it is another form (answered with the whole file) or out of range.
+std::optional<ByteRange> parse_range(const std::string& header, std::uintmax_t size, bool& unsatisfiable) {
+  unsatisfiable = false;
+  const std::string prefix = "bytes=";
+  if (header.rfind(prefix, 0) != 0 || header.find(',') != std::string::npos) return std::nullopt;
+  std::string_view spec = std::string_view(header).substr(prefix.size());
+  auto dash = spec.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  auto number = [](std::string_view text, std::uintmax_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  };
+  std::uintmax_t first = 0, last = 0;
+  std::string_view a = spec.substr(0, dash), b = spec.substr(dash + 1);
+  if (a.empty()) {
+    if (!number(b, last) || last == 0) return std::nullopt;
+    if (size == 0) return unsatisfiable = true, std::nullopt;
+    first = last >= size ? 0 : size - last;
+    last = size - 1;
+  } else {
+    if (!number(a, first)) return std::nullopt;
+    if (b.empty())
+      last = size ? size - 1 : 0;
+    else if (!number(b, last) || last < first)
+      return std::nullopt;
+    if (first >= size) return unsatisfiable = true, std::nullopt;
+    if (last >= size) last = size - 1;
+  }
+  if (last - first + 1 > kMaxRangeBytes) last = first + kMaxRangeBytes - 1;
+  return ByteRange{first, last};
+}
+
+http::message_generator error_message(int status, const std::string& text, unsigned version, bool keep_alive,
+                                      bool head) {
+  return make_message(Response::error(status, text), version, keep_alive, head, std::nullopt);
+}
+
+}  // namespace
+
+http::message_generator make_message(Response response, unsigned version, bool keep_alive, bool head,
+                                     const std::optional<std::string>& range) {
+  if (response.kind == Response::Kind::File) {
+    beast::error_code error;
+    http::file_body::value_type file;
+    file.open(response.file.c_str(), beast::file_mode::scan, error);
+    if (error) return error_message(404, "not found", version, keep_alive, head);
+    const std::uintmax_t size = file.size();
+    bool unsatisfiable = false;
+    std::optional<ByteRange> byte_range = range ? parse_range(*range, size, unsatisfiable) : std::nullopt;
+    if (unsatisfiable) {
+      Response refused = Response::error(416, "range not satisfiable");
+      refused.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+      return make_message(std::move(refused), version, keep_alive, head, std::nullopt);
+    }
+    if (byte_range && !head) {
+      std::string slice(byte_range->last - byte_range->first + 1, '\0');
+      std::ifstream in(response.file, std::ios::binary);
+      in.seekg(static_cast<std::streamoff>(byte_range->first));
+      in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+      if (!in) return error_message(500, "file could not be read", version, keep_alive, head);
+      http::response<http::string_body> message{http::status::partial_content, version};
+      add_headers(message, response);
+      message.set(http::field::accept_ranges, "bytes");
+      message.set(http::field::content_range, "bytes " + std::to_string(byte_range->first) + "-" +
+                                                  std::to_string(byte_range->last) + "/" + std::to_string(size));
+      message.body() = std::move(slice);
+      message.keep_alive(keep_alive);
+      message.prepare_payload();
+      return message;
+    }
+    if (head) {
+      http::response<http::empty_body> message{http::status::ok, version};
+      add_headers(message, response);
+      message.set(http::field::accept_ranges, "bytes");
+      message.content_length(size);
+      message.keep_alive(keep_alive);
+      return message;
+    }
+    http::response<http::file_body> message{http::status::ok, version};
+    add_headers(message, response);
+    message.set(http::field::accept_ranges, "bytes");
+    message.body() = std::move(file);
+    message.keep_alive(keep_alive);
+    message.prepare_payload();
+    return message;
+  }
+  const auto status = static_cast<http::status>(response.status);
+  if (head) {
+    http::response<http::empty_body> message{status, version};
+    add_headers(message, response);
+    message.content_length(response.body.size());
+    message.keep_alive(keep_alive);
+    return message;
+  }
+  http::response<http::string_body> message{status, version};
+  add_headers(message, response);
+  message.body() = std::move(response.body);
+  message.keep_alive(keep_alive);
+  message.prepare_payload();
+  return message;
+}
+
+HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::socket socket)
+    : server_(&server), stream_(std::move(socket)) {}
+
+void HttpServer::Connection::close() {
+  server_ = nullptr;
+  beast::error_code ignored;
+  stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+  stream_.close();
+}
+
+void HttpServer::Connection::read_request() {
+  parser_.emplace();
+  parser_->body_limit(server_->options_.max_body_bytes);
+  stream_.expires_after(kIdleTimeout);
+  http::async_read(stream_, buffer_, *parser_,
+                   [self = shared_from_this()](const beast::error_code& error, std::size_t) { self->on_read(error); });
+}
+
+void HttpServer::Connection::on_read(const boost::system::error_code& error) {
+  if (!server_) return;
+  if (error == http::error::end_of_stream || error == beast::error::timeout ||
+      error == boost::asio::error::operation_aborted) {
+    beast::error_code ignored;
+    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    return;
+  }
+  if (error == http::error::body_limit) {
+    write(error_message(413, "request too large", 11, false, false), false);
+    return;
+  }
+  if (error) {
+    if (error != boost::asio::error::connection_reset && error != boost::asio::error::eof)
+      write(error_message(400, "bad request", 11, false, false), false);
+    return;
+  }
+  auto& request = parser_->get();
+  version_ = request.version();
+  head_ = request.method() == http::verb::head;
+  range_.reset();
+  Incoming incoming;
+  incoming.method = method_from_name(std::string_view(request.method_string()));
+  incoming.target = std::string(request.target());
+  for (const auto& field : request) {
+    std::string name(field.name_string());
+    if (incoming.headers.find(name) == incoming.headers.end())
+      incoming.headers.emplace(std::move(name), std::string(field.value()));
+  }
+  if (auto it = incoming.headers.find("Range"); it != incoming.headers.end()) range_ = it->second;
+  incoming.body = std::move(request.body());
+  beast::error_code endpoint_error;
+  auto remote = stream_.socket().remote_endpoint(endpoint_error);
+  if (!endpoint_error) incoming.remote_address = remote.address().to_string();
+  const bool keep_alive = request.keep_alive();
+  answer(server_->handle(incoming), keep_alive);
+}
+
+void HttpServer::Connection::answer(Response response, bool keep_alive) {
+  if (response.kind == Response::Kind::EventStream) {
+    stream_.expires_never();
+    server_->events_.attach(stream_.release_socket(), std::move(response.headers));
+    server_ = nullptr;
+    return;
+  }
+  write(make_message(std::move(response), version_, keep_alive, head_, range_), keep_alive);
+}
+
+void HttpServer::Connection::write(http::message_generator message, bool keep_alive) {
+  stream_.expires_after(kIdleTimeout);
+  beast::async_write(stream_, std::move(message),
+                     [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
+                       if (!self->server_) return;
+                       if (error) return;
+                       if (keep_alive) {
+                         self->read_request();
+                       } else {
+                         beast::error_code ignored;
+                         self->stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+                       }
+                     });
+}
+
+}  // namespace zeb

@@ -1,0 +1,49 @@
+// One keep-alive HTTP/1.1 connection of HttpServer: reads a request, lets the
+// server answer it, writes the answer, reads the next. A request for the event
+// stream hands the socket over to EventStream. Internal to the server.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message_generator.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <memory>
+#include <optional>
+
+#include "console/server/http_server.h"
+
+namespace zeb {
+
+class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::Connection> {
+ public:
+  Connection(HttpServer& server, boost::asio::ip::tcp::socket socket);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void start() { read_request(); }
+  // The server is going away: close, and ignore what is still pending.
+  void close();
+
+ private:
+  void read_request();
+  void on_read(const boost::system::error_code& error);
+  void answer(Response response, bool keep_alive);
+  void write(boost::beast::http::message_generator message, bool keep_alive);
+
+  HttpServer* server_;
+  boost::beast::tcp_stream stream_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  unsigned version_ = 11;
+  bool head_ = false;
+  std::optional<std::string> range_;
+};
+
+// Turns a handler's Response into the message to write (a HEAD request gets
+// the header only; a Range request on a file gets the one range asked for).
+boost::beast::http::message_generator make_message(Response response, unsigned version, bool keep_alive,
+                                                   bool head, const std::optional<std::string>& range);
+
+}  // namespace zeb

@@ -1,0 +1,236 @@
+#include "console/server/http_server.h"
+
+#include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
+#include <cctype>
+#include <iostream>
+#include <stdexcept>
+
+#include "console/server/http_connection.h"
+#include "console/server/static_files.h"
+#include "console/server/url_decoding.h"
+
+namespace zeb {
+namespace {
+
+constexpr const char* kCookieName = "zeb_session";
+constexpr int kLoginAttempts = 5;
+constexpr Millis kLoginLockout{30000};
+
+std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_view name) {
+  auto it = headers.find("Cookie");
+  if (it == headers.end()) return std::nullopt;
+  std::string_view rest = it->second;
+  while (!rest.empty()) {
+    auto semicolon = rest.find(';');
+    std::string_view pair = rest.substr(0, semicolon);
+    rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+    while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+    auto eq = pair.find('=');
+    if (eq != std::string_view::npos && pair.substr(0, eq) == name) return std::string(pair.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+std::string session_cookie(const BrowserSession& session) {
+  return std::string(kCookieName) + "=" + session.id() + "; HttpOnly; SameSite=Strict; Path=/";
+}
+
+std::optional<std::string_view> header_view(const HeaderMap& headers, std::string_view name) {
+  auto it = headers.find(name);
+  if (it == headers.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
+
+bool is_json(const HeaderMap& headers) {
+  auto type = header_view(headers, "Content-Type");
+  if (!type) return false;
+  std::string lowered(*type);
+  for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered.rfind("application/json", 0) == 0;
+}
+
+}  // namespace
+
+struct HttpServer::Acceptor {
+  explicit Acceptor(boost::asio::io_context& io) : acceptor(io) {}
+  boost::asio::ip::tcp::acceptor acceptor;
+};
+
+HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events, ServerOptions options)
+    : loop_(loop), router_(router), events_(events), options_(std::move(options)) {
+  auto listen = parse_listen_address(options_.listen);
+  if (!listen) throw std::invalid_argument("listen address must be HOST:PORT: " + options_.listen);
+  listen_ = *listen;
+  add_own_routes();
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+void HttpServer::add_own_routes() {
+  router_.add(Method::Get, "/api/health", [](const Request&) { return Response::json({{"ok", true}}); },
+              {.access = Access::Public});
+  router_.add(Method::Get, "/api/events", [](const Request&) { return Response::event_stream(); },
+              {.access = Access::Public});
+  router_.add(
+      Method::Get, "/api/login",
+      [this](const Request& request) {
+        const auto& session = request.browser_session();
+        return Response::json({{"login_required", login_required()},
+                               {"logged_in", session.logged_in() || !login_required()},
+                               {"rights", session.rights()}});
+      },
+      {.access = Access::Public});
+  router_.add(Method::Post, "/api/login", [this](const Request& request) { return login(request); },
+              {.access = Access::Public});
+  router_.add(
+      Method::Post, "/api/logout",
+      [](const Request& request) {
+        request.browser_session().set_logged_in(false);
+        request.browser_session().revoke_all();
+        return Response::json({{"ok", true}});
+      },
+      {.access = Access::Public});
+  if (!options_.static_root.empty()) add_static_routes(router_, options_.static_root);
+}
+
+void HttpServer::start() {
+  namespace ip = boost::asio::ip;
+  acceptor_ = std::make_unique<Acceptor>(loop_.io());
+  boost::system::error_code error;
+  ip::tcp::endpoint endpoint(ip::make_address(listen_.host), listen_.port);
+  auto& acceptor = acceptor_->acceptor;
+  acceptor.open(endpoint.protocol(), error);
+  if (!error) acceptor.set_option(ip::tcp::acceptor::reuse_address(true), error);
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+  if (error) {
+    acceptor_.reset();
+    throw std::runtime_error("cannot listen on " + options_.listen + ": " + error.message());
+  }
+  port_ = acceptor.local_endpoint().port();
+  policy_ = std::make_unique<HostPolicy>(listen_.host, port_, options_.extra_allowed_hosts);
+  accept_next();
+}
+
+void HttpServer::stop() {
+  if (acceptor_) {
+    boost::system::error_code ignored;
+    acceptor_->acceptor.close(ignored);
+    acceptor_.reset();
+  }
+  for (auto& weak : connections_)
+    if (auto connection = weak.lock()) connection->close();
+  connections_.clear();
+  events_.close_all();
+}
+
+std::string HttpServer::origin() const { return policy_ ? policy_->origin() : std::string(); }
+
+bool HttpServer::login_required() const { return policy_ && !policy_->loopback(); }
+
+void HttpServer::accept_next() {
+  acceptor_->acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+    if (error == boost::asio::error::operation_aborted || !acceptor_) return;
+    if (!error) {
+      std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+      auto connection = std::make_shared<Connection>(*this, std::move(socket));
+      connections_.push_back(connection);
+      connection->start();
+    } else {
+      report("accept - " + error.message());
+    }
+    accept_next();
+  });
+}
+
+Response HttpServer::handle(const Incoming& incoming) {
+  auto host = header_view(incoming.headers, "Host");
+  if (!host || !policy_->host_allowed(*host)) return Response::error(403, "host not allowed");
+  if (changes_state(incoming.method) &&
+      !policy_->same_origin(*host, header_view(incoming.headers, "Origin"), header_view(incoming.headers, "Referer")))
+    return Response::error(403, "cross-origin request refused");
+
+  const SteadyTime now = loop_.steady_now();
+  BrowserSession* session = nullptr;
+  if (auto id = cookie_value(incoming.headers, kCookieName)) session = sessions_.find(*id);
+  std::optional<std::string> new_cookie;
+  if (!session) {
+    session = &sessions_.create(now);
+    new_cookie = session_cookie(*session);
+  }
+  session->touch(now);
+
+  Response response = dispatch(incoming, *session);
+  const bool cookie_set = std::any_of(response.headers.begin(), response.headers.end(), [](const auto& header) {
+    return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
+  });
+  if (new_cookie && !cookie_set) response.headers.emplace_back("Set-Cookie", *new_cookie);
+  return response;
+}
+
+Response HttpServer::dispatch(const Incoming& incoming, BrowserSession& session) {
+  auto target = parse_target(incoming.target);
+  if (!target) return Response::error(400, "bad request target");
+  auto match = router_.find(incoming.method, target->path);
+  if (!match.route) return match.path_known ? Response::error(405, "method not allowed") : Response::error(404, "not found");
+  const Route& route = *match.route;
+  const bool api = target->path.rfind("/api/", 0) == 0;
+
+  if (route.rules.access == Access::Console && login_required() && !session.logged_in())
+    return api ? Response::error(401, "login required") : Response::redirect("/login");
+  if (!route.rules.right.empty() && !session.has_right(route.rules.right)) return Response::error(403, "locked");
+
+  Request request;
+  request.method = incoming.method;
+  request.path = std::move(target->path);
+  request.path_rest = std::move(match.path_rest);
+  request.query = std::move(target->query);
+  request.headers = incoming.headers;
+  request.raw_body = incoming.body;
+  request.remote_address = incoming.remote_address;
+  request.session = &session;
+  if (is_json(incoming.headers) && !incoming.body.empty()) {
+    request.body = nlohmann::json::parse(incoming.body, nullptr, false);
+    if (request.body.is_discarded()) return Response::error(400, "invalid JSON");
+  }
+  try {
+    return route.handler(request);
+  } catch (const HttpError& error) {
+    return Response::error(error.status(), error.what());
+  } catch (const std::exception& error) {
+    report(std::string(method_name(request.method)) + " " + request.path + " - " + error.what());
+    return Response::error(500, "internal error");
+  }
+}
+
+Response HttpServer::login(const Request& request) {
+  if (!login_required()) return Response::json({{"ok", true}});
+  auto& failures = login_failures_[request.remote_address];
+  const SteadyTime now = loop_.steady_now();
+  if (failures.count >= kLoginAttempts && now < failures.locked_until)
+    return Response::error(429, "too many attempts, try again later");
+  const auto& password = request.body.is_object() ? request.body.value("password", nlohmann::json()) : nlohmann::json();
+  if (!password.is_string()) return Response::error(400, "password missing");
+  if (!options_.check_login || !options_.check_login(password.get<std::string>())) {
+    if (failures.count >= kLoginAttempts) failures.count = 0;
+    if (++failures.count >= kLoginAttempts) failures.locked_until = now + kLoginLockout;
+    return Response::error(401, "Incorrect Password");
+  }
+  login_failures_.erase(request.remote_address);
+  // A fresh id on login, so an id known before the login is worth nothing after it.
+  const std::string old_id = request.browser_session().id();
+  BrowserSession& fresh = sessions_.create(now);
+  fresh.set_logged_in(true);
+  sessions_.remove(old_id);
+  return Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh));
+}
+
+void HttpServer::report(const std::string& text) const {
+  if (options_.log_error)
+    options_.log_error(text);
+  else
+    std::cerr << "HttpServer: " << text << "\n";
+}
+
+}  // namespace zeb

@@ -1,0 +1,56 @@
+// One HTTP request as a route handler sees it: method, decoded path, query
+// parameters, headers, the parsed JSON body and the browser session that sent
+// it. Built by HttpServer on the loop thread; handlers run there too.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zeb {
+
+class BrowserSession;
+
+enum class Method { Get, Head, Post, Put, Patch, Delete, Options, Other };
+
+// Parses "GET", "POST", ...; unknown names give Method::Other.
+Method method_from_name(std::string_view name);
+std::string_view method_name(Method method);
+// POST, PUT, PATCH and DELETE change state; they must come from our own origin.
+bool changes_state(Method method);
+
+// Header names compare without regard to case.
+struct HeaderNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+using HeaderMap = std::map<std::string, std::string, HeaderNameLess>;
+
+struct Request {
+  Method method = Method::Get;
+  // Percent-decoded path without the query, e.g. "/api/voting/questions".
+  std::string path;
+  // For a prefix route: what follows the prefix ("" for an exact route).
+  std::string path_rest;
+  std::map<std::string, std::string> query;
+  HeaderMap headers;
+  // The body as sent, and, when it was sent as application/json, parsed
+  // (null otherwise; the server answers 400 to JSON that does not parse).
+  std::string raw_body;
+  nlohmann::json body;
+  // The peer's IP address as text.
+  std::string remote_address;
+  // Never null for a request that came through HttpServer.
+  BrowserSession* session = nullptr;
+
+  BrowserSession& browser_session() const { return *session; }
+  // The header's value, or nullopt when absent.
+  std::optional<std::string> header(std::string_view name) const;
+  // The query parameter's value, or fallback when absent.
+  std::string param(const std::string& name, const std::string& fallback = "") const;
+};
+
+}  // namespace zeb

@@ -1,0 +1,51 @@
+// A small blocking HTTP client for server tests: keeps the session cookie as
+// a browser does, sends our own Origin on state-changing requests unless the
+// test gives other headers, and fails (throws) instead of hanging when the
+// server does not answer within the timeout. Any thread but the loop's.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "console/server/request.h"
+
+namespace zeb::testing {
+
+struct TestResponse {
+  int status = 0;
+  HeaderMap headers;
+  std::string body;
+
+  nlohmann::json json() const { return nlohmann::json::parse(body); }
+  std::string header(const std::string& name) const;
+};
+
+class TestHttpClient {
+ public:
+  explicit TestHttpClient(std::uint16_t port, std::string host = "127.0.0.1");
+
+  // Extra headers replace the defaults (Host, Origin, Cookie) of the same name.
+  TestResponse get(const std::string& target, const HeaderMap& headers = {});
+  TestResponse post(const std::string& target, const nlohmann::json& body, const HeaderMap& headers = {});
+  TestResponse request(Method method, const std::string& target, const std::string& body,
+                       const std::string& content_type, const HeaderMap& headers = {});
+
+  // "127.0.0.1:PORT"
+  std::string host_header() const;
+  std::string origin() const { return "http://" + host_header(); }
+  const std::string& cookie() const { return cookie_; }
+  void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
+
+  std::chrono::milliseconds timeout{10000};
+
+ private:
+  std::uint16_t port_;
+  std::string host_;
+  std::string cookie_;  // "zeb_session=..."
+};
+
+}  // namespace zeb::testing
