@@ -1,0 +1,85 @@
+#include "common/ini/ini_appender.h"
+
+#include <sys/stat.h>
+
+#include "common/ini/ini_document.h"
+
+namespace zeb {
+
+using ini::Document;
+using ini::Fold;
+using ini::Line;
+using ini::Trim;
+
+IniAppender::IniAppender(std::filesystem::path path) : file_(std::move(path)) {}
+
+bool IniAppender::current_stamp(FileStamp& stamp) const {
+  struct stat st {};
+  if (::stat(file_.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
+bool IniAppender::can_append(std::string_view section, std::string_view key) const {
+  if (!known_ || !last_section_ends_file_ || last_section_ != Fold(Trim(section))) return false;
+  if (last_section_keys_.contains(Fold(Trim(key)))) return false;
+  FileStamp now;
+  return current_stamp(now) && now == stamp_;
+}
+
+void IniAppender::write(std::string_view section, std::string_view key, std::string_view value) {
+  CheckIniEntry(section, key, value);
+  if (!can_append(section, key)) {
+    file_.write(section, key, value);
+    learn_file();
+    return;
+  }
+  std::string bytes;
+  bytes.reserve(key.size() + value.size() + 5);
+  if (!ends_with_break_) bytes.append("\r\n");
+  bytes.append(key).append("=").append(value).append("\r\n");
+  AppendToFile(file_.path(), bytes);
+  ++fast_writes_;
+  ends_with_break_ = true;
+  last_section_keys_.insert(Fold(Trim(key)));
+  known_ = current_stamp(stamp_);
+}
+
+void IniAppender::learn_file() {
+  known_ = false;
+  FileStamp before;
+  if (!current_stamp(before)) return;
+  const Document doc(ReadFileIfExists(file_.path()).value_or(std::string()));
+  FileStamp after;
+  if (!current_stamp(after) || after != before) return;  // changed under us: learn next time
+
+  const auto& lines = doc.lines();
+  std::size_t header = lines.size();
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].kind == Line::Kind::kSection) {
+      header = i;
+      break;
+    }
+  }
+  if (header == lines.size()) return;
+  // Only the first copy of a section is written to; a later copy is not.
+  const auto first = doc.find_section(lines[header].name);
+  if (!first || first->header != header) return;
+
+  last_section_ = Fold(lines[header].name);
+  last_section_keys_.clear();
+  for (std::size_t i = header + 1; i < lines.size(); ++i) {
+    if (lines[i].kind == Line::Kind::kEntry) last_section_keys_.insert(Fold(lines[i].name));
+  }
+  // A new key goes after the section's last line that is neither blank nor a
+  // comment; appending matches that only when this line ends the file.
+  last_section_ends_file_ = doc.insertion_point(*first) == lines.size();
+  ends_with_break_ = !lines.back().ending.empty();
+  stamp_ = after;
+  known_ = true;
+}
+
+}  // namespace zeb
