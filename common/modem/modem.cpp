@@ -1,0 +1,13 @@
+#include "common/modem/modem.h"
+
+namespace zeb {
+
+void Modem::set_serial_settings(const SerialSettings& settings) {
+  set_port(settings.port);
+  set_baud_rate(settings.baud_rate);
+  set_data_bits(settings.data_bits);
+  set_parity(settings.parity);
+  set_stop_bits(settings.stop_bits);
+}
+
+}  // namespace zeb

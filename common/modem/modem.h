@@ -1,0 +1,156 @@
+// The modem component: what the programs need of the GSM modem, by role.
+// ZebConsole's poller and sender, ZebBulkSender and ZebGsmTester talk to the
+// modem only through this interface; each worker creates its own instance
+// through a ModemFactory, uses it for one exchange and drops it.
+//
+// Roles and their names here:
+//   Port, BaudRate, DataBits     set_port / set_baud_rate / set_data_bits
+//   Parity, StopBits             set_parity (letter N/O/E/M/S) / set_stop_bits ("1", "1.5", "2")
+//   MessageMemory                set_message_memory ("SM" SIM, "ME" device)
+//   CheckReady, Connect          check_ready, connect
+//   IsConnected, Disconnect      is_connected, disconnect
+//   ErrorCode, ErrorDescription  error_code, error_description (codes: modem_error_codes.h)
+//   Manufacturer, Model, IMEI    manufacturer, model, imei
+//   SMSC, SignalStrength         smsc, signal_strength (percent, negative = unknown)
+//   Timeout, SendDelay           timeout_ms, send_delay_ms
+//   SendRetry                    send_retry
+//   OpenInbox, ReadInbox         open_inbox, read_inbox
+//   InboxCount, InboxItem        inbox_count, inbox_item (1-based)
+//   ItemPhone, ItemText,         InboxItem::phone, ::text, ::time;
+//     ItemTime                   InboxItem::locations says where its parts lie
+//   DeleteItem, DeleteAll        delete_item, delete_all
+//   SendText                     send_text; its result is also reported by
+//                                the check_ready that follows
+//
+// Threads: an instance is not thread-safe. It may be created on one thread
+// and then used by one worker thread at a time; it blocks that thread while
+// it talks to the device. Different instances may live on different threads.
+//
+// Failures: operations report failure through their result and set
+// error_code/error_description. Breaking a REQUIRES (an inbox position out of
+// range) throws std::out_of_range.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/loop/event_loop.h"
+#include "common/modem/serial_settings.h"
+
+namespace zeb {
+
+// Where one stored SMS part lies on the device, as the device numbers it.
+struct SmsLocation {
+  int folder = 0;
+  int location = 0;
+  friend bool operator==(const SmsLocation&, const SmsLocation&) = default;
+};
+
+// One received message; a multi-part SMS is already joined into one.
+struct InboxItem {
+  std::string phone;  // sender number as the network gave it, e.g. "+447700900123"
+  std::string text;   // UTF-8, lines kept as received
+  WallTime time;      // when the network took the message; the reading time when the device gave none
+  std::vector<SmsLocation> locations;  // every part, so exactly this message can be deleted
+};
+
+class Modem {
+ public:
+  Modem() = default;
+  Modem(const Modem&) = delete;
+  Modem& operator=(const Modem&) = delete;
+  virtual ~Modem() = default;
+
+  // Settings, written before connecting. A port named "virtual" is the
+  // built-in virtual modem. Data bits, parity and stop bits are kept for
+  // the callers' sake; a driver that needs none may ignore them.
+  virtual void set_port(std::string port) = 0;
+  virtual void set_baud_rate(int baud_rate) = 0;
+  virtual void set_data_bits(int data_bits) = 0;
+  virtual void set_parity(std::string parity_letter) = 0;
+  virtual void set_stop_bits(std::string stop_bits) = 0;
+  virtual std::string port() const = 0;
+  virtual int baud_rate() const = 0;
+  virtual int data_bits() const = 0;
+  virtual std::string parity() const = 0;
+  virtual std::string stop_bits() const = 0;
+  // Sets the five serial settings from the record at once.
+  void set_serial_settings(const SerialSettings& settings);
+
+  // "SM" (SIM, the default) or "ME" (device memory); read by open_inbox.
+  virtual void set_message_memory(std::string memory) = 0;
+  virtual std::string message_memory() const = 0;
+
+  // 0 when the device can be used, otherwise the error code (also kept in
+  // error_code). Before connecting it checks the settings and that the port
+  // exists; while connected it reports a failed send_text since the last
+  // check, then whether the SIM asks for a code. mode (-1 in connection tests,
+  // 0 elsewhere) and app_name are accepted for the callers' sake and change
+  // nothing: this component never shows anything.
+  virtual int check_ready(int mode, std::string_view app_name) = 0;
+  // True when the connection is made (also when it already was). A SIM that
+  // asks for its PIN fails the connection with code 2014.
+  virtual bool connect() = 0;
+  virtual bool is_connected() const = 0;
+  // Closes the connection; harmless when not connected.
+  virtual void disconnect() = 0;
+  // The last failure; 0 and empty when there was none.
+  virtual int error_code() const = 0;
+  virtual std::string error_description() const = 0;
+
+  // Device information, read from the device once connected; empty or
+  // negative when not known. Reading may fail (error_code tells).
+  virtual std::string manufacturer() = 0;
+  virtual std::string model() = 0;
+  virtual std::string imei() = 0;
+  virtual std::string smsc() = 0;
+  virtual int signal_strength() = 0;  // percent 0..100, negative = unknown
+
+  // Sending parameters: how long to wait for the network's answer to one
+  // part, the pause between the parts of a long SMS, and how often a refused
+  // part is tried again.
+  virtual int timeout_ms() const = 0;
+  virtual int send_delay_ms() const = 0;
+  virtual int send_retry() const = 0;
+  virtual void set_timeout_ms(int ms) = 0;
+  virtual void set_send_delay_ms(int ms) = 0;
+  virtual void set_send_retry(int count) = 0;
+
+  // Inbox of the selected memory. kind 2 (received messages) is the only
+  // kind there is. REQUIRES for the rest: connected.
+  virtual bool open_inbox(int kind) = 0;
+  // Reads the received messages of the opened store, joining multi-part
+  // SMS. A multi-part SMS whose parts have not all arrived is held back (not
+  // listed) for a while, so it is handed out whole at a later read.
+  virtual bool read_inbox() = 0;
+  virtual int inbox_count() const = 0;
+  // REQUIRES: 1 <= position <= inbox_count(). Positions are those of the
+  // last read_inbox and do not move when items are deleted.
+  virtual const InboxItem& inbox_item(int position) const = 0;
+  // Deletes every part of the item at that position (REQUIRES as above).
+  virtual bool delete_item(int position) = 0;
+  // Deletes exactly these parts, e.g. what another instance read earlier.
+  virtual bool delete_locations(const std::vector<SmsLocation>& locations) = 0;
+  // Deletes every message of the selected memory, read or not. Callers that
+  // must not lose what arrived after their read use delete_item instead.
+  virtual bool delete_all() = 0;
+
+  // Sends one SMS to number ("+" and digits); long or non-GSM texts go as
+  // several Unicode or GSM parts. flag 0 is a normal SMS, 1 a flash SMS.
+  // Connects first when not connected. True when every part was accepted;
+  // on failure the next check_ready reports the error.
+  virtual bool send_text(std::string_view number, std::string_view text, int flag) = 0;
+};
+
+// Creates a fresh modem per worker; tests swap in their own.
+using ModemFactory = std::function<std::unique_ptr<Modem>()>;
+
+// The application name the programs pass to check_ready.
+inline constexpr std::string_view kModemAppName = "ZEB Variro";
+// The port name of the built-in virtual modem.
+inline constexpr std::string_view kVirtualPort = "virtual";
+
+}  // namespace zeb

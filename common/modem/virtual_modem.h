@@ -1,0 +1,62 @@
+// The folder behind the port "virtual": gammu's dummy phone keeps its SIM
+// and device stores there as files, so the built-in virtual modem can be
+// used without hardware, and a test (or a demo) can act as the guests'
+// phones: put incoming SMS into the stores and see what was sent.
+//
+// Layout (the dummy phone's own): sms/1 the SIM inbox, sms/3 the device
+// inbox (sms/2, sms/4, sms/5 outboxes and templates), each message part one
+// file "sms/<folder>/<location>" in gammu's SMS backup format. The dummy
+// phone does not keep what it sends, so GammuModem records every SMS sent
+// through the virtual port in "sent/<n>" (same format, all parts in one file).
+//
+// Reads and writes files only; not for use on the same folder from two
+// threads at once.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/loop/event_loop.h"
+#include "common/modem/modem.h"
+
+namespace zeb {
+
+class VirtualModemFolder {
+ public:
+  explicit VirtualModemFolder(std::filesystem::path root);
+
+  // <data home>/Data/virtual-modem: where the programs keep it.
+  static std::filesystem::path default_root(const std::filesystem::path& data_home);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Creates the folder and the dummy phone's layout where missing.
+  // Throws std::filesystem::filesystem_error when that fails.
+  void prepare();
+
+  // Puts a message received from number into the inbox of memory "SM" or
+  // "ME", as a phone would store it: a long text becomes a real multi-part
+  // SMS, one stored part each. Returns where the parts went. Calls prepare.
+  // Throws std::invalid_argument for another memory, std::runtime_error when
+  // the text cannot be encoded or a file cannot be written.
+  std::vector<SmsLocation> put_incoming_sms(std::string_view number, std::string_view text,
+                                            std::string_view memory, WallTime time);
+
+  // Parts currently stored in the inbox of memory "SM" or "ME".
+  int stored_part_count(std::string_view memory) const;
+
+  struct SentSms {
+    std::string number;
+    std::string text;  // the parts joined again, UTF-8
+    WallTime time;     // when it was sent
+  };
+  // What was sent through the virtual port, oldest first.
+  std::vector<SentSms> sent_messages() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace zeb
