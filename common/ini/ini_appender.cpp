@@ -32,6 +32,7 @@ bool IniAppender::can_append(std::string_view section, std::string_view key) con
 
 void IniAppender::write(std::string_view section, std::string_view key, std::string_view value) {
   CheckIniEntry(section, key, value);
+  if (!known_) learn_file();
   if (!can_append(section, key)) {
     file_.write(section, key, value);
     learn_file();

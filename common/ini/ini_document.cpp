@@ -26,6 +26,7 @@ Line Parse(std::string_view text, std::string_view ending, bool first) {
   } else if (auto eq = trimmed.find('='); eq != std::string_view::npos && !Trim(trimmed.substr(0, eq)).empty()) {
     line.kind = Line::Kind::kEntry;
     line.name = Trim(trimmed.substr(0, eq));
+    line.key_text = body.substr(0, body.find('='));
     line.value = Trim(trimmed.substr(eq + 1));
   } else {
     line.kind = Line::Kind::kOther;
@@ -121,8 +122,8 @@ std::string Document::with_value(std::string_view section, std::string_view key,
   if (const auto existing = find_key(*block, key)) {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       if (i == *existing) {
-        // The key keeps its spelling in the file and its line end.
-        out.append(EntryLine(lines_[i].name, value)).append(lines_[i].ending);
+        // The key keeps its bytes in the file, and the line its line end.
+        out.append(EntryLine(lines_[i].key_text, value)).append(lines_[i].ending);
       } else {
         AppendLine(out, lines_[i]);
       }

@@ -21,6 +21,7 @@ struct Line {
   std::string_view ending;  // "\r\n", "\n" or "" (only the last line)
   Kind kind = Kind::kBlank;
   std::string_view name;    // section name or key, trimmed
+  std::string_view key_text;  // an entry's text before its '=', as written
   std::string_view value;   // entry value, trimmed
 };
 

@@ -13,6 +13,8 @@ constexpr char32_t kHighControls[32] = {
 
 char ToWindows1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+  // The five unassigned bytes carry the control characters of their value.
+  if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] == 0) return static_cast<char>(cp);
   for (int i = 0; i < 32; ++i) {
     if (kHighControls[i] == cp) return static_cast<char>(0x80 + i);
   }

@@ -1,0 +1,122 @@
+#include "common/logs/event_logs.h"
+
+#include <gtest/gtest.h>
+
+#include "common/db/testing/temp_folder.h"
+#include "common/loop/virtual_event_loop.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr const char* kStamp = "2014-Mar-07-Friday-21-05";
+
+class EventLogsTest : public ::testing::Test {
+ protected:
+  EventLogs Make(EventLogs::Switches switches) { return EventLogs(folder_.path(), kStamp, "4.0.0.1", switches, loop_); }
+  std::string Read(const fs::path& path) const { return ReadFileIfExists(path).value_or("<missing>"); }
+
+  testing::TempFolder folder_;
+  VirtualEventLoop loop_;  // starts Friday 7 March 2014, 21:05:00.000
+};
+
+TEST_F(EventLogsTest, FileNamesSectionsAndKeys) {
+  EventLogs logs = Make({.event_log = true, .gsm_log = true});
+  loop_.advance(milliseconds(1042));
+  EXPECT_TRUE(logs.WriteErrorLog("AddMsg - disk full"));
+  EXPECT_TRUE(logs.WriteEventLog("AddMsg"));
+  EXPECT_TRUE(logs.WriteGSMLog("thread started"));
+  EXPECT_TRUE(logs.WriteMessageLog("Sam: hello - 21:05"));
+
+  EXPECT_EQ(logs.error_log_path(), folder_ / "2014-Mar-07-Friday-21-05 - Error Log.ini");
+  EXPECT_EQ(Read(logs.error_log_path()), "[ErrorLog]\r\nFri 07 Mar - 09:05:01:042 pm = AddMsg - disk full\r\n");
+  EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05 - Event_Log.ini"),
+            "[EventLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:01:042 = AddMsg\r\n");
+  EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05 - GSM_Log.ini"),
+            "[GSMLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:01:042 = thread started\r\n");
+  EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05 - Message Log.ini"),
+            "[MessageHistory]\r\nFri 07 Mar 14 - 9:05:01:042 pm  =Sam: hello - 21:05\r\n");
+}
+
+TEST_F(EventLogsTest, SwitchedOffLogsCreateNoFiles) {
+  EventLogs logs = Make({});
+  EXPECT_TRUE(logs.WriteEventLog("process_message"));
+  EXPECT_TRUE(logs.WriteGSMLog("trace"));
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
+  logs.WriteErrorLog("oops");
+  EXPECT_TRUE(fs::exists(logs.error_log_path()));
+  EXPECT_FALSE(fs::exists(logs.event_log_path()));
+  EXPECT_FALSE(fs::exists(logs.gsm_log_path()));
+}
+
+TEST_F(EventLogsTest, EntriesInOneMillisecondLeaveOnlyTheSecond) {
+  EventLogs logs = Make({.event_log = true});
+  logs.WriteEventLog("first");
+  logs.WriteEventLog("second");
+  loop_.advance(milliseconds(1));
+  logs.WriteEventLog("third");
+  EXPECT_EQ(Read(logs.event_log_path()),
+            "[EventLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:00:000 = second\r\n"
+            "4.0.0.1 - Fri 07 Mar - 21:05:00:001 = third\r\n");
+}
+
+TEST_F(EventLogsTest, ErrorLogRemovesLineFeedCarriageReturnPairs) {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"a\n\rb", "ab"},         {"a\nb", "a\nb"},   {"a\r\nb", "a\r\nb"},
+      {"\n\r\n\r", ""},         {"a\n\n\rb", "a\nb"}, {"tail\n", "tail\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RemoveLineFeedCarriageReturnPairs(c.text), c.expected);
+
+  EventLogs logs = Make({});
+  logs.WriteErrorLog("Could not send SMS - \n\rport closed");
+  loop_.advance(milliseconds(1));
+  logs.WriteErrorLog("modem\nreset");  // the lone LF stays, written visibly on the entry's line
+  EXPECT_EQ(Read(logs.error_log_path()),
+            "[ErrorLog]\r\nFri 07 Mar - 09:05:00:000 pm = Could not send SMS - port closed\r\n"
+            "Fri 07 Mar - 09:05:00:001 pm = modem\\nreset\r\n");
+}
+
+TEST_F(EventLogsTest, AMessageLineIsWrittenOncePerRun) {
+  std::vector<std::string> shown;
+  {
+    EventLogs logs = Make({});
+    logs.set_history_listener([&](const std::vector<std::string>& all) { shown = all; });
+    EXPECT_TRUE(logs.WriteMessageLog("Sam: hi - 21:05"));
+    loop_.advance(milliseconds(5));
+    EXPECT_FALSE(logs.WriteMessageLog("Sam: hi - 21:05"));
+    EXPECT_TRUE(logs.WriteMessageLog("Jo: [x]=1\r\nsecond line - 21:06"));
+    EXPECT_EQ(logs.message_history(), (std::vector<std::string>{"Sam: hi - 21:05", "Jo: [x]=1\r\nsecond line - 21:06"}));
+    EXPECT_EQ(shown, logs.message_history());
+    EXPECT_EQ(IniFile(logs.message_log_path()).entries("MessageHistory").size(), 2u);
+    // A guest's line breaks cannot make a section or key of their own.
+    EXPECT_EQ(IniFile(logs.message_log_path()).sections(), std::vector<std::string>{"MessageHistory"});
+
+    EXPECT_TRUE(logs.SaveMessageHistory(folder_.path()));
+    EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05.txt"),
+              "Sam: hi - 21:05\r\nJo: [x]=1\r\nsecond line - 21:06\r\n");
+  }
+  loop_.advance(milliseconds(5));
+  EventLogs restarted = Make({});
+  EXPECT_TRUE(restarted.WriteMessageLog("Sam: hi - 21:05")) << "new again after a restart";
+}
+
+TEST_F(EventLogsTest, EmptyHistoryIsNotSaved) {
+  EventLogs logs = Make({});
+  EXPECT_FALSE(logs.SaveMessageHistory(folder_.path()));
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
+}
+
+TEST_F(EventLogsTest, ALogThatCannotBeWrittenThrows) {
+  EventLogs logs(folder_ / "no Logs folder", kStamp, "4.0.0.1", {.event_log = true}, loop_);
+  EXPECT_THROW(logs.WriteErrorLog("x"), FileError);
+  EXPECT_THROW(logs.WriteEventLog("x"), FileError);
+  EXPECT_THROW(logs.WriteMessageLog("line"), FileError);
+  EXPECT_TRUE(logs.message_history().empty()) << "a line that was not written is not marked seen";
+}
+
+}  // namespace
+}  // namespace zeb
