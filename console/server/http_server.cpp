@@ -69,9 +69,9 @@ HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::add_own_routes() {
   router_.add(Method::Get, "/api/health", [](const Request&) { return Response::json({{"ok", true}}); },
-              {.access = Access::Public});
+              public_route());
   router_.add(Method::Get, "/api/events", [](const Request&) { return Response::event_stream(); },
-              {.access = Access::Public});
+              public_route());
   router_.add(
       Method::Get, "/api/login",
       [this](const Request& request) {
@@ -80,9 +80,9 @@ void HttpServer::add_own_routes() {
                                {"logged_in", session.logged_in() || !login_required()},
                                {"rights", session.rights()}});
       },
-      {.access = Access::Public});
+      public_route());
   router_.add(Method::Post, "/api/login", [this](const Request& request) { return login(request); },
-              {.access = Access::Public});
+              public_route());
   router_.add(
       Method::Post, "/api/logout",
       [](const Request& request) {
@@ -90,7 +90,7 @@ void HttpServer::add_own_routes() {
         request.browser_session().revoke_all();
         return Response::json({{"ok", true}});
       },
-      {.access = Access::Public});
+      public_route());
   if (!options_.static_root.empty()) add_static_routes(router_, options_.static_root);
 }
 

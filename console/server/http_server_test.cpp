@@ -29,9 +29,9 @@ void add_test_routes(Router& router) {
     return Response::json({{"ok", true}});
   });
   router.add(Method::Post, "/api/managers/secret", [](const Request&) { return Response::json({{"ok", true}}); },
-             {.right = "manager"});
+             guarded_by("manager"));
   router.add(Method::Get, "/api/output/current", [](const Request&) { return Response::json({{"url", nullptr}}); },
-             {.access = Access::Public});
+             public_route());
   router.add(Method::Get, "/api/fails", [](const Request&) -> Response { throw HttpError(409, "busy"); });
   router.add(Method::Get, "/api/crashes", [](const Request&) -> Response { throw std::runtime_error("boom"); });
   router.add_prefix(Method::Get, "/api/files/", [](const Request& request) {
@@ -105,7 +105,7 @@ TEST(HttpServerTest, HandlersGetDecodedPathQueryAndJsonBody) {
 TEST(HttpServerTest, RefusesAForeignHost) {
   ServerHarness harness({}, add_test_routes);
   TestHttpClient client = harness.client();
-  for (const std::string host : {"rebound.example:" + std::to_string(harness.port()), std::string("127.0.0.1:1")}) {
+  for (const std::string& host : {"rebound.example:" + std::to_string(harness.port()), std::string("127.0.0.1:1")}) {
     auto response = client.get("/api/thing", {{"Host", host}});
     EXPECT_EQ(response.status, 403) << host;
     EXPECT_EQ(response.json()["error"], "host not allowed");

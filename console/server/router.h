@@ -4,7 +4,8 @@
 //
 //   void add_voting_routes(Router& router, Voting& voting) {
 //     router.add(Method::Post, "/api/voting/setvote", [&](const Request& r) {...});
-//     router.add(Method::Post, "/api/managers/password", handler, {.right = "manager"});
+//     router.add(Method::Post, "/api/managers/password", handler, guarded_by("manager"));
+//     router.add(Method::Get, "/api/output/current", handler, public_route());
 //   }
 //
 // Lookup: an exact route wins over a prefix route; among prefixes the longest
@@ -41,6 +42,19 @@ struct RouteRules {
   std::string right;
   Access access = Access::Console;
 };
+
+// The rules of a route that only a browser session holding right may call.
+inline RouteRules guarded_by(std::string right) {
+  RouteRules rules;
+  rules.right = std::move(right);
+  return rules;
+}
+// The rules of a route every page may call, logged in or not.
+inline RouteRules public_route() {
+  RouteRules rules;
+  rules.access = Access::Public;
+  return rules;
+}
 
 struct Route {
   Method method;

@@ -83,12 +83,12 @@ void add_static_routes(Router& router, const fs::path& dist_root) {
   };
   router.add(Method::Get, "/", page("index.html"));
   router.add(Method::Get, "/index.html", page("index.html"));
-  router.add(Method::Get, "/output", page("output.html"), {.access = Access::Public});
-  router.add(Method::Get, "/login", page("login.html"), {.access = Access::Public});
+  router.add(Method::Get, "/output", page("output.html"), public_route());
+  router.add(Method::Get, "/login", page("login.html"), public_route());
   router.add_prefix(
       Method::Get, "/assets/",
       [dist_root](const Request& request) { return ServeFileFrom(dist_root / "assets", request.path_rest); },
-      {.access = Access::Public});
+      public_route());
   router.add_prefix(Method::Get, "/",
                     [dist_root](const Request& request) { return ServeFileFrom(dist_root, request.path_rest); });
 }
