@@ -5,7 +5,8 @@
 //
 // to every connected page. A comment line goes out on a heartbeat timer so
 // proxies and browsers keep the stream open; a page whose connection fails or
-// closes, or that falls far behind, is dropped. Loop thread only.
+// closes, or that falls far behind, is dropped. The engine reaches it through
+// EventStreamNotifier (event_stream_notifier.h). Loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -19,20 +20,24 @@
 
 #include "common/loop/event_loop.h"
 #include "common/loop/timer.h"
-#include "console/server/notifier.h"
+#include <nlohmann/json.hpp>
 
 namespace zeb {
 
-class EventStream final : public Notifier {
+class EventStream {
  public:
   static constexpr Millis kDefaultHeartbeat{15000};
 
   explicit EventStream(EventLoop& loop, Millis heartbeat = kDefaultHeartbeat);
-  ~EventStream() override;
+  ~EventStream();
   EventStream(const EventStream&) = delete;
   EventStream& operator=(const EventStream&) = delete;
 
-  void notify(std::string_view topic, const nlohmann::json& data) override;
+  // Sends one event to every page. Topics are listed in docs/api.md. Pages
+  // that need no login (the output page) get them too, so data never carries
+  // a secret or guest data: pages fetch that through the API.
+  // REQUIRES: topic is non-empty and holds no line break.
+  void notify(std::string_view topic, const nlohmann::json& data = nullptr);
 
   // Pages connected now.
   std::size_t client_count() const { return clients_.size(); }
