@@ -1,0 +1,175 @@
+#include "console/moderation/display_rotation.h"
+
+#include <stdexcept>
+
+#include "common/db/db_time.h"
+#include "common/db/queries.h"
+#include "common/settings/list_positions.h"
+#include "common/settings/setting_keys.h"
+#include "console/moderation/display_times.h"
+#include "console/moderation/text_trim.h"
+
+namespace zeb {
+namespace {
+
+constexpr std::string_view kPromoteToScreen =
+    "UPDATE Messages SET State = 'Authorised' WHERE id = ? AND State = 'Stack'";
+constexpr std::string_view kDeleteDisplayed = "DELETE FROM Messages WHERE id = ? AND State = 'Authorised'";
+constexpr std::string_view kInsertPlaceholder =
+    "INSERT INTO Messages (Number, UserID, User, Gender, Msg, Time, State, TimeStamp) "
+    "VALUES ('', '', '', '', ?, '', 'Authorised', ?)";
+
+TMessages EntryFromRow(const Row& row, bool read_active_chat) {
+  TMessages entry;
+  entry.id = row["id"].as_text();
+  entry.Number = row["Number"].as_text();
+  entry.UserID = row["UserID"].as_text();
+  entry.User = row["User"].as_text();
+  // A null or empty gender must not leave the previous occupant's in place.
+  entry.Gender = row["Gender"].as_text();
+  entry.Msg = row["Msg"].as_text();
+  entry.Time = row["Time"].as_text();
+  entry.ActiveChatUser = read_active_chat && row["ActiveChatUser"].as_bool();
+  entry.BubbleTracker = static_cast<std::int32_t>(row["BubbleTracker"].as_int());
+  return entry;
+}
+
+}  // namespace
+
+DisplayRotation::DisplayRotation(ConsoleContext& ctx)
+    : ctx_(ctx),
+      query_count_(ctx.DisplayCount),
+      display_query_(queries::DisplayMsgQuery(ctx.DisplayCount)),
+      msg_interval_(ctx.loop, MessageDisplayInterval(ctx.settings.setup.MSGInterval), [this] { OnMsgInterval(); }),
+      output_timer_(ctx.loop, kFirstOutputTick, [this] { OnOutputTimer(); }) {}
+
+void DisplayRotation::PrepareScreenList() {
+  if (ctx_.options.PopulateBlankMsg) {
+    const std::string text = Trimmed(ctx_.settings.setup.MessageText) + " " + ctx_.settings.setup.Number;
+    const std::string now = ToDbTime(ctx_.loop.wall_now());
+    for (int k = 0; k < query_count_; ++k) ctx_.db.execute(kInsertPlaceholder, text, now);
+  }
+  FillDisplayList(/*read_active_chat=*/false);
+}
+
+void DisplayRotation::Start() {
+  if (!MayRotate()) return;
+  output_timer_.set_interval(kFirstOutputTick);
+  output_timer_.start();
+  update_html_now_ = true;
+}
+
+void DisplayRotation::Stop() {
+  msg_interval_.stop();
+  output_timer_.stop();
+}
+
+void DisplayRotation::OnMsgInterval() {
+  ctx_.logs.WriteEventLog("MsgIntervalTimer - Calling CheckAndUpdate ");
+  msg_interval_.stop();
+  // A failing step leaves the rotation stopped until the next output tick.
+  ctx_.Guarded("CheckAndUpdate - ", [this] { CheckAndUpdate(); });
+}
+
+void DisplayRotation::CheckAndUpdate() {
+  const auto oldest = ctx_.db.query_one(std::string(queries::MsgStackQuery) + " LIMIT 1");
+  if (!oldest) return;
+  ctx_.logs.WriteEventLog("CheckAndUpdate Function - MsgStackQuery.RecordCount is > 0");
+  ctx_.db.execute(kPromoteToScreen, (*oldest)["id"].as_int());
+  FillDisplayList();
+  ctx_.logs.WriteEventLog("CheckAndUpdate - Calling UpdateHTML ");
+  UpdateHTML();
+  ctx_.RefreshCounts();
+}
+
+void DisplayRotation::FillDisplayList() { FillDisplayList(/*read_active_chat=*/true); }
+
+void DisplayRotation::FillDisplayList(bool read_active_chat) {
+  int k = 1;
+  for (const Row& row : ctx_.db.query(display_query_)) {
+    if (k > DisplayedMessages::kCapacity) break;
+    ctx_.displayed.entry(k++) = EntryFromRow(row, read_active_chat);
+  }
+}
+
+bool DisplayRotation::DeleteMsg(std::int64_t id) {
+  if (ctx_.db.execute(kDeleteDisplayed, id) == 0) return false;
+  ctx_.displayed.Clear(ctx_.DisplayCount);
+  ctx_.logs.WriteEventLog("DeleteMsg - Calling CheckAndUpdate ");
+  ctx_.RefreshCounts();
+  FillDisplayList();
+  ctx_.RefreshCounts();
+  UpdateHTML();
+  return true;
+}
+
+std::vector<Row> DisplayRotation::DisplayGridRows() { return ctx_.db.query(display_query_); }
+
+void DisplayRotation::SetMessageInterval(int position) {
+  if (!MessageIntervalSeconds(position)) throw std::out_of_range("no interval at position " + std::to_string(position));
+  WriteSetting(ctx_.zebconf, setting::MSGInterval, position);
+  ctx_.settings.setup.MSGInterval = position;
+  msg_interval_.stop();
+  msg_interval_.set_interval(MessageDisplayInterval(position));
+  if (MayRotate()) msg_interval_.start();
+}
+
+void DisplayRotation::SetDisplayCount(int position) {
+  const std::optional<int> count = DisplayedMessageCountAt(position);
+  if (!count) throw std::out_of_range("no display count at position " + std::to_string(position));
+  WriteSetting(ctx_.zebconf, setting::NumberDisplayedMSG, position);
+  ctx_.settings.setup.NumberDisplayedMSG = position;
+  ctx_.DisplayCount = *count;
+}
+
+void DisplayRotation::SetQuickDisplayTime(int position) {
+  if (position < 0 || position >= static_cast<int>(QuickDisplayTimeList().size()))
+    throw std::out_of_range("no display time at position " + std::to_string(position));
+  quick_display_position_ = position;
+}
+
+void DisplayRotation::AddOutputTickListener(std::function<void()> listener) {
+  output_tick_listeners_.push_back(std::move(listener));
+}
+
+void DisplayRotation::OnOutputTimer() {
+  output_timer_.stop();
+  // A running rotation timer keeps its phase: starting it again would push
+  // its tick back by a second at every output tick.
+  if (!msg_interval_.enabled()) msg_interval_.start();
+  for (const auto& listener : output_tick_listeners_) listener();
+  output_timer_.set_interval(kOutputTick);
+  if (update_html_now_) {
+    UpdateHTML();
+    update_html_now_ = false;
+    ctx_.logs.WriteEventLog("UpDateHTMLNow - Set FALSE by OutputTimerimer (2)");
+  }
+  output_timer_.start();
+}
+
+void DisplayRotation::StartRotationIfStopped() {
+  if (MayRotate() && !msg_interval_.enabled()) msg_interval_.start();
+}
+
+void DisplayRotation::ShowTimedScreen(const std::string& stored_template, Millis display_time) {
+  msg_interval_.stop();
+  output_timer_.stop();
+  output_timer_.set_interval(display_time);
+  if (MayRotate()) output_timer_.start();
+  if (ctx_.with.output) {
+    ctx_.with.output->SetCurrentTemplate(stored_template);
+    UpdateHTML();
+    ctx_.with.output->SetCurrentTemplate(ctx_.settings.style.MessageTemplate);
+  }
+  update_html_now_ = true;
+}
+
+Millis DisplayRotation::QuickDisplayTime() const { return QuickDisplayTimeAt(quick_display_position_); }
+
+void DisplayRotation::RequestRender() { update_html_now_ = true; }
+
+void DisplayRotation::UpdateHTML() {
+  if (ctx_.with.output) ctx_.with.output->UpdateHTML();
+}
+
+}  // namespace zeb

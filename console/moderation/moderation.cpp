@@ -1,0 +1,30 @@
+#include "console/moderation/moderation.h"
+
+#include "console/moderation/request_dispatch.h"
+
+namespace zeb {
+
+Moderation::Moderation(ConsoleContext& context)
+    : ctx(context),
+      requests(context),
+      rotation(context),
+      counts(context, requests, rotation.query_count()),
+      queue(context),
+      operator_messages(context, requests),
+      quick_messages(context) {}
+
+Moderation::~Moderation() {
+  if (ctx.with.counts == &counts) ctx.with.counts = nullptr;
+  if (ctx.with.rotation == &rotation) ctx.with.rotation = nullptr;
+}
+
+void Moderation::Install() {
+  ctx.with.counts = &counts;
+  ctx.with.rotation = &rotation;
+  ctx.logs.set_history_listener([this](const std::vector<std::string>&) { ctx.notifier.Changed("history"); });
+  quick_messages.Load();
+}
+
+void Moderation::RegisterDispatch(DispatchTable& table) { RegisterRequestListDispatch(table, ctx, requests); }
+
+}  // namespace zeb
