@@ -1,0 +1,319 @@
+#include "common/modem/gammu_modem.h"
+
+#include <gammu.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+#include "common/modem/gammu_config.h"
+#include "common/modem/gammu_errors.h"
+#include "common/modem/gammu_inbox.h"
+#include "common/modem/gammu_send.h"
+#include "common/modem/gammu_text.h"
+#include "common/modem/modem_error_codes.h"
+#include "common/modem/virtual_modem.h"
+#include "common/modem/virtual_modem_records.h"
+
+namespace zeb {
+namespace {
+
+using gammu::ModemError;
+
+struct StateMachineDeleter {
+  void operator()(GSM_StateMachine* machine) const {
+    if (GSM_IsConnected(machine)) GSM_TerminateConnection(machine);
+    GSM_FreeStateMachine(machine);
+  }
+};
+
+bool not_supported(GSM_Error error) { return error == ERR_NOTSUPPORTED || error == ERR_NOTIMPLEMENTED; }
+
+class GammuModem final : public Modem {
+ public:
+  explicit GammuModem(GammuModemOptions options)
+      : options_(std::move(options)), machine_(GSM_AllocStateMachine()) {
+    if (!machine_) throw std::bad_alloc();
+  }
+
+  void set_port(std::string port) override { serial_.port = std::move(port); }
+  void set_baud_rate(int baud_rate) override { serial_.baud_rate = baud_rate; }
+  void set_data_bits(int data_bits) override { serial_.data_bits = data_bits; }
+  void set_parity(std::string parity_letter) override { serial_.parity = std::move(parity_letter); }
+  void set_stop_bits(std::string stop_bits) override { serial_.stop_bits = std::move(stop_bits); }
+  std::string port() const override { return serial_.port; }
+  int baud_rate() const override { return serial_.baud_rate; }
+  int data_bits() const override { return serial_.data_bits; }
+  std::string parity() const override { return serial_.parity; }
+  std::string stop_bits() const override { return serial_.stop_bits; }
+  void set_message_memory(std::string memory) override { memory_ = std::move(memory); }
+  std::string message_memory() const override { return memory_; }
+
+  int check_ready(int /*mode*/, std::string_view /*app_name*/) override {
+    if (pending_failure_) {
+      ModemError failure = std::move(*pending_failure_);
+      pending_failure_.reset();
+      return fail(failure);
+    }
+    ModemError problem = connected_ ? code_the_device_waits_for() : why_port_unusable();
+    if (problem.code != 0) return fail(problem);
+    clear_error();
+    return 0;
+  }
+
+  bool connect() override {
+    if (connected_) return true;
+    pending_failure_.reset();
+    if (ModemError problem = why_port_unusable(); problem.code != 0) return connect_failed(problem);
+    gammu::configure(machine_.get(), connection_);
+    GSM_Error error = GSM_InitConnection(machine_.get(), kReplies);
+    if (error != ERR_NONE) {
+      close_machine();
+      return connect_failed(gammu::error_from_gammu(error));
+    }
+    gammu::install_send_status_callback(machine_.get(), &send_status_);
+    connected_ = true;
+    if (ModemError code = code_the_device_waits_for(); code.code != 0) {
+      disconnect();
+      return connect_failed(code);
+    }
+    return true;
+  }
+
+  bool is_connected() const override { return connected_; }
+
+  void disconnect() override {
+    close_machine();
+    connected_ = false;
+    inbox_open_ = false;
+  }
+
+  int error_code() const override { return error_.code; }
+  std::string error_description() const override { return error_.description; }
+
+  std::string manufacturer() override {
+    return cached(manufacturer_, [this](char* buffer) { return GSM_GetManufacturer(machine_.get(), buffer); });
+  }
+  std::string model() override {
+    return cached(model_, [this](char* buffer) { return GSM_GetModel(machine_.get(), buffer); });
+  }
+  std::string imei() override {
+    return cached(imei_, [this](char* buffer) { return GSM_GetIMEI(machine_.get(), buffer); });
+  }
+
+  std::string smsc() override {
+    if (!smsc_.empty() || !connected_) return smsc_;
+    GSM_SMSC centre{};
+    centre.Location = 1;
+    GSM_Error error = GSM_GetSMSC(machine_.get(), &centre);
+    if (error == ERR_NONE) {
+      smsc_ = gammu::to_utf8(centre.Number);
+    } else if (!not_supported(error)) {
+      record(gammu::error_from_gammu(error));
+    }
+    return smsc_;
+  }
+
+  int signal_strength() override {
+    if (!connected_) return -1;
+    GSM_SignalQuality quality{};
+    GSM_Error error = GSM_GetSignalQuality(machine_.get(), &quality);
+    if (error != ERR_NONE) {
+      if (!not_supported(error)) record(gammu::error_from_gammu(error));
+      return -1;
+    }
+    return quality.SignalPercent >= 0 && quality.SignalPercent <= 100 ? quality.SignalPercent : -1;
+  }
+
+  int timeout_ms() const override { return send_.timeout_ms; }
+  int send_delay_ms() const override { return send_.send_delay_ms; }
+  int send_retry() const override { return send_.retries; }
+  void set_timeout_ms(int ms) override { send_.timeout_ms = ms; }
+  void set_send_delay_ms(int ms) override { send_.send_delay_ms = ms; }
+  void set_send_retry(int count) override { send_.retries = count; }
+
+  bool open_inbox(int kind) override {
+    inbox_open_ = false;
+    items_.clear();
+    if (kind != 2) return record_false({kModemInvalidSetting, "Only the inbox of received messages (2) exists."});
+    auto memory = selected_memory();
+    if (!memory) return false;
+    if (!require_connection()) return false;
+    GSM_SMSMemoryStatus status{};
+    GSM_Error error = GSM_GetSMSStatus(machine_.get(), &status);
+    if (error != ERR_NONE && !not_supported(error)) return record_false(gammu::error_from_gammu(error));
+    inbox_memory_ = *memory;
+    inbox_open_ = true;
+    return true;
+  }
+
+  bool read_inbox() override {
+    items_.clear();
+    if (!require_connection()) return false;
+    if (!inbox_open_) return record_false({kModemInvalidSetting, "The inbox is not open."});
+    gammu::InboxRead read = gammu::read_received(machine_.get(), inbox_memory_, now());
+    if (read.error != ERR_NONE) return record_false(gammu::error_from_gammu(read.error));
+    items_ = std::move(read.items);
+    return true;
+  }
+
+  int inbox_count() const override { return static_cast<int>(items_.size()); }
+
+  const InboxItem& inbox_item(int position) const override { return items_.at(index_of(position)); }
+
+  bool delete_item(int position) override { return delete_locations(items_.at(index_of(position)).locations); }
+
+  bool delete_locations(const std::vector<SmsLocation>& locations) override {
+    if (!require_connection()) return false;
+    GSM_Error error = gammu::delete_parts(machine_.get(), locations);
+    return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
+  }
+
+  bool delete_all() override {
+    auto memory = selected_memory();
+    if (!memory || !require_connection()) return false;
+    GSM_Error error = gammu::delete_memory(machine_.get(), *memory);
+    return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
+  }
+
+  bool send_text(std::string_view number, std::string_view text, int flag) override {
+    if (flag != 0 && flag != 1) return send_failed({kModemInvalidSetting, "Unknown send flag " + std::to_string(flag) + "."});
+    if (!connected_ && !connect()) return false;  // connect has kept its failure for check_ready
+    gammu::SendParameters parameters = send_;
+    parameters.flash = flag == 1;
+    gammu::SendOutcome outcome = gammu::send_sms(machine_.get(), send_status_, number, text, parameters);
+    if (outcome.error.code != 0) return send_failed(outcome.error);
+    if (connection_.is_virtual) {
+      try {
+        record_sent_sms(connection_.device, *outcome.parts, now());
+      } catch (const std::exception& e) {
+        return send_failed({kModemGammuErrorBase + ERR_WRITING_FILE, e.what()});
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kReplies = 1;
+
+  // Before connecting: the settings, and that the port is there.
+  ModemError why_port_unusable() {
+    if (serial_.port.empty()) return {kModemInvalidSetting, "No serial port is set."};
+    if (serial_.baud_rate <= 0) return {kModemInvalidSetting, "The speed must be a positive number."};
+    connection_ = gammu::connection_for(serial_.port, serial_.baud_rate, options_.virtual_modem_root);
+    if (connection_.is_virtual) {
+      try {
+        VirtualModemFolder(options_.virtual_modem_root).prepare();
+      } catch (const std::exception& e) {
+        return {kModemGammuErrorBase + ERR_DEVICENOPERMISSION, e.what()};
+      }
+      return {};
+    }
+    if (::access(connection_.device.c_str(), R_OK | W_OK) != 0) {
+      GSM_Error error = errno == ENOENT ? ERR_DEVICENOTEXIST
+                        : errno == EACCES ? ERR_DEVICENOPERMISSION
+                                          : ERR_DEVICEOPENERROR;
+      ModemError problem = gammu::error_from_gammu(error);
+      problem.description += " (" + connection_.device + ")";
+      return problem;
+    }
+    return {};
+  }
+
+  // While connected: a PIN or other code the SIM or device asks for.
+  ModemError code_the_device_waits_for() {
+    GSM_SecurityCodeType status = SEC_None;
+    GSM_Error error = GSM_GetSecurityStatus(machine_.get(), &status);
+    if (error == ERR_NONE) return gammu::error_from_security_status(status);
+    if (not_supported(error)) return {};
+    return gammu::error_from_gammu(error);
+  }
+
+  template <typename Read>
+  std::string cached(std::string& value, Read read) {
+    if (!value.empty() || !connected_) return value;
+    char buffer[GSM_MAX_INFO_LENGTH + 1] = {};
+    GSM_Error error = read(buffer);
+    if (error == ERR_NONE) {
+      value = buffer;
+    } else if (!not_supported(error)) {
+      record(gammu::error_from_gammu(error));
+    }
+    return value;
+  }
+
+  std::optional<GSM_MemoryType> selected_memory() {
+    if (memory_ == "SM") return MEM_SM;
+    if (memory_ == "ME") return MEM_ME;
+    record({kModemInvalidSetting, "Unknown message memory \"" + memory_ + "\" (use \"SM\" or \"ME\")."});
+    return std::nullopt;
+  }
+
+  bool require_connection() {
+    return connected_ || record_false({kModemNotConnected, "The modem is not connected."});
+  }
+
+  std::size_t index_of(int position) const {
+    if (position < 1 || position > inbox_count()) {
+      throw std::out_of_range("inbox position " + std::to_string(position) + " outside 1.." +
+                              std::to_string(inbox_count()));
+    }
+    return static_cast<std::size_t>(position - 1);
+  }
+
+  void close_machine() {
+    if (GSM_IsConnected(machine_.get())) GSM_TerminateConnection(machine_.get());
+  }
+
+  WallTime now() const { return options_.clock ? options_.clock() : std::chrono::system_clock::now(); }
+
+  void record(ModemError error) { error_ = std::move(error); }
+  bool record_false(ModemError error) {
+    record(std::move(error));
+    return false;
+  }
+  int fail(ModemError error) {
+    record(std::move(error));
+    return error_.code;
+  }
+  void clear_error() { error_ = {}; }
+  bool connect_failed(ModemError error) {
+    pending_failure_ = error;
+    return record_false(std::move(error));
+  }
+  bool send_failed(ModemError error) {
+    pending_failure_ = error;
+    return record_false(std::move(error));
+  }
+
+  GammuModemOptions options_;
+  std::unique_ptr<GSM_StateMachine, StateMachineDeleter> machine_;
+  SerialSettings serial_;
+  std::string memory_ = "SM";
+  gammu::Connection connection_;
+  gammu::SendParameters send_;
+  gammu::SendStatus send_status_;
+  bool connected_ = false;
+  ModemError error_;
+  // A failed connect or send, reported by the next check_ready.
+  std::optional<ModemError> pending_failure_;
+  std::string manufacturer_, model_, imei_, smsc_;
+  bool inbox_open_ = false;
+  GSM_MemoryType inbox_memory_ = MEM_SM;
+  std::vector<InboxItem> items_;
+};
+
+}  // namespace
+
+std::unique_ptr<Modem> make_gammu_modem(GammuModemOptions options) {
+  return std::make_unique<GammuModem>(std::move(options));
+}
+
+ModemFactory gammu_modem_factory(std::filesystem::path data_home, ModemClock clock) {
+  return [root = VirtualModemFolder::default_root(data_home), clock = std::move(clock)] {
+    return make_gammu_modem(GammuModemOptions{.virtual_modem_root = root, .clock = clock});
+  };
+}
+
+}  // namespace zeb

@@ -1,0 +1,145 @@
+#include "common/modem/virtual_modem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+#include "common/modem/gammu_sms_codec.h"
+#include "common/modem/gammu_text.h"
+#include "common/modem/virtual_modem_records.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dummy phone's layout, as it creates it itself on connecting.
+constexpr const char* kDummyFolders[] = {"fs",     "fs/incoming", "sms",    "sms/1",  "sms/2",  "sms/3",
+                                         "sms/4",  "sms/5",       "pbk",    "pbk/ME", "pbk/SM", "pbk/MC",
+                                         "pbk/RC", "pbk/DC",      "note",   "todo",   "calendar", "alarm"};
+constexpr const char* kSentFolder = "sent";
+// The dummy phone numbers a stored part folder * this + its file number.
+constexpr int kDummyFolderSpan = 10000;
+constexpr int kDummyMaxLocation = 10000;
+
+struct Store {
+  int folder;
+  GSM_MemoryType memory;
+};
+
+Store inbox_store(std::string_view memory) {
+  if (memory == "SM") return {1, MEM_SM};
+  if (memory == "ME") return {3, MEM_ME};
+  throw std::invalid_argument("unknown message memory \"" + std::string(memory) + "\" (use \"SM\" or \"ME\")");
+}
+
+std::optional<int> file_number(const fs::path& file) {
+  std::string name = file.filename().string();
+  int number = 0;
+  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (error != std::errc() || end != name.data() + name.size() || number < 1) return std::nullopt;
+  return number;
+}
+
+std::vector<int> stored_numbers(const fs::path& folder) {
+  std::vector<int> numbers;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (auto number = file_number(it->path()); number && it->is_regular_file()) numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+int first_free_number(const fs::path& folder) {
+  std::vector<int> taken = stored_numbers(folder);
+  for (int n = 1; n <= kDummyMaxLocation; ++n) {
+    if (!std::binary_search(taken.begin(), taken.end(), n)) return n;
+  }
+  throw std::runtime_error("the virtual modem store " + folder.string() + " is full");
+}
+
+void save_or_throw(const fs::path& file, GSM_MultiSMSMessage& message) {
+  GSM_Error error = gammu::save_backup_file(file, message);
+  if (error != ERR_NONE) {
+    throw std::runtime_error("cannot write " + file.string() + ": " + GSM_ErrorString(error));
+  }
+}
+
+}  // namespace
+
+VirtualModemFolder::VirtualModemFolder(fs::path root) : root_(std::move(root)) {}
+
+fs::path VirtualModemFolder::default_root(const fs::path& data_home) { return data_home / "Data" / "virtual-modem"; }
+
+void VirtualModemFolder::prepare() {
+  fs::create_directories(root_);
+  for (const char* folder : kDummyFolders) fs::create_directories(root_ / folder);
+  fs::create_directories(root_ / kSentFolder);
+}
+
+std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view number, std::string_view text,
+                                                              std::string_view memory, WallTime time) {
+  Store store = inbox_store(memory);
+  prepare();
+  gammu::MultiSms parts = gammu::new_multi_sms();
+  GSM_Error error = gammu::encode_text(text, false, *parts);
+  if (error != ERR_NONE) throw std::runtime_error(std::string("cannot encode the SMS: ") + GSM_ErrorString(error));
+
+  fs::path folder = root_ / "sms" / std::to_string(store.folder);
+  std::vector<SmsLocation> locations;
+  for (int i = 0; i < parts->Number; ++i) {
+    // A phone stores every part of a long SMS on its own.
+    gammu::MultiSms stored = gammu::new_multi_sms();
+    stored->Number = 1;
+    GSM_SMSMessage& part = stored->SMS[0];
+    part = parts->SMS[i];
+    part.PDU = SMS_Deliver;
+    part.State = SMS_UnRead;
+    part.Folder = store.folder;
+    part.InboxFolder = TRUE;
+    part.Memory = store.memory;
+    part.DateTime = gammu::from_wall_time(time);
+    if (!gammu::copy_into_field(part.Number, sizeof part.Number, number)) {
+      throw std::invalid_argument("the sender \"" + std::string(number) + "\" is too long");
+    }
+    int file = first_free_number(folder);
+    part.Location = file;
+    save_or_throw(folder / std::to_string(file), *stored);
+    locations.push_back({store.folder, store.folder * kDummyFolderSpan + file});
+  }
+  return locations;
+}
+
+int VirtualModemFolder::stored_part_count(std::string_view memory) const {
+  return static_cast<int>(stored_numbers(root_ / "sms" / std::to_string(inbox_store(memory).folder)).size());
+}
+
+std::vector<VirtualModemFolder::SentSms> VirtualModemFolder::sent_messages() const {
+  std::vector<SentSms> sent;
+  for (int number : stored_numbers(root_ / kSentFolder)) {
+    fs::path file = root_ / kSentFolder / std::to_string(number);
+    gammu::MultiSms message = gammu::new_multi_sms();
+    GSM_Error error = gammu::read_backup_file(file, *message);
+    if (error != ERR_NONE || message->Number < 1) {
+      throw std::runtime_error("cannot read " + file.string() + ": " + GSM_ErrorString(error));
+    }
+    sent.push_back(SentSms{
+        .number = gammu::to_utf8(message->SMS[0].Number),
+        .text = gammu::decode_text(*message),
+        .time = gammu::to_wall_time(message->SMS[0].DateTime).value_or(WallTime{}),
+    });
+  }
+  return sent;
+}
+
+void record_sent_sms(const fs::path& root, GSM_MultiSMSMessage& parts, WallTime time) {
+  fs::create_directories(root / kSentFolder);
+  std::vector<int> taken = stored_numbers(root / kSentFolder);
+  int next = taken.empty() ? 1 : taken.back() + 1;
+  for (int i = 0; i < parts.Number; ++i) parts.SMS[i].DateTime = gammu::from_wall_time(time);
+  save_or_throw(root / kSentFolder / std::to_string(next), parts);
+}
+
+}  // namespace zeb
