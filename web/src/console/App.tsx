@@ -1,0 +1,37 @@
+import { useEffect } from 'preact/hooks';
+
+import { consoleClosed } from './consoleState';
+import { BusyIndicator } from './dialogs/BusyIndicator';
+import { DialogHost } from './dialogs/DialogHost';
+import { currentPanel } from './panelState';
+import { panels } from './panels/registry';
+import { runStartup } from './startup';
+import { texts } from './texts';
+import { TitleLine } from './TitleLine';
+import { Toolbar } from './Toolbar';
+
+// The console window: toolbar, title line, the work panels (one shown at a
+// time, the others kept with their state), dialogs and the busy indicator.
+export function App() {
+  useEffect(() => {
+    void runStartup();
+  }, []);
+
+  if (consoleClosed.value) return <div class="closed">{texts.closed}</div>;
+
+  return (
+    <div class="console">
+      <Toolbar />
+      <TitleLine />
+      <main class="panels">
+        {panels.map(({ name, component: Panel }) => (
+          <section key={name} class="panel" data-panel={name} hidden={currentPanel.value !== name}>
+            <Panel />
+          </section>
+        ))}
+      </main>
+      <DialogHost />
+      <BusyIndicator />
+    </div>
+  );
+}

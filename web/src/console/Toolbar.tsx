@@ -1,0 +1,35 @@
+import { currentPanel, openPanel } from './panelState';
+import { actionFor, perform } from './actions';
+import { toolbarEnabled } from './consoleState';
+import { FileMenu } from './FileMenu';
+import { panels } from './panels/registry';
+import { texts } from './texts';
+
+// The toolbar: the File menu, one button per work panel, and the product
+// label (which opens the about window once that is registered as "About").
+export function Toolbar() {
+  const about = actionFor('About');
+  return (
+    <header class="toolbar">
+      <FileMenu />
+      <nav class="panel-buttons" aria-label="Panels">
+        {panels.map((panel) => (
+          <button
+            key={panel.name}
+            type="button"
+            class="panel-button"
+            data-panel={panel.name}
+            aria-pressed={currentPanel.value === panel.name}
+            disabled={!toolbarEnabled.value}
+            onClick={() => void openPanel(panel.name)}
+          >
+            {panel.caption}
+          </button>
+        ))}
+      </nav>
+      <span class="product" onClick={about ? () => void perform(about) : undefined}>
+        {texts.product}
+      </span>
+    </header>
+  );
+}

@@ -1,0 +1,4 @@
+// Captions and messages of the Manager panel.
+export const texts = {
+  caption: 'Manager',
+};

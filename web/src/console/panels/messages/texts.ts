@@ -1,0 +1,4 @@
+// Captions and messages of the Messages panel.
+export const texts = {
+  caption: 'Messages',
+};

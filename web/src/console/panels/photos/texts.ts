@@ -1,0 +1,4 @@
+// Captions and messages of the Photos and Slideshows panel.
+export const texts = {
+  caption: 'Photos and Slideshows',
+};

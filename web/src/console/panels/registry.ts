@@ -1,0 +1,34 @@
+// The six work panels of the console, in toolbar order. A panel is keyed by
+// its name; showPanel(name) brings it to the front (console/panelState.ts).
+import type { ComponentType } from 'preact';
+
+import { ManagersPanel } from './managers/ManagersPanel';
+import { MessagesPanel } from './messages/MessagesPanel';
+import { PhotosPanel } from './photos/PhotosPanel';
+import { SystemPanel } from './system/SystemPanel';
+import { UserDataPanel } from './userdata/UserDataPanel';
+import { VotingPanel } from './voting/VotingPanel';
+import { texts as managers } from './managers/texts';
+import { texts as messages } from './messages/texts';
+import { texts as photos } from './photos/texts';
+import { texts as system } from './system/texts';
+import { texts as userdata } from './userdata/texts';
+import { texts as voting } from './voting/texts';
+
+export type PanelName = 'messages' | 'photos' | 'voting' | 'managers' | 'system' | 'userdata';
+
+export interface PanelEntry {
+  name: PanelName;
+  /** The toolbar button's caption. */
+  caption: string;
+  component: ComponentType;
+}
+
+export const panels: readonly PanelEntry[] = [
+  { name: 'messages', caption: messages.caption, component: MessagesPanel },
+  { name: 'photos', caption: photos.caption, component: PhotosPanel },
+  { name: 'voting', caption: voting.caption, component: VotingPanel },
+  { name: 'managers', caption: managers.caption, component: ManagersPanel },
+  { name: 'system', caption: system.caption, component: SystemPanel },
+  { name: 'userdata', caption: userdata.caption, component: UserDataPanel },
+];

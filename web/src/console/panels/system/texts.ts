@@ -1,0 +1,4 @@
+// Captions and messages of the System Setup panel.
+export const texts = {
+  caption: 'System Setup',
+};

@@ -1,0 +1,4 @@
+// Captions and messages of the User Database panel.
+export const texts = {
+  caption: 'User Database',
+};

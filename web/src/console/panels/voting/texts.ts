@@ -1,0 +1,4 @@
+// Captions and messages of the Voting panel.
+export const texts = {
+  caption: 'Voting',
+};

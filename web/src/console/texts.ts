@@ -1,0 +1,18 @@
+// Captions of the console window's frame: menu, title line, closing.
+export const texts = {
+  product: 'ZEB Variro V4',
+  file: 'File',
+  menu: {
+    voting: 'Voting',
+    photos: 'Photos and Pictures',
+    showQuickTemplate: 'Show Quick Template',
+    showMessages: 'Show Messages',
+    showVoting: 'Show Voting',
+    showVotingResults: 'Show Voting Results',
+    showVideo: 'Show Video',
+    manager: 'Manager',
+    systemSetup: 'System Setup',
+    exit: 'Exit',
+  },
+  closed: 'ZEB Variro has closed. You can close this window.',
+};

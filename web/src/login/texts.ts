@@ -1,0 +1,6 @@
+// Captions of the login page (shown when the console listens beyond this PC).
+export const texts = {
+  heading: 'ZEB Variro V4',
+  password: 'Password',
+  login: 'Log in',
+};

@@ -1,0 +1,25 @@
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+
+const here = (file: string) => fileURLToPath(new URL(file, import.meta.url));
+
+// Three pages: the console, the output screen (served at /output) and the
+// login page (served at /login when the console listens beyond this PC).
+export default defineConfig({
+  oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    rollupOptions: {
+      input: {
+        index: here('index.html'),
+        output: here('output.html'),
+        login: here('login.html'),
+      },
+    },
+  },
+  // `npm run dev` serves the pages and passes API calls to a running console.
+  server: {
+    proxy: { '/api': process.env.ZEB_CONSOLE_URL ?? 'http://127.0.0.1:8080' },
+  },
+});
