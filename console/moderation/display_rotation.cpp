@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
-#include "common/db/db_time.h"
 #include "common/db/queries.h"
 #include "common/settings/list_positions.h"
 #include "common/settings/setting_keys.h"
 #include "console/moderation/display_times.h"
-#include "console/moderation/text_trim.h"
 
 namespace zeb {
 namespace {
@@ -15,11 +13,8 @@ namespace {
 constexpr std::string_view kPromoteToScreen =
     "UPDATE Messages SET State = 'Authorised' WHERE id = ? AND State = 'Stack'";
 constexpr std::string_view kDeleteDisplayed = "DELETE FROM Messages WHERE id = ? AND State = 'Authorised'";
-constexpr std::string_view kInsertPlaceholder =
-    "INSERT INTO Messages (Number, UserID, User, Gender, Msg, Time, State, TimeStamp) "
-    "VALUES ('', '', '', '', ?, '', 'Authorised', ?)";
 
-TMessages EntryFromRow(const Row& row, bool read_active_chat) {
+TMessages EntryFromRow(const Row& row) {
   TMessages entry;
   entry.id = row["id"].as_text();
   entry.Number = row["Number"].as_text();
@@ -29,7 +24,7 @@ TMessages EntryFromRow(const Row& row, bool read_active_chat) {
   entry.Gender = row["Gender"].as_text();
   entry.Msg = row["Msg"].as_text();
   entry.Time = row["Time"].as_text();
-  entry.ActiveChatUser = read_active_chat && row["ActiveChatUser"].as_bool();
+  entry.ActiveChatUser = row["ActiveChatUser"].as_bool();
   entry.BubbleTracker = static_cast<std::int32_t>(row["BubbleTracker"].as_int());
   return entry;
 }
@@ -41,15 +36,14 @@ DisplayRotation::DisplayRotation(ConsoleContext& ctx)
       query_count_(ctx.DisplayCount),
       display_query_(queries::DisplayMsgQuery(ctx.DisplayCount)),
       msg_interval_(ctx.loop, MessageDisplayInterval(ctx.settings.setup.MSGInterval), [this] { OnMsgInterval(); }),
-      output_timer_(ctx.loop, kFirstOutputTick, [this] { OnOutputTimer(); }) {}
+      output_timer_(ctx.loop, kFirstOutputTick, [this] { OnOutputTimer(); }) {
+  TakeSettings();
+}
 
-void DisplayRotation::PrepareScreenList() {
-  if (ctx_.options.PopulateBlankMsg) {
-    const std::string text = Trimmed(ctx_.settings.setup.MessageText) + " " + ctx_.settings.setup.Number;
-    const std::string now = ToDbTime(ctx_.loop.wall_now());
-    for (int k = 0; k < query_count_; ++k) ctx_.db.execute(kInsertPlaceholder, text, now);
-  }
-  FillDisplayList(/*read_active_chat=*/false);
+void DisplayRotation::TakeSettings() {
+  query_count_ = ctx_.DisplayCount;
+  display_query_ = queries::DisplayMsgQuery(query_count_);
+  msg_interval_.set_interval(MessageDisplayInterval(ctx_.settings.setup.MSGInterval));
 }
 
 void DisplayRotation::Start() {
@@ -82,13 +76,11 @@ void DisplayRotation::CheckAndUpdate() {
   ctx_.RefreshCounts();
 }
 
-void DisplayRotation::FillDisplayList() { FillDisplayList(/*read_active_chat=*/true); }
-
-void DisplayRotation::FillDisplayList(bool read_active_chat) {
+void DisplayRotation::FillDisplayList() {
   int k = 1;
   for (const Row& row : ctx_.db.query(display_query_)) {
     if (k > DisplayedMessages::kCapacity) break;
-    ctx_.displayed.entry(k++) = EntryFromRow(row, read_active_chat);
+    ctx_.displayed.entry(k++) = EntryFromRow(row);
   }
 }
 

@@ -7,9 +7,9 @@
 // screens, pictures and quick images follow.
 //
 // The display queries keep the number of displayed messages that was in force
-// when this object was built (start-up); a later change of DisplayCount
-// changes how many entries are cleared and rendered, not how many rows are
-// read, until the next start.
+// when start-up took the settings (TakeSettings); a later change of
+// DisplayCount changes how many entries are cleared and rendered, not how
+// many rows are read, until the next start.
 //
 // REQUIRES: loop thread for everything.
 #pragma once
@@ -32,16 +32,15 @@ class DisplayRotation final : public RotationControl {
   static constexpr Millis kFirstOutputTick{8000};
   static constexpr Millis kOutputTick{1000};
 
-  // Reads the interval from settings.setup.MSGInterval and N from
-  // ctx.DisplayCount. Both timers start stopped.
+  // Takes the settings at once (see TakeSettings). Both timers start stopped.
   explicit DisplayRotation(ConsoleContext& ctx);
   DisplayRotation(const DisplayRotation&) = delete;
   DisplayRotation& operator=(const DisplayRotation&) = delete;
 
-  // Start-up, before the console shows: the placeholder rows when
-  // "Populate Blank Messages On Start Up" is set, then the screen list is
-  // filled with ActiveChatUser cleared on every entry.
-  void PrepareScreenList();
+  // Start-up, once the settings are loaded: the rotation interval from
+  // settings.setup.MSGInterval and the display queries' N from
+  // ctx.DisplayCount.
+  void TakeSettings();
   // End of start-up (templates present): the first output tick after 8000 ms
   // renders; the rotation starts at that tick.
   void Start();
@@ -84,19 +83,20 @@ class DisplayRotation final : public RotationControl {
   const Timer& msg_interval() const { return msg_interval_; }
   const Timer& output_timer() const { return output_timer_; }
   int query_count() const { return query_count_; }
+  // The display query's text ("... LIMIT N"), also the display-grid query's.
+  const std::string& display_query() const { return display_query_; }
 
  private:
   void OnMsgInterval();
   void OnOutputTimer();
-  void FillDisplayList(bool read_active_chat);
   void UpdateHTML();
   // Rotation is off for the run when a default template was missing at
   // start-up, and once closing has begun.
   bool MayRotate() const { return !ctx_.templates_missing && !ctx_.closing; }
 
   ConsoleContext& ctx_;
-  const int query_count_;
-  const std::string display_query_;
+  int query_count_;
+  std::string display_query_;
   Timer msg_interval_;
   Timer output_timer_;
   bool update_html_now_ = false;

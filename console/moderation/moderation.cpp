@@ -8,7 +8,7 @@ Moderation::Moderation(ConsoleContext& context)
     : ctx(context),
       requests(context),
       rotation(context),
-      counts(context, requests, rotation.query_count()),
+      counts(context, requests, rotation),
       queue(context),
       operator_messages(context, requests),
       quick_messages(context) {}
@@ -26,5 +26,13 @@ void Moderation::Install() {
 }
 
 void Moderation::RegisterDispatch(DispatchTable& table) { RegisterRequestListDispatch(table, ctx, requests); }
+
+void Moderation::HookLifecycle(LifecycleHooks& hooks) {
+  hooks.On(LifecycleStep::kSettingsLoaded, "DisplayRotation", [this] { rotation.TakeSettings(); });
+  hooks.On(LifecycleStep::kFillPanels, "LoadQuickMessages", [this] { quick_messages.Load(); });
+  hooks.On(LifecycleStep::kStartOutput, "OuputTimer", [this] { rotation.Start(); });
+  hooks.On(LifecycleStep::kTemplatesMissing, "MsgInterval", [this] { rotation.Stop(); });
+  hooks.On(LifecycleStep::kStopTimers, "MsgInterval", [this] { rotation.Stop(); });
+}
 
 }  // namespace zeb

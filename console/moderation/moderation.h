@@ -4,11 +4,11 @@
 // to each other. Install() makes it the console's CountsRefresher and
 // RotationControl and tells pages when the message history grows.
 //
-// REQUIRES: loop thread; ctx outlives it. Build it after ctx.DisplayCount
-// holds the start-up N.
+// REQUIRES: loop thread; ctx outlives it.
 #pragma once
 
 #include "console/core/console_context.h"
+#include "console/core/lifecycle_hooks.h"
 #include "console/intake/dispatch_table.h"
 #include "console/moderation/display_rotation.h"
 #include "console/moderation/moderation_queue.h"
@@ -31,6 +31,10 @@ class Moderation {
   void Install();
   // Gives the intake's Birthday, Request and Private kinds to the lists.
   void RegisterDispatch(DispatchTable& table);
+  // Start-up and close: take the interval and N once the settings are
+  // loaded, load the quick messages, start the output timer when the
+  // templates are there, stop both timers at close.
+  void HookLifecycle(LifecycleHooks& hooks);
 
   ConsoleContext& ctx;
   RequestLists requests;

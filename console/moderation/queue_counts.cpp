@@ -40,13 +40,13 @@ nlohmann::json QueueCountsView::ToJson() const {
           {"stats", stats_json}};
 }
 
-QueueCounts::QueueCounts(ConsoleContext& ctx, const RequestLists& lists, int display_query_count)
-    : ctx_(ctx), lists_(lists), display_grid_query_(queries::DisplayMsgGridQuery(display_query_count)) {}
+QueueCounts::QueueCounts(ConsoleContext& ctx, const RequestLists& lists, const DisplayRotation& rotation)
+    : ctx_(ctx), lists_(lists), rotation_(rotation) {}
 
 void QueueCounts::RefreshCounts() {
   const std::vector<Row> awaiting = ctx_.db.query(queries::AuthQuery);
   const std::vector<Row> stack = ctx_.db.query(queries::MsgStackQuery);
-  const std::vector<Row> displayed = ctx_.db.query(display_grid_query_);
+  const std::vector<Row> displayed = ctx_.db.query(rotation_.display_query());
 
   const std::size_t birthdays = lists_.size(RequestListKind::kBirthday);
   const std::size_t requests = lists_.size(RequestListKind::kRequest);

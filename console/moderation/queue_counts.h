@@ -16,6 +16,7 @@
 
 #include "console/core/collaborators.h"
 #include "console/core/console_context.h"
+#include "console/moderation/display_rotation.h"
 #include "console/moderation/request_lists.h"
 
 namespace zeb {
@@ -38,8 +39,8 @@ struct QueueCountsView {
 
 class QueueCounts final : public CountsRefresher {
  public:
-  // display_query_count: the N the display queries were built with.
-  QueueCounts(ConsoleContext& ctx, const RequestLists& lists, int display_query_count);
+  // rotation: whose display-grid query the "Displayed messages " tab shows.
+  QueueCounts(ConsoleContext& ctx, const RequestLists& lists, const DisplayRotation& rotation);
   QueueCounts(const QueueCounts&) = delete;
   QueueCounts& operator=(const QueueCounts&) = delete;
 
@@ -49,7 +50,7 @@ class QueueCounts final : public CountsRefresher {
  private:
   ConsoleContext& ctx_;
   const RequestLists& lists_;
-  const std::string display_grid_query_;
+  const DisplayRotation& rotation_;
   QueueCountsView view_;
   nlohmann::json last_counts_;
   std::string last_auth_, last_stack_, last_displayed_;

@@ -1,0 +1,93 @@
+#include "console/moderation/queue_counts.h"
+
+#include <gtest/gtest.h>
+
+#include "console/moderation/moderation.h"
+#include "console/moderation/testing/message_rows.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+using testing::InsertMessage;
+
+class QueueCountsTest : public ::testing::Test {
+ protected:
+  QueueCountsTest() : moderation_(tc_.ctx()) { moderation_.Install(); }
+  void Insert(const char* state) { InsertMessage(tc_.db(), {.State = state}, tc_.loop().wall_now()); }
+
+  testing::TestConsole tc_;
+  Moderation moderation_;
+};
+
+TEST_F(QueueCountsTest, CaptionsKeepTheirBlanks) {
+  moderation_.counts.RefreshCounts();
+  const QueueCountsView& v = moderation_.counts.view();
+  EXPECT_EQ(v.auth_caption, " Authorise Messages (0) ");
+  EXPECT_EQ(v.stack_caption, " Message Stack (0) ");
+  EXPECT_EQ(v.operator_caption, " Operator Messages (0) ");
+  EXPECT_EQ(v.birthday_caption, " Birthday Requests (0) ");
+  EXPECT_EQ(v.request_caption, " Requests (0) ");
+  EXPECT_EQ(v.private_caption, " Private Messages (0) ");
+  EXPECT_EQ(tc_.ctx().ui.Label("info"), "Total Users: 0");
+}
+
+TEST_F(QueueCountsTest, SystemStatsShowEveryCounterInOrder) {
+  for (const char* state : {"Auth", "Auth", "Stack", "Authorised"}) Insert(state);
+  moderation_.requests.AddBirthdayRequest("From: A - x");
+  moderation_.requests.AddRequest("From: B - y");
+  moderation_.requests.AddRequest("From: C - z");
+  moderation_.requests.AddPrivateMessage("From: D - w");
+  SessionCounters& c = tc_.ctx().counters;
+  c.UserCount = 40;
+  c.SessionNewUsers = 3;
+  c.SessionVoteCount = 7;
+  c.SessionRiraZezaCount = 2;
+  c.SessionGroupJoins = 1;
+  tc_.ctx().session.name = "Friday";
+
+  moderation_.counts.RefreshCounts();
+
+  const QueueCountsView& v = moderation_.counts.view();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Session Name", "Friday"},
+      {"Number of users in database", "40"},
+      {"Messages this session", "4"},  // the four list entries
+      {"Unique numbers this session", "3"},
+      {"Messages awaiting authorisation", "2"},
+      {"Messages in message stack", "1"},
+      {"Birthday requests", "1"},
+      {"Requests", "2"},
+      {"Private messages", "1"},
+      {"Votes received this session", "7"},
+      {"riraZEZA this session", "2"},
+      {"Groups joined this session", "1"},
+  };
+  EXPECT_EQ(v.stats, expected);
+  EXPECT_EQ(v.auth_caption, " Authorise Messages (2) ");
+  EXPECT_EQ(v.operator_caption, " Operator Messages (4) ");
+  EXPECT_EQ(v.request_caption, " Requests (2) ");
+  EXPECT_EQ(tc_.ctx().ui.Label("info"), "Total Users: 40");
+}
+
+TEST_F(QueueCountsTest, PagesAreToldOnlyWhatChanged) {
+  moderation_.counts.RefreshCounts();
+  tc_.notifier().notices.clear();
+  moderation_.counts.RefreshCounts();
+  EXPECT_TRUE(tc_.notifier().notices.empty());
+
+  Insert("Auth");  // a new message, as the message store adds it
+  moderation_.counts.RefreshCounts();
+  EXPECT_TRUE(tc_.notifier().Saw("auth"));
+  EXPECT_TRUE(tc_.notifier().Saw("counts"));
+  EXPECT_FALSE(tc_.notifier().Saw("stack"));
+
+  tc_.notifier().notices.clear();
+  Insert("Authorised");
+  moderation_.counts.RefreshCounts();
+  EXPECT_TRUE(tc_.notifier().Saw("displayed"));
+  EXPECT_FALSE(tc_.notifier().Saw("auth"));
+}
+
+}  // namespace
+}  // namespace zeb
