@@ -174,6 +174,16 @@ TEST_F(GammuModemTest, SentSmsAreListedByTheVirtualPhone) {
   EXPECT_EQ(sent[1].text, long_text);
 }
 
+TEST_F(GammuModemTest, EmptyAndOverlongTexts) {
+  auto modem = connected_modem();
+  EXPECT_TRUE(modem->send_text("+441234", "", 0)) << modem->error_description();
+  EXPECT_FALSE(modem->send_text("+441234", std::string(160 * 60, 'x'), 0));
+  EXPECT_EQ(modem->check_ready(0, kModemAppName), kModemTextTooLong);
+  auto sent = phone().sent_messages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].text, "");
+}
+
 TEST_F(GammuModemTest, SendConnectsByItself) {
   auto modem = factory_();
   modem->set_port(std::string(kVirtualPort));

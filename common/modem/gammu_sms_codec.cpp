@@ -43,6 +43,11 @@ GSM_Error encode_text(std::string_view text, bool flash, GSM_MultiSMSMessage& pa
   // The buffer is ours; only gammu's own allocations are freed.
   info.Entries[0].Buffer = nullptr;
   GSM_FreeMultiPartSMSInfo(&info);
+  // gammu cuts a text that needs more parts than it has without saying so.
+  if (error == ERR_NONE && parts.Number >= GSM_MAX_MULTI_SMS &&
+      decode_text(parts).size() < to_utf8(unicode.data()).size()) {
+    return ERR_MOREMEMORY;
+  }
   return error;
 }
 

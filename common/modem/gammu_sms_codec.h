@@ -26,7 +26,8 @@ using MultiSms = std::unique_ptr<GSM_MultiSMSMessage, FreeDeleter>;
 MultiSms new_multi_sms();
 
 // Encodes text into parts; number, PDU type and folder are the caller's.
-// flash: class 0 (shown at once, not stored by the phone).
+// flash: class 0 (shown at once, not stored by the phone). ERR_MOREMEMORY
+// when the text needs more than GSM_MAX_MULTI_SMS parts.
 GSM_Error encode_text(std::string_view text, bool flash, GSM_MultiSMSMessage& parts);
 
 // The text of one message (its parts already linked), UTF-8. Parts that

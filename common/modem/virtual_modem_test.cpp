@@ -1,0 +1,58 @@
+#include "common/modem/virtual_modem.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+class VirtualModemFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("zeb-virtual-modem-" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+  fs::path home_;
+};
+
+TEST_F(VirtualModemFolderTest, LivesUnderTheDataHome) {
+  EXPECT_EQ(VirtualModemFolder::default_root(home_), home_ / "Data" / "virtual-modem");
+}
+
+TEST_F(VirtualModemFolderTest, PrepareCreatesTheDummyPhonesStores) {
+  VirtualModemFolder folder(VirtualModemFolder::default_root(home_));
+  folder.prepare();
+  folder.prepare();  // a second time changes nothing
+  for (const char* store : {"sms/1", "sms/2", "sms/3", "sms/4", "sms/5", "sent"}) {
+    EXPECT_TRUE(fs::is_directory(folder.root() / store)) << store;
+  }
+  EXPECT_EQ(folder.stored_part_count("SM"), 0);
+  EXPECT_TRUE(folder.sent_messages().empty());
+}
+
+TEST_F(VirtualModemFolderTest, StoresEachPartInTheChosenInbox) {
+  VirtualModemFolder folder(home_ / "phone");
+  WallTime time = sys_days(2024y / May / 1) + 20h;
+  auto sim = folder.put_incoming_sms("+441", "hi", "SM", time);
+  auto device = folder.put_incoming_sms("+442", std::string(300, 'x'), "ME", time);
+  EXPECT_EQ(sim, (std::vector<SmsLocation>{{1, 10001}}));
+  EXPECT_EQ(device, (std::vector<SmsLocation>{{3, 30001}, {3, 30002}}));
+  EXPECT_TRUE(fs::is_regular_file(folder.root() / "sms" / "3" / "2"));
+  EXPECT_EQ(folder.stored_part_count("SM"), 1);
+  EXPECT_EQ(folder.stored_part_count("ME"), 2);
+}
+
+TEST_F(VirtualModemFolderTest, RefusesAnUnknownMemory) {
+  VirtualModemFolder folder(home_ / "phone");
+  EXPECT_THROW(folder.put_incoming_sms("+441", "hi", "XX", WallTime{}), std::invalid_argument);
+  EXPECT_THROW(folder.stored_part_count("sm"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace zeb
