@@ -5,8 +5,7 @@
 //
 // to every connected page. A comment line goes out on a heartbeat timer so
 // proxies and browsers keep the stream open; a page whose connection fails or
-// closes, or that falls far behind, is dropped. The engine reaches it through
-// EventStreamNotifier (event_stream_notifier.h). Loop thread only.
+// closes, or that falls far behind, is dropped. Loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -20,24 +19,21 @@
 
 #include "common/loop/event_loop.h"
 #include "common/loop/timer.h"
-#include <nlohmann/json.hpp>
+#include "console/server/notifier.h"
 
 namespace zeb {
 
-class EventStream {
+class EventStream final : public Notifier {
  public:
   static constexpr Millis kDefaultHeartbeat{15000};
 
   explicit EventStream(EventLoop& loop, Millis heartbeat = kDefaultHeartbeat);
-  ~EventStream();
+  ~EventStream() override;
   EventStream(const EventStream&) = delete;
   EventStream& operator=(const EventStream&) = delete;
 
-  // Sends one event to every page. Topics are listed in docs/api.md. Pages
-  // that need no login (the output page) get them too, so data never carries
-  // a secret or guest data: pages fetch that through the API.
-  // REQUIRES: topic is non-empty and holds no line break.
-  void notify(std::string_view topic, const nlohmann::json& data = nullptr);
+  // Sends one event to every page (see Notifier::notify).
+  void notify(std::string_view topic, const nlohmann::json& data) override;
 
   // Pages connected now.
   std::size_t client_count() const { return clients_.size(); }

@@ -7,7 +7,6 @@
 #include <regex>
 
 #include "console/server/browser_session.h"
-#include "console/server/event_stream_notifier.h"
 #include "console/server/testing/raw_socket_client.h"
 #include "console/server/testing/server_harness.h"
 
@@ -297,8 +296,7 @@ TEST(EventStreamTest, DeliversNoticesToEveryConnectedPage) {
   EXPECT_NE(first.received().find("Content-Type: text/event-stream"), std::string::npos);
   EXPECT_NE(first.received().find("Set-Cookie: zeb_session="), std::string::npos);
 
-  // The engine's change notices go out as events of the same topic.
-  harness.on_loop([&] { EventStreamNotifier(harness.events()).Changed("render", {{"url", "/a\nb"}}); });
+  harness.on_loop([&] { harness.events().notify("render", {{"url", "/a\nb"}}); });
   const std::string expected = "event: render\ndata: {\"url\":\"/a\\nb\"}\n\n";
   EXPECT_TRUE(first.read_until_contains(expected)) << first.received();
   EXPECT_TRUE(second.read_until_contains(expected)) << second.received();
