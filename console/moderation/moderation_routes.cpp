@@ -1,0 +1,72 @@
+#include "console/moderation/moderation_routes.h"
+
+#include "console/moderation/moderation.h"
+#include "console/moderation/route_fields.h"
+#include "console/server/router.h"
+
+namespace zeb {
+namespace {
+
+using namespace moderation_routes;
+using nlohmann::json;
+
+json MessageRows(const std::vector<Row>& rows) {
+  json out = json::array();
+  for (const Row& row : rows)
+    out.push_back({{"id", row["id"].as_int()},
+                   {"user", row["User"].as_text()},
+                   {"msg", row["Msg"].as_text()},
+                   {"time", row["Time"].as_text()}});
+  return out;
+}
+
+Response Answer(ModerationQueue::Outcome outcome) {
+  if (outcome == ModerationQueue::Outcome::kNoSelection) return Response::error(422, std::string(kSelectMessageFirst));
+  return Ok();
+}
+
+}  // namespace
+
+void RegisterModerationRoutes(Router& router, Moderation& m) {
+  router.add(Method::Get, "/api/moderation/awaiting",
+             [&m](const Request&) { return Response::json({{"rows", MessageRows(m.queue.AwaitingRows())}}); });
+  router.add(Method::Get, "/api/moderation/stack",
+             [&m](const Request&) { return Response::json({{"rows", MessageRows(m.queue.StackRows())}}); });
+  router.add(Method::Get, "/api/moderation/counts", [&m](const Request&) {
+    m.counts.RefreshCounts();
+    return Response::json(m.counts.view().ToJson());
+  });
+
+  router.add(Method::Post, "/api/moderation/authorise", [&m](const Request& request) {
+    return Answer(m.queue.Authorise(IdField(request), OptionalText(request, "text")));
+  });
+  router.add(Method::Post, "/api/moderation/disregard",
+             [&m](const Request& request) { return Answer(m.queue.Disregard(IdField(request))); });
+  router.add(Method::Post, "/api/moderation/ban",
+             [&m](const Request& request) { return Answer(m.queue.BanUser(IdField(request))); });
+  router.add(Method::Post, "/api/moderation/stack/delete", [&m](const Request& request) {
+    if (!m.queue.DeleteStackMessage(IdField(request)))
+      return Response::error(404, "The message is no longer in the message stack");
+    return Ok();
+  });
+
+  const auto add_word = [&m](bool safe) {
+    return [&m, safe](const Request& request) {
+      const std::string word = Text(request, "word");
+      const bool running = safe ? m.queue.AddSafeWord(word) : m.queue.AddFilteredWord(word);
+      if (!running) return Response::error(503, "The word filter is not running");
+      return Ok();
+    };
+  };
+  router.add(Method::Post, "/api/moderation/safe-word", add_word(true));
+  router.add(Method::Post, "/api/moderation/filtered-word", add_word(false));
+}
+
+void RegisterAllModerationRoutes(Router& router, Moderation& moderation) {
+  RegisterModerationRoutes(router, moderation);
+  RegisterDisplayRoutes(router, moderation);
+  RegisterOperatorRoutes(router, moderation);
+  RegisterRequestRoutes(router, moderation);
+}
+
+}  // namespace zeb
