@@ -3,6 +3,7 @@
 #include <gammu.h>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>

@@ -85,11 +85,12 @@ class Modem {
   virtual std::string message_memory() const = 0;
 
   // 0 when the device can be used, otherwise the error code (also kept in
-  // error_code). Before connecting it checks the settings and that the port
-  // exists; while connected it reports a failed send_text since the last
-  // check, then whether the SIM asks for a code. mode (-1 in connection tests,
-  // 0 elsewhere) and app_name are accepted for the callers' sake and change
-  // nothing: this component never shows anything.
+  // error_code). A connect or send_text that failed since the last check is
+  // reported first (once). Otherwise, before connecting, it checks the
+  // settings and that the port exists; while connected, whether the SIM asks
+  // for a code. mode (-1 in connection tests, 0 elsewhere) and app_name are
+  // accepted for the callers' sake and change nothing: this component never
+  // shows anything.
   virtual int check_ready(int mode, std::string_view app_name) = 0;
   // True when the connection is made (also when it already was). A SIM that
   // asks for its PIN fails the connection with code 2014.

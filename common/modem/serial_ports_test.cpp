@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 namespace zeb {
@@ -17,7 +19,7 @@ TEST(SerialPortsTest, SortsWithoutRegardToCaseAndDropsDuplicates) {
 class SerialPortsTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("zeb-serial-ports-" + std::to_string(::getpid()));
+    root_ = fs::canonical(fs::temp_directory_path()) / ("zeb-serial-ports-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     roots_ = {root_ / "dev", root_ / "sys"};
     fs::create_directories(roots_.dev / "serial" / "by-id");
@@ -36,7 +38,7 @@ TEST_F(SerialPortsTreeTest, ListsRealPortsByIdTargetsAndVirtual) {
   for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM0", "tty0", "null"}) device(name);
   device("ttyXRUSB0");  // an odd adapter only known by its id link
   fs::create_directories(roots_.sys_tty / "ttyS1" / "device");
-  fs::create_directory_symlink("../../ttyUSB0", roots_.dev / "serial" / "by-id" / "usb-Modem-if00");
+  fs::create_symlink("../../ttyUSB0", roots_.dev / "serial" / "by-id" / "usb-Modem-if00");
   fs::create_symlink("../../ttyXRUSB0", roots_.dev / "serial" / "by-id" / "usb-Odd-if00");
   fs::create_symlink("../../gone", roots_.dev / "serial" / "by-id" / "usb-Unplugged");
 
