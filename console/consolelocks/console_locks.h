@@ -1,0 +1,102 @@
+// The password guard of the operator console: the "Enter Password" prompt
+// for the Manager panel, the System Setup panel and the slideshow lock, the
+// changing of the manager and system passwords, the master password, and
+// the stored install-mode flag.
+//
+// Accepted at each prompt:
+//   ManagersPanel  the manager, the system or the master password
+//   SystemPanel    the system or the master password
+//   SlideShowLock  the manager password when ManagerSlideShowAccess is on,
+//                  else the system password; or the master password
+// The master password is a setting ("SETUP" MasterPassword) holding a hash;
+// it has a built-in default and cannot be changed from the console.
+//
+// An accepted panel prompt becomes a right of the browser session that
+// typed it (lock_routes.cpp); the routes of a guarded panel require it.
+//
+// REQUIRES: loop thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/settings/setting_keys.h"
+
+namespace zeb {
+
+struct ConsoleContext;
+
+// The hash of the built-in master password (the only form it exists in).
+extern const std::string_view kDefaultMasterPasswordHash;
+
+namespace setting {
+// Empty or missing: the built-in default applies.
+inline constexpr TextKey MasterPassword{kSetupSection, "MasterPassword", ""};
+}  // namespace setting
+
+inline constexpr std::string_view kIncorrectPassword = "Incorrect Password";
+inline constexpr std::string_view kPasswordsDoNotMatch = "Passwords Do Not Match";
+inline constexpr std::string_view kMustAddPassword = "You Must Add a Password";
+inline constexpr std::string_view kPleaseConfirmPassword = "Please Confirm Password";
+inline constexpr std::string_view kPasswordChanged = "Password Changed";
+
+// The prompt's purpose; "Setup" is the start value, for which OK does nothing.
+enum class PromptPurpose { kSetup, kManagersPanel, kSystemPanel, kSlideShowLock };
+// "ManagersPanel", "SystemPanel", "SlideShowLock", "Setup"; nullopt otherwise.
+std::optional<PromptPurpose> ParsePromptPurpose(std::string_view text);
+std::string_view PromptPurposeName(PromptPurpose purpose);
+
+// The right an accepted panel prompt grants: "manager" or "system".
+inline constexpr std::string_view kManagerRight = "manager";
+inline constexpr std::string_view kSystemRight = "system";
+
+enum class OperatorPassword { kManager, kSystem };
+
+// A refused change; what() is the operator's message.
+class PasswordChangeError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+class ConsoleLocks {
+ public:
+  explicit ConsoleLocks(ConsoleContext& ctx) : ctx_(ctx) {}
+  ConsoleLocks(const ConsoleLocks&) = delete;
+  ConsoleLocks& operator=(const ConsoleLocks&) = delete;
+
+  // Reads the master password setting (start-up, after the settings). A
+  // value that is not a hash is refused (written to the error log) and the
+  // built-in default applies.
+  void LoadMasterPassword();
+
+  // OK of the prompt. Never for kSetup (false).
+  bool Accepts(PromptPurpose purpose, std::string_view typed) const;
+
+  // The slideshow lock's OK: when accepted, stores locked in
+  // SlideShowLocked and tells the slideshow editor (on_slide_show_lock).
+  // Refused: nothing changes.
+  bool SetSlideShowLock(std::string_view typed, bool locked);
+  std::function<void(bool locked)> on_slide_show_lock;
+
+  // "Change Password". Throws PasswordChangeError with the message of the
+  // refused input; stores the new hash and uses it at once otherwise.
+  void ChangePassword(OperatorPassword which, std::string_view new_password, std::string_view confirmation);
+
+  // The login of a console that listens beyond this machine: the system,
+  // the manager or the master password.
+  bool CheckLogin(std::string_view typed) const;
+
+  // Install mode's stored flag ("Enable install mode").
+  void SetInstallerMode(bool on);
+
+ private:
+  bool Master(std::string_view typed) const;
+
+  ConsoleContext& ctx_;
+  std::string master_hash_{kDefaultMasterPasswordHash};
+};
+
+}  // namespace zeb

@@ -1,0 +1,111 @@
+#include "console/consolelocks/lock_routes.h"
+
+#include "console/consolelocks/console_locks.h"
+#include "console/core/console_context.h"
+#include "console/core/main_window.h"
+#include "console/server/browser_session.h"
+#include "console/server/router.h"
+
+namespace zeb {
+namespace {
+
+using nlohmann::json;
+
+std::string TextField(const Request& request, const char* name) {
+  const json& body = request.body;
+  if (!body.is_object() || !body.contains(name) || body[name].is_null()) return {};
+  if (!body[name].is_string()) throw HttpError(400, std::string(name) + " must be a text");
+  return body[name].get<std::string>();
+}
+
+bool BoolField(const Request& request, const char* name) {
+  const json& body = request.body;
+  if (!body.is_object() || !body.contains(name) || !body[name].is_boolean())
+    throw HttpError(400, std::string(name) + " must be true or false");
+  return body[name].get<bool>();
+}
+
+json RightsJson(const BrowserSession& session) {
+  json rights = json::array();
+  for (const auto& right : session.rights()) rights.push_back(right);
+  return rights;
+}
+
+std::string_view RightOf(PromptPurpose purpose) {
+  return purpose == PromptPurpose::kManagersPanel ? kManagerRight : kSystemRight;
+}
+
+}  // namespace
+
+void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks, MainWindow& main_window) {
+  router.add(Method::Get, "/api/locks", [&](const Request& request) {
+    return Response::json({{"rights", RightsJson(request.browser_session())},
+                           {"manager_db_access", ctx.options.ManagerDBAccess},
+                           {"manager_slideshow_access", ctx.options.ManagerSlideShowAccess},
+                           {"slideshow_locked", ctx.options.SlideShowLocked},
+                           {"install_mode", ctx.options.InstallerMode}});
+  });
+
+  // OK of the "Enter Password" prompt for a panel: the panel's right for
+  // this browser session.
+  router.add(Method::Post, "/api/locks/unlock", [&](const Request& request) {
+    const auto purpose = ParsePromptPurpose(TextField(request, "purpose"));
+    if (!purpose || (*purpose != PromptPurpose::kManagersPanel && *purpose != PromptPurpose::kSystemPanel))
+      return Response::error(400, "purpose must be ManagersPanel or SystemPanel");
+    if (!locks.Accepts(*purpose, TextField(request, "password")))
+      return Response::error(403, std::string(kIncorrectPassword));
+    request.browser_session().grant(std::string(RightOf(*purpose)));
+    return Response::json({{"ok", true}, {"rights", RightsJson(request.browser_session())}});
+  });
+
+  // Leaving a guarded panel locks it again for this browser session.
+  router.add(Method::Post, "/api/locks/lock", [&](const Request& request) {
+    const std::string panel = TextField(request, "panel");
+    if (panel == kManagerRight || panel == kSystemRight)
+      request.browser_session().revoke(panel);
+    else if (panel == "all")
+      request.browser_session().revoke_all();
+    else
+      return Response::error(400, "panel must be manager, system or all");
+    return Response::json({{"ok", true}, {"rights", RightsJson(request.browser_session())}});
+  });
+
+  // "Password Locked" of the slideshow scheduler.
+  router.add(Method::Post, "/api/locks/slideshow", [&](const Request& request) {
+    const bool locked = BoolField(request, "locked");
+    if (!locks.SetSlideShowLock(TextField(request, "password"), locked))
+      return Response::json({{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}},
+                            403);
+    ctx.notifier.Changed("locks");
+    return Response::json({{"ok", true}, {"locked", ctx.options.SlideShowLocked}});
+  });
+
+  auto change = [&](OperatorPassword which) {
+    return [&, which](const Request& request) {
+      try {
+        locks.ChangePassword(which, TextField(request, "new_password"), TextField(request, "confirm_password"));
+      } catch (const PasswordChangeError& e) {
+        return Response::error(400, e.what());
+      }
+      return Response::json({{"message", std::string(kPasswordChanged)}});
+    };
+  };
+  router.add(Method::Post, "/api/managers/password", change(OperatorPassword::kManager),
+             {.right = std::string(kManagerRight)});
+  router.add(Method::Post, "/api/system/password", change(OperatorPassword::kSystem),
+             {.right = std::string(kSystemRight)});
+
+  // "Enable install mode" (the page asks its question first).
+  router.add(
+      Method::Post, "/api/system/install-mode",
+      [&](const Request& request) {
+        const bool on = BoolField(request, "on");
+        if (main_window.phase() == ConsolePhase::kCreating || main_window.phase() == ConsolePhase::kShowing)
+          return Response::error(409, "the console is still starting");
+        locks.SetInstallerMode(on);
+        return Response::json({{"install_mode", ctx.options.InstallerMode}});
+      },
+      {.right = std::string(kSystemRight)});
+}
+
+}  // namespace zeb

@@ -1,0 +1,202 @@
+#include "console/core/console_app.h"
+
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/text/date_format.h"
+#include "console/consolelocks/lock_routes.h"
+#include "console/core/core_routes.h"
+#include "console/core/home_seeding.h"
+#include "console/core/kiosk_browser.h"
+#include "console/core/version.h"
+
+#ifndef ZEB_SOURCE_DIR
+#define ZEB_SOURCE_DIR ""
+#endif
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OptionValue(int& i, int argc, const char* const* argv, std::string_view name) {
+  const std::string_view arg = argv[i];
+  if (arg.size() > name.size() && arg[name.size()] == '=') return std::string(arg.substr(name.size() + 1));
+  if (i + 1 >= argc) throw std::invalid_argument(std::string(name) + " needs a value");
+  return argv[++i];
+}
+
+// The built front end: explicit, installed beside the program, or the
+// source tree's web/dist.
+fs::path FindWebRoot(const fs::path& explicit_dir, const fs::path& program) {
+  if (!explicit_dir.empty()) return explicit_dir;
+  std::error_code ec;
+  if (!program.empty()) {
+    const auto installed = program.parent_path().parent_path() / "share" / "zeb" / "web";
+    if (fs::is_regular_file(installed / "index.html", ec)) return installed;
+  }
+  const fs::path source = fs::path(ZEB_SOURCE_DIR) / "web" / "dist";
+  if (!fs::path(ZEB_SOURCE_DIR).empty() && fs::is_directory(source, ec)) return source;
+  return {};
+}
+
+// A new home must come up: the folders the database and the logs live in.
+DataHome PrepareHome(const ConsoleOptions& options) {
+  DataHome home(options.home.empty() ? DataHome::DefaultRoot() : options.home);
+  const bool fresh = IsNewDataHome(home);
+  if (fresh || options.demo) {
+    if (auto assets = FindAssets(options.assets, options.program)) {
+      SeedDataHome(home, *assets);
+    } else {
+      std::cerr << "zebconsole: no shipped files found (give --assets DIR); the home is not seeded\n";
+    }
+  }
+  if (options.demo) WriteDemoSettings(home);
+  for (const auto& folder : {home.conf(), home.logs(), home.data()}) fs::create_directories(folder);
+  return home;
+}
+
+void Print(const std::string& line) { std::cout << line << std::endl; }
+
+}  // namespace
+
+ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv) {
+  ConsoleOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto is = [&](std::string_view name) { return arg == name || arg.rfind(std::string(name) + "=", 0) == 0; };
+    if (is("--home")) {
+      options.home = OptionValue(i, argc, argv, "--home");
+    } else if (is("--listen")) {
+      options.listen = OptionValue(i, argc, argv, "--listen");
+    } else if (arg == "--demo") {
+      options.demo = true;
+    } else if (is("--assets")) {
+      options.assets = OptionValue(i, argc, argv, "--assets");
+    } else if (is("--web")) {
+      options.web_root = OptionValue(i, argc, argv, "--web");
+    } else {
+      throw std::invalid_argument("unknown option " + std::string(arg));
+    }
+  }
+  if (options.home.empty() && options.demo) throw std::invalid_argument("--demo needs --home DIR");
+  std::error_code ec;
+  options.program = fs::read_symlink("/proc/self/exe", ec);
+  return options;
+}
+
+ConsoleApp::ConsoleApp(ConsoleOptions options)
+    : options_(std::move(options)),
+      home_(PrepareHome(options_)),
+      events_(loop_),
+      notifier_(events_),
+      ui_(notifier_),
+      progress_(notifier_, Print),
+      signals_(loop_.io(), SIGINT, SIGTERM),
+      quit_timer_(loop_, Millis(250)) {
+  IniFile zebconf(home_.zebconf_ini());
+  // FormCreate steps 2-3 happen here: the stamp names the logs, which exist
+  // from the first step on, and the database is opened once.
+  const std::string stamp = FormatDateTime("yyyy-mmm-dd-dddd-hh-nn", loop_.wall_now());
+  db_ = std::make_unique<Database>(home_.database());
+  logs_ = std::make_unique<EventLogs>(
+      home_.logs(), stamp, std::string(kConsoleVersion),
+      EventLogs::Switches{ReadSetting(zebconf, setting::EventLog),
+                          ReadSetting(zebconf, setting::GSMLog)},
+      loop_);
+  ctx_.reset(new ConsoleContext{.loop = loop_,
+                                .home = home_,
+                                .zebconf = zebconf,
+                                .settings = settings_,
+                                .options = setup_options_,
+                                .db = *db_,
+                                .logs = *logs_,
+                                .ui = ui_,
+                                .notifier = notifier_});
+  ctx_->session.stamp = stamp;
+  power_off_ = std::make_unique<CommandPowerOff>(ReadSetting(zebconf, setting::PowerOffCommand));
+  BuildSubsystems();
+  RegisterRoutes();
+}
+
+ConsoleApp::~ConsoleApp() = default;
+
+void ConsoleApp::BuildSubsystems() {
+  ConsoleContext& ctx = *ctx_;
+
+  // ==== core: start-up, close, timers, dialogs (console/core) ====
+  main_window_ = std::make_unique<MainWindow>(
+      ctx, hooks_, progress_,
+      CoreServices{.power_off = power_off_.get(),
+                   .downloader = &downloader_,
+                   .find_kiosk_browser = [] { return FindKioskBrowserOnPath(); },
+                   .version = std::string(kConsoleVersion)});
+  main_window_->set_on_closed([this] { Closed(); });
+
+  // ==== consolelocks: passwords, panels, install mode (console/consolelocks) ====
+  locks_ = std::make_unique<ConsoleLocks>(ctx);
+  hooks_.On(LifecycleStep::kSettingsLoaded, "LoadMasterPassword", [this] { locks_->LoadMasterPassword(); });
+
+  // ==== intake (console/intake) ====
+
+  // ==== gsm (console/gsm) ====
+
+  // ==== moderation (console/moderation) ====
+
+  // ==== output (console/output) ====
+}
+
+void ConsoleApp::RegisterRoutes() {
+  // ==== core ====
+  RegisterCoreRoutes(router_, *ctx_, *main_window_);
+  // ==== consolelocks ====
+  RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
+
+  // ==== intake ====
+
+  // ==== gsm ====
+
+  // ==== moderation ====
+
+  // ==== output ====
+}
+
+int ConsoleApp::Run() {
+  ServerOptions server_options;
+  server_options.listen =
+      options_.listen.empty() ? ReadSetting(ctx_->zebconf, setting::Listen) : options_.listen;
+  server_options.static_root = FindWebRoot(options_.web_root, options_.program);
+  server_options.check_login = [this](const std::string& password) { return locks_->CheckLogin(password); };
+  server_options.log_error = [this](const std::string& text) {
+    ctx_->Guarded("HttpServer - ", [&] { logs_->WriteErrorLog("HttpServer - " + text); });
+  };
+  server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
+  server_->start();
+  Print("ZebConsole " + std::string(kConsoleVersion) + " on " + home_.root().string());
+  Print("Console: " + server_->origin() + "/");
+  Print("Output:  " + server_->origin() + "/output");
+  if (server_->login_required()) Print("Listening beyond this machine: pages ask for the system password");
+
+  signals_.async_wait([this](const boost::system::error_code& error, int) {
+    if (!error) main_window_->FormClose();
+  });
+  main_window_->Start();
+  loop_.run();
+  return 0;
+}
+
+void ConsoleApp::Closed() {
+  Print("ZebConsole closed");
+  signals_.cancel();
+  // Let the answer to the request that closed the console go out first.
+  quit_timer_.set_handler([this] {
+    quit_timer_.stop();
+    if (server_) server_->stop();
+    loop_.quit();
+  });
+  quit_timer_.start();
+}
+
+}  // namespace zeb

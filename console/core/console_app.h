@@ -1,0 +1,113 @@
+// The composition root of ZebConsole: builds the program-wide context (the
+// real event loop, the data home, settings, database, logs, window state,
+// the notifier that feeds the server's event stream), constructs every
+// subsystem, connects them through ctx.with and the lifecycle hooks, and
+// registers every subsystem's routes. main.cpp only parses the command line
+// and calls Run().
+//
+// To wire a subsystem in: add its member in the "Subsystems" block below
+// and one marked block in BuildSubsystems() and in RegisterRoutes() of
+// console_app.cpp (construct, set its collaborator, hang its start-up and
+// close work on the hooks, register its routes). Keep to your own block.
+//
+// REQUIRES: constructed and run on the main thread, which becomes the loop
+// thread.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/signal_set.hpp>
+
+#include "common/db/database.h"
+#include "common/logs/event_logs.h"
+#include "common/loop/real_event_loop.h"
+#include "common/loop/timer.h"
+#include "common/settings/paths.h"
+#include "common/settings/settings.h"
+#include "console/core/console_context.h"
+#include "console/core/console_ui.h"
+#include "console/core/event_stream_notifier.h"
+#include "console/core/lifecycle_hooks.h"
+#include "console/core/main_window.h"
+#include "console/core/power_off.h"
+#include "console/core/setup_options.h"
+#include "console/core/startup_progress.h"
+#include "console/core/update_check.h"
+#include "console/consolelocks/console_locks.h"
+#include "console/server/event_stream.h"
+#include "console/server/http_server.h"
+#include "console/server/router.h"
+
+namespace zeb {
+
+struct ConsoleOptions {
+  std::filesystem::path home;      // --home DIR (default DataHome::DefaultRoot())
+  std::string listen;              // --listen HOST:PORT; empty: the "WEB" Listen setting
+  bool demo = false;               // --demo: seed the home as a demo home
+  std::filesystem::path assets;    // --assets DIR; empty: found beside the program
+  std::filesystem::path web_root;  // --web DIR (the built front end); empty: found beside the program
+  std::filesystem::path program;   // the running program's path
+};
+
+inline constexpr std::string_view kConsoleUsage =
+    "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--demo] [--assets DIR] [--web DIR]\n"
+    "       zebconsole --hash-password   (reads a password on standard input, prints its hash)\n";
+
+// Throws std::invalid_argument (what(): the problem) for an unknown option
+// or a missing value.
+ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv);
+
+class ConsoleApp {
+ public:
+  // Seeds the home when new (or for --demo), opens the database and logs and
+  // builds every subsystem. Throws on a home that cannot be used.
+  explicit ConsoleApp(ConsoleOptions options);
+  ~ConsoleApp();
+  ConsoleApp(const ConsoleApp&) = delete;
+  ConsoleApp& operator=(const ConsoleApp&) = delete;
+
+  // Starts the server and start-up; returns when the console has closed
+  // ("Exit", "I Dissagree", SIGINT or SIGTERM). The exit code.
+  int Run();
+
+ private:
+  void BuildSubsystems();
+  void RegisterRoutes();
+  void Closed();
+
+  ConsoleOptions options_;
+  RealEventLoop loop_;
+  DataHome home_;
+  Settings settings_;
+  SetupOptions setup_options_;
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<EventLogs> logs_;
+  EventStream events_;
+  EventStreamNotifier notifier_;
+  ConsoleUi ui_;
+  std::unique_ptr<ConsoleContext> ctx_;
+  LifecycleHooks hooks_;
+  StartupProgress progress_;
+  CurlDownloader downloader_;
+  std::unique_ptr<CommandPowerOff> power_off_;
+  Router router_;
+  std::unique_ptr<HttpServer> server_;
+  boost::asio::signal_set signals_;
+  Timer quit_timer_;
+
+  // ---- Core (console/core, console/consolelocks) ----
+  std::unique_ptr<MainWindow> main_window_;
+  std::unique_ptr<ConsoleLocks> locks_;
+
+  // ---- Subsystems: one member (or a few) per subsystem, in build order ----
+  // intake:
+  // gsm:
+  // moderation:
+  // output:
+};
+
+}  // namespace zeb

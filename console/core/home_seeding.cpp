@@ -1,0 +1,78 @@
+#include "console/core/home_seeding.h"
+
+#include "common/ini/ini_file.h"
+#include "common/settings/paths.h"
+#include "common/settings/setting_keys.h"
+
+#ifndef ZEB_SOURCE_DIR
+#define ZEB_SOURCE_DIR ""
+#endif
+
+namespace zeb {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> FindAssets(const fs::path& explicit_dir, const fs::path& program_path) {
+  std::error_code ec;
+  if (!explicit_dir.empty()) {
+    if (fs::is_directory(explicit_dir, ec)) return explicit_dir;
+    return std::nullopt;
+  }
+  if (!program_path.empty()) {
+    const auto installed = program_path.parent_path().parent_path() / "share" / "zeb" / "assets";
+    if (fs::is_directory(installed, ec)) return installed;
+  }
+  const fs::path source = fs::path(ZEB_SOURCE_DIR) / "assets";
+  if (!fs::path(ZEB_SOURCE_DIR).empty() && fs::is_directory(source, ec)) return source;
+  return std::nullopt;
+}
+
+bool IsNewDataHome(const DataHome& home) {
+  std::error_code ec;
+  return !fs::exists(home.conf(), ec);
+}
+
+std::vector<fs::path> SeedDataHome(const DataHome& home, const fs::path& assets) {
+  std::vector<fs::path> copied;
+  for (const char* folder : kShippedFolders) {
+    const fs::path from = assets / folder;
+    std::error_code ec;
+    if (!fs::is_directory(from, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::path relative = fs::path(folder) / fs::relative(it->path(), from);
+      const fs::path to = home.root() / relative;
+      if (it->is_symlink()) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_directory()) {
+        fs::create_directories(to);
+      } else if (it->is_regular_file()) {
+        if (fs::exists(fs::symlink_status(to))) continue;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(it->path(), to, fs::copy_options::skip_existing);
+        copied.push_back(relative);
+      }
+    }
+  }
+  return copied;
+}
+
+void WriteDemoSettings(const DataHome& home) {
+  IniFile zebconf(home.zebconf_ini());
+  if (zebconf.exists()) return;
+  fs::create_directories(home.conf());
+  auto text = [&](const TextKey& key, std::string_view value) { zebconf.write(key.section, key.name, value); };
+  auto flag = [&](const BoolKey& key, bool value) { zebconf.write_bool(key.section, key.name, value); };
+  flag(setting::RunConf, false);
+  flag(setting::ATT, true);
+  flag(setting::AutoSession, true);
+  text(setting::ComPort, "virtual");
+  text(setting::MessageTemplate, setting::MessageTemplate.fallback);
+  text(setting::QuickTemplate, setting::QuickTemplate.fallback);
+  text(setting::VoteTemplate, setting::VoteTemplate.fallback);
+  text(setting::PhotoTemplate, setting::PhotoTemplate.fallback);
+  text(setting::PhotoShowTemplate, setting::PhotoShowTemplate.fallback);
+}
+
+}  // namespace zeb
