@@ -1,0 +1,97 @@
+// The message intake as the composition root builds it: the word filter,
+// the user registry, the message store, the one dispatch table and
+// ProcessMessage, which takes every SMS the inbox poller reads:
+//
+//   1. clean the text (clean_message_text.h) and trim the number;
+//   2. encode the number; from here on only the stored number is used;
+//   3. drop a repeat: the same stored number, text and time text seen
+//      before in this run (the modem may deliver twice; in TestMode it
+//      delivers at every poll);
+//   4. event log "process_message"; start the rotation when it is stopped;
+//   5-7. register the sender, filter the text when the filter is on, drop
+//      the message of a banned sender (guarded: "process_message - Add to
+//      DB  - ");
+//   8. classify and dispatch (guarded: "process_message - Deal with task  -
+//      "); the chat kinds only while the chat is active;
+//   9. a tag whose reply limit is reached ends here;
+//   10. the attention flag: set for "msg", "Birthday", "Request" and
+//      "Private", cleared for every other kind;
+//   11. refresh the counts.
+// Any other failure is logged as "process_message - " and goes to step 11.
+//
+// Other subsystems fill the dispatch table for their kinds (docs/intake.md
+// says what a kind whose subsystem is absent does).
+//
+// REQUIRES: loop thread; ctx outlives the intake.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "console/core/console_context.h"
+#include "console/intake/classify_message.h"
+#include "console/intake/dispatch_table.h"
+#include "console/intake/message_store.h"
+#include "console/intake/user_registry.h"
+#include "console/intake/word_filter.h"
+
+namespace zeb {
+
+inline constexpr std::string_view kProcessMessageLog = "process_message - ";
+inline constexpr std::string_view kAddToDbLog = "process_message - Add to DB  - ";
+inline constexpr std::string_view kDealWithTaskLog = "process_message - Deal with task  - ";
+
+class Intake {
+ public:
+  explicit Intake(ConsoleContext& ctx);
+  Intake(const Intake&) = delete;
+  Intake& operator=(const Intake&) = delete;
+
+  // Makes this intake the console's MessageSink, UserDirectory and
+  // WordFilterEditor.
+  void Install();
+  // Start-up: both word lists from their files. Throws FileError.
+  void LoadWordLists();
+
+  // One SMS as the poller read it. Never throws.
+  void ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
+
+  // The table the other subsystems fill; the intake itself handles "msg",
+  // "SetName", "SetGender" and "Stop".
+  DispatchTable& dispatch() { return dispatch_; }
+
+  // ActiveTags: the tag words the campaign keeps, in list order.
+  void SetActiveTags(std::vector<std::string> tags) { active_tags_ = std::move(tags); }
+  const std::vector<std::string>& active_tags() const { return active_tags_; }
+
+  // ChatActive, the "Activate Private Chat" switch; off at every start.
+  bool chat_active() const { return chat_active_; }
+  void set_chat_active(bool active) { chat_active_ = active; }
+
+  WordFilter& word_filter() { return filter_; }
+  UserRegistry& users() { return users_; }
+  MessageStore& messages() { return messages_; }
+
+ private:
+  void Handle(const std::string& number, const std::string& text, const std::string& time_text, bool& refresh);
+  // True when processing ends with the dispatch (step 9).
+  bool Dispatch(const Classification& classification, IncomingMessage message);
+
+  ConsoleContext& ctx_;
+  WordFilter filter_;
+  UserRegistry users_;
+  MessageStore messages_;
+  DispatchTable dispatch_;
+  std::vector<std::string> active_tags_;
+  bool chat_active_ = false;
+  // Every intake line handled in this run.
+  std::unordered_set<std::string> seen_lines_;
+};
+
+// True for the kinds the chat handles only while it is active.
+bool IsChatKind(MessageKind kind);
+// True for the kinds that set the attention flag.
+bool NeedsAttention(MessageKind kind);
+
+}  // namespace zeb

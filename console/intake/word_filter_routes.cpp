@@ -1,0 +1,85 @@
+#include "console/intake/word_filter_routes.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace zeb {
+namespace {
+
+using nlohmann::json;
+
+json ListJson(const WordList& list) {
+  json rows = json::array();
+  for (const auto& entry : list.entries()) rows.push_back({{"word", entry.word}, {"added", entry.added}});
+  return rows;
+}
+
+json FilterJson(const WordFilter& filter) {
+  return {{"enabled", filter.enabled()},
+          {"filtered", ListJson(filter.filtered_words())},
+          {"safe", ListJson(filter.safe_words())}};
+}
+
+std::string WordFrom(const Request& request) {
+  const json word = request.body.is_object() ? request.body.value("word", json()) : json();
+  if (!word.is_string()) throw HttpError(400, "word must be a text");
+  return word.get<std::string>();
+}
+
+// Runs an edit; a word the list cannot hold is the operator's mistake.
+template <typename Body>
+void RunEdit(Body&& edit) {
+  try {
+    edit();
+  } catch (const std::invalid_argument& e) {
+    throw HttpError(400, e.what());
+  }
+}
+
+}  // namespace
+
+void RegisterWordFilterRoutes(Router& router, WordFilter& filter) {
+  const RouteRules manager = guarded_by("manager");
+  router.add(Method::Get, "/api/wordfilter", [&](const Request&) { return Response::json(FilterJson(filter)); },
+             manager);
+
+  const auto edit_route = [&](const char* path, void (WordFilter::*action)(const std::string&)) {
+    router.add(
+        Method::Post, path,
+        [&filter, action](const Request& request) {
+          const std::string word = WordFrom(request);
+          RunEdit([&] { (filter.*action)(word); });
+          return Response::json(FilterJson(filter));
+        },
+        manager);
+  };
+  edit_route("/api/wordfilter/filtered", &WordFilter::AddFilteredWord);
+  edit_route("/api/wordfilter/filtered/remove", &WordFilter::RemoveFilteredWord);
+  edit_route("/api/wordfilter/safe", &WordFilter::AddSafeWord);
+  edit_route("/api/wordfilter/safe/remove", &WordFilter::RemoveSafeWord);
+
+  router.add(
+      Method::Put, "/api/wordfilter/enabled",
+      [&](const Request& request) {
+        const json enabled = request.body.is_object() ? request.body.value("enabled", json()) : json();
+        if (!enabled.is_boolean()) throw HttpError(400, "enabled must be true or false");
+        filter.SetEnabled(enabled.get<bool>());
+        return Response::json(FilterJson(filter));
+      },
+      manager);
+
+  // The moderation screen's "Add Filtered Word" and "Add Safe Word": add
+  // only, and without the lists, which stay behind the manager password.
+  const auto quick_route = [&](const char* path, void (WordFilter::*action)(const std::string&)) {
+    router.add(Method::Post, path, [&filter, action](const Request& request) {
+      const std::string word = WordFrom(request);
+      RunEdit([&] { (filter.*action)(word); });
+      return Response::json({{"ok", true}});
+    });
+  };
+  quick_route("/api/wordfilter/quick/filtered", &WordFilter::AddFilteredWord);
+  quick_route("/api/wordfilter/quick/safe", &WordFilter::AddSafeWord);
+}
+
+}  // namespace zeb
