@@ -11,6 +11,7 @@
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
 #include "console/core/version.h"
+#include "console/intake/word_filter_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -140,6 +141,10 @@ void ConsoleApp::BuildSubsystems() {
   hooks_.On(LifecycleStep::kSettingsLoaded, "LoadMasterPassword", [this] { locks_->LoadMasterPassword(); });
 
   // ==== intake (console/intake) ====
+  intake_ = std::make_unique<Intake>(ctx);
+  intake_->Install();
+  hooks_.On(LifecycleStep::kLoadWordLists, "LoadFilterWords", [this] { intake_->word_filter().LoadFilterWords(); });
+  hooks_.On(LifecycleStep::kLoadWordLists, "LoadSafeWords", [this] { intake_->word_filter().LoadSafeWords(); });
 
   // ==== gsm (console/gsm) ====
 
@@ -155,6 +160,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
 
   // ==== intake ====
+  RegisterWordFilterRoutes(router_, intake_->word_filter());
 
   // ==== gsm ====
 

@@ -38,6 +38,7 @@
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
 #include "console/consolelocks/console_locks.h"
+#include "console/intake/intake.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -105,6 +106,7 @@ class ConsoleApp {
 
   // ---- Subsystems: one member (or a few) per subsystem, in build order ----
   // intake:
+  std::unique_ptr<Intake> intake_;
   // gsm:
   // moderation:
   // output:
