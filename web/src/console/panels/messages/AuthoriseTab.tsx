@@ -1,0 +1,159 @@
+import { useSignal } from '@preact/signals';
+import type { TargetedKeyboardEvent } from 'preact';
+
+import { moderation, type QueueRow } from '../../../api/moderation';
+import { showMessage } from '../../dialogs/dialogs';
+import { MessageGrid } from './MessageGrid';
+import { awaiting } from './moderationStore';
+import { runAction } from './runAction';
+import { texts } from './texts';
+
+type Action = 'authorise' | 'disregard' | 'ban';
+
+// The "Authorise Messages" tab: the awaiting queue, the current message with
+// its editable text, the three moderation actions and the quick entry into
+// the word filter. "Authorise" is the default button: Enter authorises
+// (also from the message editor) unless the focus is on another button or
+// in a word field, where Enter adds the word.
+export function AuthoriseTab() {
+  const selectedId = useSignal<number | undefined>(undefined);
+  // The operator's text for one message; dropped when another becomes current.
+  const draft = useSignal<{ id: number; text: string } | undefined>(undefined);
+  const safeWord = useSignal('');
+  const filteredWord = useSignal('');
+
+  const rows = awaiting.value;
+  const current: QueueRow | undefined = rows.find((row) => row.id === selectedId.value) ?? rows[0];
+  const text = draft.value && current && draft.value.id === current.id ? draft.value.text : (current?.msg ?? '');
+
+  const act = async (action: Action) => {
+    if (!current) {
+      await showMessage(texts.authorise.selectFirst);
+      return;
+    }
+    const id = current.id;
+    const edited = draft.value?.id === id ? draft.value.text : undefined;
+    const done = await runAction(() =>
+      action === 'authorise'
+        ? moderation.authorise(id, edited)
+        : action === 'disregard'
+          ? moderation.disregard(id)
+          : moderation.ban(id),
+    );
+    if (done) {
+      // The queue is read again from its first row.
+      selectedId.value = undefined;
+      draft.value = undefined;
+      awaiting.value = awaiting.value.filter((row) => row.id !== id);
+    }
+  };
+
+  const addWord = async (kind: 'safe' | 'filtered') => {
+    const word = kind === 'safe' ? safeWord.value : filteredWord.value;
+    if (!word) return;
+    const done = await runAction(() =>
+      kind === 'safe' ? moderation.addSafeWord(word) : moderation.addFilteredWord(word),
+    );
+    if (done) {
+      safeWord.value = '';
+      filteredWord.value = '';
+    }
+  };
+
+  const onKeyDown = (event: TargetedKeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== 'Enter' || event.shiftKey || event.isComposing) return;
+    const target = event.target as HTMLElement;
+    if (target.closest('button, select, [data-own-enter]')) return;
+    event.preventDefault();
+    void act('authorise');
+  };
+
+  return (
+    <div class="authorise-tab" onKeyDown={onKeyDown}>
+      <div class="grid-box">
+        <MessageGrid
+          label={texts.authorise.grid}
+          rows={rows}
+          currentId={current?.id}
+          onSelect={(row) => (selectedId.value = row.id)}
+        />
+      </div>
+      <div class="authorise-panel">
+        <div class="current-sender" aria-label="Current message sender">
+          {texts.authorise.user}
+          <span class="sender-name">{current?.user ?? ''}</span> <span class="sender-time">{current?.time ?? ''}</span>
+        </div>
+        <label class="field">
+          <span>{texts.authorise.editHint}</span>
+          <textarea
+            name="MsgDBMemo"
+            rows={3}
+            value={text}
+            disabled={!current}
+            onInput={(event) => {
+              if (current) draft.value = { id: current.id, text: event.currentTarget.value };
+            }}
+          />
+        </label>
+        <div class="buttons start">
+          <button type="button" class="default" onClick={() => void act('authorise')}>
+            {texts.authorise.authorise}
+          </button>
+          <button type="button" onClick={() => void act('disregard')}>
+            {texts.authorise.disregard}
+          </button>
+          <button type="button" class="danger" onClick={() => void act('ban')}>
+            {texts.authorise.ban}
+          </button>
+        </div>
+        <div class="word-fields">
+          <WordField
+            caption={texts.authorise.safeWord}
+            name="SafeWord1"
+            value={safeWord.value}
+            onInput={(value) => (safeWord.value = value)}
+            onAdd={() => void addWord('safe')}
+          />
+          <WordField
+            caption={texts.authorise.filteredWord}
+            name="swearword1"
+            value={filteredWord.value}
+            onInput={(value) => (filteredWord.value = value)}
+            onAdd={() => void addWord('filtered')}
+          />
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function WordField(props: {
+  caption: string;
+  name: string;
+  value: string;
+  onInput: (value: string) => void;
+  onAdd: () => void;
+}) {
+  return (
+    <div class="field word-field" data-own-enter>
+      <label for={props.name}>{props.caption}</label>
+      <div class="inline">
+        <input
+          id={props.name}
+          name={props.name}
+          value={props.value}
+          onInput={(event) => props.onInput(event.currentTarget.value)}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') {
+              event.preventDefault();
+              props.onAdd();
+            }
+          }}
+        />
+        <button type="button" aria-label={`${props.caption}: ${texts.authorise.add}`} onClick={props.onAdd}>
+          {texts.authorise.add}
+        </button>
+      </div>
+    </div>
+  );
+}

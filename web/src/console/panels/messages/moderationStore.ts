@@ -1,0 +1,74 @@
+// What the message panel shows, kept up to date from the console's notices
+// ("auth", "stack", "displayed", "counts", "requests", "history", ...), so a
+// new message appears without a reload and every browser shows the same
+// queues. Each topic reloads only its own data; a (re)connection reloads all.
+import { signal } from '@preact/signals';
+
+import { onConnect, subscribe } from '../../../api/events';
+import {
+  moderation,
+  type Counts,
+  type DisplayedRow,
+  type OperatorIdentity,
+  type QueueRow,
+  type QuickMessages,
+  type RequestLists,
+} from '../../../api/moderation';
+
+export const awaiting = signal<QueueRow[]>([]);
+export const stack = signal<QueueRow[]>([]);
+export const displayed = signal<DisplayedRow[]>([]);
+export const counts = signal<Counts | undefined>(undefined);
+export const requests = signal<RequestLists>({ birthday: [], request: [], private: [] });
+export const history = signal<string[]>([]);
+export const quickMessages = signal<QuickMessages>({ texts: [], picker: [] });
+export const operatorIdentity = signal<OperatorIdentity | undefined>(undefined);
+
+// Answers may overtake each other; only the newest call of a kind is shown.
+function loader<T>(load: () => Promise<T>, show: (value: T) => void): () => Promise<void> {
+  let latest = 0;
+  return async () => {
+    const call = ++latest;
+    try {
+      const value = await load();
+      if (call === latest) show(value);
+    } catch {
+      // A failed reload keeps what is shown; the next notice tries again.
+    }
+  };
+}
+
+export const reload = {
+  awaiting: loader(moderation.awaiting, (rows) => (awaiting.value = rows)),
+  stack: loader(moderation.stack, (rows) => (stack.value = rows)),
+  displayed: loader(moderation.displayed, (rows) => (displayed.value = rows)),
+  counts: loader(moderation.counts, (value) => (counts.value = value)),
+  requests: loader(moderation.requests, (value) => (requests.value = value)),
+  history: loader(moderation.history, (lines) => (history.value = lines)),
+  quickMessages: loader(moderation.quickMessages, (value) => (quickMessages.value = value)),
+  operator: loader(moderation.operator, (value) => (operatorIdentity.value = value)),
+};
+
+const topics: [string, () => Promise<void>][] = [
+  ['auth', reload.awaiting],
+  ['stack', reload.stack],
+  ['displayed', reload.displayed],
+  ['counts', reload.counts],
+  ['requests', reload.requests],
+  ['history', reload.history],
+  ['quickmessages', reload.quickMessages],
+  ['operator', reload.operator],
+];
+
+let started = false;
+
+/** Subscribes once and loads everything; panels call it when they mount. */
+export function startModerationUpdates(): void {
+  if (started) return;
+  started = true;
+  for (const [topic, load] of topics) subscribe(topic, () => void load());
+  onConnect(() => {
+    for (const [, load] of topics) void load();
+  });
+  for (const [, load] of topics) void load();
+}
