@@ -14,6 +14,7 @@ HtmlTags LoadHtmlTags(const std::filesystem::path& html_tags_ini) {
       .SpeechWrapperBottom2 = read("SpeechWrapperBottom2"),
       .FlashObject = read("FlashObject"),
       .Image = read("Image"),
+      .HtmlFrame = read("HtmlFrame"),
   };
 }
 

@@ -14,6 +14,10 @@ struct HtmlTags {
   std::string SpeechWrapperTop2, SpeechWrapperBottom2;  // BubbleTracker 1
   std::string FlashObject;  // with the placeholder "{FlashFile}"
   std::string Image;        // with the placeholder "{ImageFile}"
+  // A page of our own shown where a Flash movie was (a quick screen made in
+  // HTML), with the placeholder "{HtmlFile}". Empty: such pages use the
+  // FlashObject pattern.
+  std::string HtmlFrame;
 };
 
 // Throws FileError when the file exists but cannot be read.

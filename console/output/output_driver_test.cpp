@@ -1,0 +1,208 @@
+#include "console/output/output_driver.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/files/file_io.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestConsole;
+
+void Put(const fs::path& file, std::string_view text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& file) { return ReadFileIfExists(file).value_or("<missing>"); }
+
+class OutputDriverTest : public ::testing::Test {
+ protected:
+  OutputDriverTest()
+      : console_([](const DataHome& home) {
+          Put(home.templates() / "xml.zeb", "<zeb><m><#xmlmsg1></m><i><#xmlgenderpath1></i></zeb>");
+          Put(home.templates() / "FlashVariables.zeb", "&msg1=<#xmlmsg1>&");
+          Put(home.templates() / "FullScreenFlash.zeb", "full:<#htmlcombiimage>");
+          Put(home.templates() / "HTMLTags.ini",
+              "[HTMLTags]\r\nImage=<img src=\"{ImageFile}\">\r\nFlashObject=<embed src=\"{flashfile}\">\r\n"
+              "HtmlFrame=<iframe src=\"{HtmlFile}\"></iframe>\r\n");
+          Put(home.templates() / "800x600" / "Blue" / "6 MSG.htm", "<p><#msg1></p><i><#gender1></i>");
+          Put(home.templates() / "caption.htm", "[<#picturecaption>]");
+          Put(home.templates() / "Shows" / "title.BT", "bt:<#msg1>");
+        }),
+        ctx_(console_.ctx()),
+        driver_(ctx_) {
+    ctx_.displayed.entry(1).Msg = "it's <b>";
+    ctx_.displayed.entry(1).Number = "x";
+  }
+  const DataHome& home() { return console_.home(); }
+  int RenderNotices() {
+    int n = 0;
+    for (const auto& [topic, payload] : console_.notifier().notices) n += topic == "render";
+    return n;
+  }
+
+  TestConsole console_;
+  ConsoleContext& ctx_;
+  OutputDriver driver_;
+};
+
+TEST_F(OutputDriverTest, RendersThePageBesideItsTemplateAndThePlayerFiles) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  driver_.UpdateHTML();
+
+  const fs::path page = home().templates() / "800x600" / "Blue" / "output.zeb";
+  EXPECT_EQ(Read(page), "<p>it&#39s &lt;b&gt;</p><i></i>\r\n");
+  const std::string file_emoticons = home().emoticons().generic_string();
+  EXPECT_EQ(Read(home().conf() / "zeb.xml"),
+            "<zeb><m>it&#39;s &lt;b&gt;</m><i>" + file_emoticons + "/blankgender.gif</i></zeb>\r\n");
+  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=it&#39;s &lt;b&gt;&\r\n");
+  EXPECT_EQ(driver_.page_state().page_address, "/render/800x600/Blue/output.zeb?v=1");
+  EXPECT_EQ(RenderNotices(), 1);
+}
+
+TEST_F(OutputDriverTest, PageGetsServerAddressesAndFilesGetPaths) {
+  Put(home().templates() / "icons.htm", "<#gender1>|<#picturefile>|<#htmlimage>");
+  ctx_.displayed.entry(1).Gender = "Male";
+  driver_.pictures().PictureFile = (home().root() / "Conf" / "Picture Messages" / "a b.jpg").string();
+  driver_.pictures().PictureMessageFile = driver_.pictures().PictureFile;
+  driver_.SetCurrentTemplate("icons.htm");
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().templates() / "output.zeb"),
+            "<img src=\"/home-files/Conf/Emoticons/male.png\"  > |/home-files/Conf/Picture%20Messages/a%20b.jpg|"
+            "<img src=\"/home-files/Conf/Picture%20Messages/a%20b.jpg\">\r\n");
+  EXPECT_NE(Read(home().conf() / "zeb.xml").find(home().emoticons().generic_string() + "/male.png"), std::string::npos);
+}
+
+TEST_F(OutputDriverTest, UpperCaseBtTemplateIsHtml) {
+  driver_.SetCurrentTemplate("Shows\\title.BT");
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().templates() / "Shows" / "output.zeb"), "bt:it&#39s &lt;b&gt;\r\n");
+  EXPECT_FALSE(fs::exists(home().templates() / "Shows" / "outputbluff.bt"));
+  EXPECT_FALSE(driver_.page_state().bluff_panel);
+}
+
+TEST_F(OutputDriverTest, XmlPathNamingTheConfigurationFolderIsWrittenOnce) {
+  struct Case {
+    std::string xml_path;
+    int zeb_xml_writes;
+  };
+  const fs::path elsewhere = home().root() / "players";
+  fs::create_directories(elsewhere);
+  for (const Case& c : {Case{home().conf().string(), 1},                         // no trailing "/"
+                        Case{home().conf().string() + "/", 1},
+                        Case{home().root().string() + "//Conf", 1},              // doubled separator
+                        Case{elsewhere.string(), 2},
+                        Case{(home().root() / "missing").string(), 1}}) {
+    ctx_.settings.setup.XMLPath = c.xml_path;
+    driver_.UpdateHTML();
+    int writes = 0;
+    for (const auto& file : driver_.written_files()) writes += file.filename() == "zeb.xml";
+    EXPECT_EQ(writes, c.zeb_xml_writes) << c.xml_path;
+  }
+  EXPECT_EQ(Read(elsewhere / "zeb.xml"), Read(home().conf() / "zeb.xml"));
+}
+
+TEST_F(OutputDriverTest, CaptionShowsInOneRenderOnly) {
+  driver_.SetCurrentTemplate("caption.htm");
+  driver_.pictures().PictureCaption = "Happy 30th Sam";
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().templates() / "output.zeb"), "[Happy 30th Sam]\r\n");
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().templates() / "output.zeb"), "[]\r\n");
+}
+
+TEST_F(OutputDriverTest, MissingTemplateRefreshesThePlayerFilesAndLeavesTheScreen) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  driver_.UpdateHTML();
+  const std::string page_before = Read(home().templates() / "800x600" / "Blue" / "output.zeb");
+
+  ctx_.displayed.entry(1).Msg = "newer";
+  driver_.pictures().PictureCaption = "kept";
+  driver_.SetCurrentTemplate("800x600\\Blue\\gone.htm");
+  driver_.UpdateHTML();
+
+  EXPECT_NE(Read(home().conf() / "zeb.xml").find("<m>newer</m>"), std::string::npos);
+  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=newer&\r\n");
+  EXPECT_EQ(Read(home().templates() / "800x600" / "Blue" / "output.zeb"), page_before);
+  EXPECT_EQ(driver_.page_state().version, 1u);
+  EXPECT_EQ(RenderNotices(), 1);
+  EXPECT_EQ(driver_.pictures().PictureCaption, "kept");
+}
+
+TEST_F(OutputDriverTest, TemplateThatWouldLeaveTheTemplatesFolderIsMissing) {
+  Put(home().root() / "outside.htm", "x");
+  driver_.SetCurrentTemplate("..\\..\\outside.htm");
+  driver_.UpdateHTML();
+  EXPECT_FALSE(fs::exists(home().root() / "output.zeb"));
+  EXPECT_EQ(driver_.page_state().version, 0u);
+}
+
+TEST_F(OutputDriverTest, FullScreenModeRendersTheFullScreenPageBesideTheTemplate) {
+  struct Case {
+    std::string file;
+    std::string snippet;
+  };
+  const fs::path quick = home().quick_images();
+  for (const Case& c : {Case{"how.swf", "<embed src=\"/home-files/Conf/Quick%20Images/how.swf\">"},
+                        Case{"how.html", "<iframe src=\"/home-files/Conf/Quick%20Images/how.html\"></iframe>"},
+                        Case{"cheers.PNG", "<img src=\"/home-files/Conf/Quick%20Images/cheers.PNG\">"}}) {
+    driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+    driver_.pictures().CombiImageFile = (quick / c.file).string();
+    driver_.set_full_screen_flash_mode(true);
+    driver_.UpdateHTML();
+    driver_.set_full_screen_flash_mode(false);
+    EXPECT_EQ(Read(home().templates() / "800x600" / "Blue" / "output.zeb"), "full:" + c.snippet + "\r\n") << c.file;
+  }
+}
+
+TEST_F(OutputDriverTest, PlayerFilesShowThePreviousHtmlRendersSnippets) {
+  Put(home().templates() / "xml.zeb", "<#htmlcombiimage>");
+  driver_.SetCurrentTemplate("caption.htm");
+  driver_.pictures().CombiImageFile = "/pics/one.jpg";
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().conf() / "zeb.xml"), "");
+  driver_.pictures().CombiImageFile = "/pics/two.jpg";
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().conf() / "zeb.xml"), "<img src=\"/pics/one.jpg\">\r\n");
+}
+
+TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
+  // UTF-16 little-endian with its mark, padded with blanks.
+  const std::u16string text = u"  show <#msg1>\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  Put(home().templates() / "Shows" / "title.bt", bytes);
+  ctx_.displayed.entry(1).Msg = "caf\xC3\xA9";
+  driver_.SetCurrentTemplate("Shows\\title.bt");
+  driver_.UpdateHTML();
+  EXPECT_EQ(Read(home().templates() / "Shows" / "outputbluff.bt"), "show caf\xE9\r\n");
+  EXPECT_TRUE(driver_.page_state().bluff_panel);
+  ASSERT_FALSE(ctx_.ui.pending_messages().empty());
+  EXPECT_EQ(ctx_.ui.pending_messages().back().text, "Bluff Titler could not be loaded - Zero handle returned");
+}
+
+TEST_F(OutputDriverTest, WriteFailureIsLoggedAndToldOnce) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  fs::create_directories(home().templates() / "800x600" / "Blue" / "output.zeb" / "blocker");
+  driver_.UpdateHTML();
+  console_.loop().advance(Millis(1000));  // log entries are keyed by the time
+  driver_.UpdateHTML();
+  EXPECT_EQ(ctx_.ui.pending_messages().size(), 1u);
+  EXPECT_EQ(console_.ErrorLogLines().size(), 2u);
+}
+
+TEST_F(OutputDriverTest, FirstOutputTickShowsTheHtmlPanel) {
+  EXPECT_FALSE(driver_.page_state().html_panel_shown);
+  driver_.ShowHtmlPanel();
+  driver_.ShowHtmlPanel();
+  EXPECT_TRUE(driver_.page_state().html_panel_shown);
+  EXPECT_EQ(RenderNotices(), 1);
+}
+
+}  // namespace
+}  // namespace zeb
