@@ -1,0 +1,152 @@
+#include "console/consolelocks/console_locks.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/ini/ini_file.h"
+#include "console/consolelocks/password_hash.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+TEST(PasswordHashTest, HashesAreSaltedAndVerify) {
+  const std::string a = HashPassword("s3cret");
+  const std::string b = HashPassword("s3cret");
+  EXPECT_NE(a, b) << "salted";
+  EXPECT_TRUE(IsPasswordHash(a));
+  EXPECT_EQ(a.find("s3cret"), std::string::npos);
+  EXPECT_TRUE(StoredPasswordMatches(a, "s3cret"));
+  EXPECT_FALSE(StoredPasswordMatches(a, "s3cret "));
+  EXPECT_FALSE(StoredPasswordMatches(a, ""));
+}
+
+TEST(PasswordHashTest, LegacyValuesAreAcceptedByTheirEncoding) {
+  const std::string legacy = LegacyEncodedPassword("bar2014");
+  EXPECT_FALSE(IsPasswordHash(legacy));
+  EXPECT_EQ(legacy.find("bar2014"), std::string::npos);
+  EXPECT_TRUE(StoredPasswordMatches(legacy, "bar2014"));
+  EXPECT_FALSE(StoredPasswordMatches(legacy, "bar2015"));
+  EXPECT_FALSE(StoredPasswordMatches(legacy.substr(0, legacy.size() - 1), "bar2014"));
+  EXPECT_FALSE(StoredPasswordMatches("", "")) << "no password set matches nothing";
+}
+
+TEST(PasswordHashTest, TheBuiltInMasterPasswordIsKeptOnlyAsAHash) {
+  EXPECT_TRUE(IsPasswordHash(kDefaultMasterPasswordHash));
+  EXPECT_TRUE(StoredPasswordMatches(kDefaultMasterPasswordHash, "KV7Lantro"));
+  EXPECT_FALSE(StoredPasswordMatches(kDefaultMasterPasswordHash, "kv7lantro"));
+}
+
+class ConsoleLocksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The manager password from an earlier installation, the system one hashed.
+    console_.db().execute("UPDATE Setup SET ManagersPassword = ?, SystemPassword = ?",
+                          LegacyEncodedPassword("mgr"), HashPassword("sys"));
+    console_.options() = LoadSetupOptions(console_.db());
+    locks_.LoadMasterPassword();
+  }
+  testing::TestConsole console_;
+  ConsoleLocks locks_{console_.ctx()};
+};
+
+TEST_F(ConsoleLocksTest, WhoIsAcceptedAtWhichPrompt) {
+  struct Case {
+    PromptPurpose purpose;
+    bool manager_slideshow_access;
+    const char* typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {PromptPurpose::kManagersPanel, false, "mgr", true},
+      {PromptPurpose::kManagersPanel, false, "sys", true},
+      {PromptPurpose::kManagersPanel, false, "KV7Lantro", true},
+      {PromptPurpose::kManagersPanel, false, "wrong", false},
+      {PromptPurpose::kSystemPanel, false, "sys", true},
+      {PromptPurpose::kSystemPanel, false, "mgr", false},
+      {PromptPurpose::kSystemPanel, false, "KV7Lantro", true},
+      {PromptPurpose::kSlideShowLock, false, "mgr", false},
+      {PromptPurpose::kSlideShowLock, false, "sys", true},
+      {PromptPurpose::kSlideShowLock, true, "mgr", true},
+      {PromptPurpose::kSlideShowLock, true, "sys", false},
+      {PromptPurpose::kSlideShowLock, true, "KV7Lantro", true},
+      {PromptPurpose::kSetup, false, "KV7Lantro", false},
+  };
+  for (const Case& c : cases) {
+    console_.options().ManagerSlideShowAccess = c.manager_slideshow_access;
+    EXPECT_EQ(locks_.Accepts(c.purpose, c.typed), c.accepted)
+        << PromptPurposeName(c.purpose) << " " << c.manager_slideshow_access << " " << c.typed;
+  }
+}
+
+TEST_F(ConsoleLocksTest, ChangingAPasswordStoresAHashAndTakesEffectAtOnce) {
+  locks_.ChangePassword(OperatorPassword::kManager, "newmgr", "newmgr");
+  const std::string stored = console_.db().query_one("SELECT ManagersPassword FROM Setup")->at(0).as_text();
+  EXPECT_TRUE(IsPasswordHash(stored)) << "the legacy value is replaced";
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "newmgr"));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr"));
+
+  locks_.ChangePassword(OperatorPassword::kSystem, "newsys", "newsys");
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "newsys"));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys"));
+}
+
+TEST_F(ConsoleLocksTest, RefusedChangesStoreNothing) {
+  struct Case {
+    const char *typed, *confirmed;
+    std::string_view message;
+  };
+  for (const Case& c : {Case{"a", "b", kPasswordsDoNotMatch}, Case{"", "", kMustAddPassword},
+                        Case{"", "b", kMustAddPassword}, Case{"a", "", kPleaseConfirmPassword}}) {
+    try {
+      locks_.ChangePassword(OperatorPassword::kSystem, c.typed, c.confirmed);
+      ADD_FAILURE() << "accepted " << c.typed << "/" << c.confirmed;
+    } catch (const PasswordChangeError& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys"));
+}
+
+TEST_F(ConsoleLocksTest, MasterPasswordIsASettingHeldAsAHash) {
+  IniFile zebconf(console_.home().zebconf_ini());
+  zebconf.write("SETUP", "MasterPassword", HashPassword("venue-master"));
+  locks_.LoadMasterPassword();
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "venue-master"));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+
+  // A clear-text value is not taken as a password.
+  zebconf.write("SETUP", "MasterPassword", "plaintext");
+  locks_.LoadMasterPassword();
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "plaintext"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+  const auto log = console_.ErrorLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].find("plaintext"), std::string::npos) << "the value is never logged";
+}
+
+TEST_F(ConsoleLocksTest, SlideShowLockStoresTheStateOnlyWhenAccepted) {
+  std::vector<bool> told;
+  locks_.on_slide_show_lock = [&](bool locked) { told.push_back(locked); };
+  EXPECT_FALSE(locks_.SetSlideShowLock("mgr", true));
+  EXPECT_FALSE(console_.options().SlideShowLocked);
+  EXPECT_FALSE(console_.db().query_one("SELECT SlideShowLocked FROM Setup")->at(0).as_bool());
+  EXPECT_TRUE(told.empty());
+
+  EXPECT_TRUE(locks_.SetSlideShowLock("sys", true));
+  EXPECT_TRUE(console_.options().SlideShowLocked);
+  EXPECT_TRUE(console_.db().query_one("SELECT SlideShowLocked FROM Setup")->at(0).as_bool());
+  EXPECT_EQ(told, std::vector<bool>{true});
+}
+
+TEST_F(ConsoleLocksTest, InstallModeFlagIsStored) {
+  locks_.SetInstallerMode(true);
+  EXPECT_TRUE(console_.db().query_one("SELECT InstallerMode FROM Setup")->at(0).as_bool());
+  EXPECT_TRUE(console_.options().InstallerMode);
+  EXPECT_TRUE(locks_.CheckLogin("sys"));
+  EXPECT_TRUE(locks_.CheckLogin("mgr"));
+  EXPECT_FALSE(locks_.CheckLogin(""));
+}
+
+}  // namespace
+}  // namespace zeb

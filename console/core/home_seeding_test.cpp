@@ -1,0 +1,76 @@
+#include "console/core/home_seeding.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/db/testing/temp_folder.h"
+#include "common/files/file_io.h"
+#include "common/ini/ini_file.h"
+#include "common/settings/paths.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& path, std::string_view content) {
+  fs::create_directories(path.parent_path());
+  ReplaceFileAtomically(path, content);
+}
+
+class HomeSeedingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Put(assets_ / "Conf/Templates/800x600/Blue Whirl/6 MSG.htm", "shipped");
+    Put(assets_ / "Conf/Templates/HTMLTags.ini", "[HTMLTags]\r\n");
+    Put(assets_ / "sources/make_pictures.py", "not shipped");
+  }
+  testing::TempFolder folder_;
+  fs::path assets_ = folder_.path() / "assets";
+  DataHome home_{folder_.path() / "home"};
+};
+
+TEST_F(HomeSeedingTest, CopiesWhatIsMissingAndNeverOverwrites) {
+  EXPECT_TRUE(IsNewDataHome(home_));
+  Put(home_.html_tags_ini(), "operator's own");
+
+  const auto copied = SeedDataHome(home_, assets_);
+
+  EXPECT_EQ(copied, std::vector<fs::path>{fs::path("Conf/Templates/800x600/Blue Whirl/6 MSG.htm")});
+  EXPECT_EQ(ReadFileIfExists(home_.templates() / "800x600/Blue Whirl/6 MSG.htm"), "shipped");
+  EXPECT_EQ(ReadFileIfExists(home_.html_tags_ini()), "operator's own");
+  EXPECT_FALSE(fs::exists(home_.root() / "sources"));
+  EXPECT_FALSE(IsNewDataHome(home_));
+  EXPECT_TRUE(SeedDataHome(home_, assets_).empty()) << "a second seeding copies nothing";
+}
+
+TEST_F(HomeSeedingTest, DoesNotFollowSymbolicLinksOutOfTheAssets) {
+  ReplaceFileAtomically(folder_.path() / "secret", "outside");
+  fs::create_symlink(folder_.path() / "secret", assets_ / "Conf/secret");
+  SeedDataHome(home_, assets_);
+  EXPECT_FALSE(fs::exists(home_.conf() / "secret"));
+}
+
+TEST_F(HomeSeedingTest, DemoSettingsAreWrittenOnce) {
+  WriteDemoSettings(home_);
+  IniFile zebconf(home_.zebconf_ini());
+  EXPECT_EQ(zebconf.read("SETUP", "ComPort"), "virtual");
+  EXPECT_EQ(zebconf.read("SETUP", "AutoSession"), "1");
+  EXPECT_EQ(zebconf.read("SETUP", "ATT"), "1");
+  EXPECT_EQ(zebconf.read("SETUP", "RunConf"), "0");
+  EXPECT_EQ(zebconf.read("STYLE", "MessageTemplate"), "800x600\\Blue Whirl\\6 MSG.htm");
+  zebconf.write("SETUP", "ComPort", "/dev/ttyUSB0");
+  WriteDemoSettings(home_);
+  EXPECT_EQ(zebconf.read("SETUP", "ComPort"), "/dev/ttyUSB0") << "an operator's file stays";
+}
+
+TEST_F(HomeSeedingTest, FindAssetsPrefersTheGivenFolder) {
+  EXPECT_EQ(FindAssets(assets_, {}), assets_);
+  EXPECT_EQ(FindAssets(folder_.path() / "none", {}), std::nullopt);
+  // Installed layout: bin/zebconsole beside share/zeb/assets.
+  fs::create_directories(folder_.path() / "prefix/share/zeb/assets");
+  EXPECT_EQ(FindAssets({}, folder_.path() / "prefix/bin/zebconsole"), folder_.path() / "prefix/share/zeb/assets");
+}
+
+}  // namespace
+}  // namespace zeb
