@@ -12,6 +12,7 @@
 #include "console/core/kiosk_browser.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
+#include "console/moderation/moderation_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -149,6 +150,10 @@ void ConsoleApp::BuildSubsystems() {
   // ==== gsm (console/gsm) ====
 
   // ==== moderation (console/moderation) ====
+  moderation_ = std::make_unique<Moderation>(ctx);
+  moderation_->Install();
+  moderation_->HookLifecycle(hooks_);
+  moderation_->RegisterDispatch(intake_->dispatch());
 
   // ==== output (console/output) ====
 }
@@ -165,6 +170,7 @@ void ConsoleApp::RegisterRoutes() {
   // ==== gsm ====
 
   // ==== moderation ====
+  RegisterAllModerationRoutes(router_, *moderation_);
 
   // ==== output ====
 }

@@ -39,6 +39,7 @@
 #include "console/core/update_check.h"
 #include "console/consolelocks/console_locks.h"
 #include "console/intake/intake.h"
+#include "console/moderation/moderation.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -109,6 +110,7 @@ class ConsoleApp {
   std::unique_ptr<Intake> intake_;
   // gsm:
   // moderation:
+  std::unique_ptr<Moderation> moderation_;
   // output:
 };
 
