@@ -19,19 +19,46 @@ std::uint64_t Summary(std::u32string_view folded) {
   return bits;
 }
 
+// Which pairs of neighbouring characters a text holds, by a 12-bit key. A
+// word whose first two characters form a pair the text lacks cannot occur in
+// it; pairs the passes write (with a blank or a star) are never ruled out.
+constexpr std::uint16_t PairKey(char32_t a, char32_t b) {
+  return static_cast<std::uint16_t>(((a & 63) << 6) | (b & 63));
+}
+constexpr bool WrittenByThePasses(char32_t c) { return c == U' ' || c == U'*'; }
+
+class PairSet {
+ public:
+  explicit PairSet(std::u32string_view folded) {
+    for (std::size_t i = 1; i < folded.size(); ++i) Add(PairKey(folded[i - 1], folded[i]));
+  }
+  bool Has(std::uint16_t key) const { return (bits_[key >> 6] >> (key & 63)) & 1; }
+
+ private:
+  void Add(std::uint16_t key) { bits_[key >> 6] |= std::uint64_t{1} << (key & 63); }
+  std::uint64_t bits_[64] = {};
+};
+
+std::uint16_t Opening(std::u32string_view folded) {
+  if (folded.size() < 2 || WrittenByThePasses(folded[0]) || WrittenByThePasses(folded[1])) return FilterWord::kNoPair;
+  return PairKey(folded[0], folded[1]);
+}
+
 }  // namespace
 
 FilterWord::FilterWord(std::string_view word)
-    : spelled(ToWide(word)), folded(Folded(spelled)), letters(Summary(folded)) {}
+    : spelled(ToWide(word)), folded(Folded(spelled)), letters(Summary(folded)), opening(Opening(folded)) {}
 
 std::string FilterText(std::string_view text, std::span<const FilterWord> filtered,
                        std::span<const FilterWord> safe_words) {
   std::u32string work = ToWide(text);
   std::u32string folded = Folded(work);
   // Blanks and stars are written by the passes themselves.
-  std::uint64_t present = Summary(folded) | Bit(U' ') | Bit(U'*');
+  const std::uint64_t present = Summary(folded) | Bit(U' ') | Bit(U'*');
+  const PairSet pairs(folded);
   const auto may_occur = [&](const FilterWord& word) {
-    return !word.folded.empty() && (word.letters & ~present) == 0;
+    if (word.folded.empty() || (word.letters & ~present) != 0) return false;
+    return word.opening == FilterWord::kNoPair || pairs.Has(word.opening);
   };
 
   std::vector<std::pair<std::size_t, const FilterWord*>> notes;

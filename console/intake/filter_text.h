@@ -25,6 +25,8 @@ struct FilterWord {
   std::u32string spelled;  // as in the list
   std::u32string folded;   // for matching without regard to case
   std::uint64_t letters;   // a summary of the characters it needs (see filter_text.cpp)
+  std::uint16_t opening;   // its first two characters as a pair key, or kNoPair
+  static constexpr std::uint16_t kNoPair = 0xFFFF;
 };
 
 // Both lists in list order.
