@@ -1,0 +1,123 @@
+#include "console/gsm/connection_test.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+
+#include "console/gsm/gsm_texts.h"
+
+namespace zeb {
+
+std::string SecondsText(int milliseconds) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, milliseconds / 1000.0);
+  return error == std::errc() ? std::string(buffer, end) : std::to_string(milliseconds / 1000.0);
+}
+
+// What the worker found, handed to the loop thread in one step.
+struct ConnectionTest::Report {
+  enum class Kind { NotReady, Failed, Succeeded, Raised } kind = Kind::NotReady;
+  std::string error_text;  // Failed: without the "(Test Connect Button)" suffix; Raised: the error's text
+  ConnectionFields fields;
+  int signal = 0;
+};
+
+ConnectionTest::ConnectionTest(ConsoleContext& ctx, GsmLink& link, SerialSetup& setup, ModemFactory make_modem)
+    : ctx_(ctx), link_(link), setup_(setup), make_modem_(std::move(make_modem)) {}
+
+ConnectionTest::~ConnectionTest() = default;
+
+std::string ConnectionTest::caption() const {
+  return std::string(running() ? gsm_text::kTestCaptionWaiting : gsm_text::kTestCaption);
+}
+
+void ConnectionTest::Start(const SerialForm& form) {
+  const auto& ports = setup_.ports();
+  if (form.port.empty() || std::find(ports.begin(), ports.end(), form.port) == ports.end()) {
+    throw ConnectionTestRefused(std::string(gsm_text::kSelectPort));
+  }
+  if (link_.modem_busy()) throw ConnectionTestRefused("The modem is busy, please try again in a moment");
+  setup_.SetForm(form);
+  setup_.ApplySerialSettings();
+  link_.StopPolling();
+
+  ctx_.ui.SetBusy(true);
+  fields_ = ConnectionFields{};
+  link_.set_connection_test_running(true);
+
+  const SerialSettings serial = link_.serial();
+  worker_ = std::make_unique<ModemWorker>(ctx_.loop);
+  worker_->Start(
+      [this, make_modem = make_modem_, serial](ModemWorker::Channel& channel) {
+        Report report;
+        std::unique_ptr<Modem> modem;
+        try {
+          modem = make_modem();
+          modem->set_serial_settings(serial);
+          if (modem->check_ready(-1, kModemAppName) == 0) {
+            modem->connect();
+            if (modem->check_ready(0, kModemAppName) != 0) {
+              report.kind = Report::Kind::Failed;
+              report.error_text = "Error (" + std::to_string(modem->error_code()) + "): " +
+                                  modem->error_description() + " - " + modem->manufacturer() + " " + modem->model();
+            } else {
+              report.kind = Report::Kind::Succeeded;
+              report.signal = modem->signal_strength();
+              ConnectionFields& f = report.fields;
+              f.signal_label = "Signal Strength (" + std::to_string(report.signal) + "%)";
+              f.manufacturer = modem->manufacturer();
+              f.model = modem->model();
+              f.smsc = modem->smsc();
+              f.imei = modem->imei();
+              f.send_delay = SecondsText(modem->send_delay_ms());
+              f.timeout = SecondsText(modem->timeout_ms());
+              f.send_retry = std::to_string(modem->send_retry());
+            }
+            if (modem->is_connected()) modem->disconnect();
+          }
+        } catch (const std::exception& e) {
+          report.kind = Report::Kind::Raised;
+          report.error_text = e.what();
+        }
+        if (modem && modem->is_connected()) modem->disconnect();
+        modem.reset();
+        channel.HandOver([this, &report] { Reported(report); });
+      },
+      [this] { Finished(); });
+  ctx_.notifier.Changed("gsm");
+}
+
+void ConnectionTest::Reported(const Report& report) {
+  ConnectionOutcome outcome{.id = next_outcome_++};
+  switch (report.kind) {
+    case Report::Kind::NotReady:
+      break;
+    case Report::Kind::Failed:
+      ctx_.logs.WriteErrorLog(report.error_text + "(Test Connect Button)");
+      outcome.message = report.error_text;
+      break;
+    case Report::Kind::Succeeded:
+      fields_ = report.fields;
+      outcome.success = true;
+      outcome.message = std::string(gsm_text::kConnectionSuccessful);
+      // The bar shows the strength while the message is up, then 0 again.
+      outcome.signal = std::max(0, std::min(100, report.signal));
+      fields_.signal_bar = 0;
+      break;
+    case Report::Kind::Raised:
+      outcome.message = report.error_text;
+      break;
+  }
+  outcome_ = outcome;
+}
+
+void ConnectionTest::Finished() {
+  worker_->Join();
+  worker_.reset();
+  ctx_.ui.SetBusy(false);
+  link_.StartPolling();
+  link_.set_connection_test_running(false);
+  ctx_.notifier.Changed("gsm");
+}
+
+}  // namespace zeb

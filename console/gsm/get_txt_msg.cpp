@@ -1,0 +1,140 @@
+#include "console/gsm/get_txt_msg.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "common/text/date_format.h"
+#include "console/gsm/gsm_texts.h"
+
+namespace zeb {
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string Trim(std::string_view text) {
+  while (!text.empty() && IsTrimmed(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Disconnects the modem however the worker leaves.
+struct DisconnectOnExit {
+  std::unique_ptr<Modem>& modem;
+  ~DisconnectOnExit() {
+    if (modem && modem->is_connected()) modem->disconnect();
+  }
+};
+
+struct Memory {
+  const char* name;
+  std::string_view context;
+};
+constexpr Memory kMemories[] = {{"SM", gsm_text::kSimInboxContext}, {"ME", gsm_text::kDeviceInboxContext}};
+
+class PollRun {
+ public:
+  PollRun(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel)
+      : job_(job), steps_(steps), channel_(channel) {}
+
+  void Run() {
+    DisconnectOnExit disconnect{modem_};
+    try {
+      if (!Poll()) return;  // not ready: nothing is handed over
+      channel_.HandOver(steps_.finished);
+    } catch (const WorkerAbandoned&) {
+      throw;
+    } catch (const std::exception& e) {
+      RaisedError(e.what());
+    } catch (...) {
+      RaisedError("unknown error");
+    }
+  }
+
+ private:
+  // False when the modem was not ready (the poll ends silently).
+  bool Poll() {
+    modem_ = job_.make_modem();
+    modem_->set_serial_settings(job_.serial);
+    if (modem_->check_ready(0, kModemAppName) != 0) {
+      if (modem_->is_connected()) modem_->disconnect();
+      return false;
+    }
+    if (!modem_->connect()) {
+      Report(std::string(gsm_text::kConnectContext), modem_->error_code(), modem_->error_description());
+      return true;
+    }
+    imei_ = modem_->imei();
+    manufacturer_ = modem_->manufacturer();
+    model_ = modem_->model();
+    signal_ = modem_->signal_strength();
+    channel_.HandOver([&] { steps_.check_gsm_device(signal_); });
+    for (const Memory& memory : kMemories) ReadMemory(memory);
+    return true;
+  }
+
+  void ReadMemory(const Memory& memory) {
+    modem_->set_message_memory(memory.name);
+    if (!modem_->open_inbox(2)) {
+      Report(std::string(memory.context) + manufacturer_ + " " + model_ + ") ", modem_->error_code(),
+             modem_->error_description());
+      return;
+    }
+    if (!modem_->read_inbox()) return;
+    const int count = modem_->inbox_count();
+    for (int position = 1; position <= count; ++position) {
+      const InboxItem& item = modem_->inbox_item(position);
+      const std::string sender = CleanModemField(item.phone);
+      const std::string text = CleanModemField(item.text);
+      const std::string time_text = ModemTimeText(item.time);
+      if (sender.empty() || text.empty() || time_text.empty()) continue;
+      channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
+    }
+    if (job_.test_mode) return;
+    // Exactly what was read leaves the modem; a message that arrived since
+    // the read stays for the next poll.
+    for (int position = 1; position <= count; ++position) modem_->delete_item(position);
+  }
+
+  void Report(std::string context, int code, std::string description) {
+    last_code_ = code;
+    last_description_ = description;
+    channel_.HandOver([&] { steps_.error_report(context, code, description); });
+  }
+
+  void RaisedError(const std::string& what) {
+    if (modem_ && modem_->is_connected()) modem_->disconnect();
+    // A raised error carries its own text; the code and description are
+    // those of the last earlier report.
+    const int code = last_code_;
+    const std::string description = last_description_;
+    Report(std::string(gsm_text::kThreadErrorContext) + what, code, description);
+  }
+
+  const PollJob& job_;
+  const PollSteps& steps_;
+  ModemWorker::Channel& channel_;
+  std::unique_ptr<Modem> modem_;
+  std::string imei_, manufacturer_, model_;
+  int signal_ = -1;
+  int last_code_ = 0;
+  std::string last_description_;
+};
+
+}  // namespace
+
+std::string CleanModemField(std::string_view text) {
+  std::string joined;
+  joined.reserve(text.size());
+  std::copy_if(text.begin(), text.end(), std::back_inserter(joined), [](char c) { return c != '\n'; });
+  return Trim(joined);
+}
+
+std::string ModemTimeText(WallTime time) { return Trim(FormatShortDate(time) + " " + FormatLongTime(time)); }
+
+void RunGetTxtMsg(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel) {
+  PollRun(job, steps, channel).Run();
+}
+
+}  // namespace zeb

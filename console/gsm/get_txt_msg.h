@@ -1,0 +1,47 @@
+// TGetTxtMsg, the inbox poller's worker: opens a fresh modem, reads the SIM
+// store and then the device store, hands every message to the loop thread,
+// deletes exactly the messages it has read (unless in test mode) and ends.
+// Messages that arrive while it reads stay for the next poll.
+//
+// RunGetTxtMsg runs on the worker thread; the steps run on the loop thread,
+// one at a time, while the worker waits.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/modem/modem.h"
+#include "common/modem/serial_settings.h"
+#include "console/gsm/modem_worker.h"
+
+namespace zeb {
+
+// What the poll worker is created with: a copy of what it needs, taken on
+// the loop thread when the poll starts.
+struct PollJob {
+  ModemFactory make_modem;
+  SerialSettings serial;
+  bool test_mode = false;  // leave read messages on the modem
+};
+
+// The hand-over steps, run on the loop thread.
+struct PollSteps {
+  // One message: sender, text and time text, all non-empty; signal is the
+  // strength read at connection (negative = unknown).
+  std::function<void(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
+      process_message;
+  std::function<void(int signal)> check_gsm_device;
+  std::function<void(const std::string& context, int code, const std::string& description)> error_report;
+  std::function<void()> finished;
+};
+
+void RunGetTxtMsg(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel);
+
+// How the poller cleans the sender and text the modem gives: every line
+// feed removed, then blanks and control characters trimmed at both ends.
+std::string CleanModemField(std::string_view text);
+
+// The time text handed over: short date and long time.
+std::string ModemTimeText(WallTime time);
+
+}  // namespace zeb

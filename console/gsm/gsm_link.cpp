@@ -1,0 +1,87 @@
+#include "console/gsm/gsm_link.h"
+
+#include "console/gsm/gsm_texts.h"
+
+namespace zeb {
+
+GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn process_message)
+    : ctx_(ctx),
+      make_modem_(std::move(make_modem)),
+      process_message_(std::move(process_message)),
+      get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
+      send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }) {}
+
+GsmLink::~GsmLink() { Close(); }
+
+void GsmLink::Close() {
+  get_txt_timer_.stop();
+  send_sms_timer_.stop();
+}
+
+void GsmLink::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
+  on_sms_sent_ = std::move(on_sms_sent);
+  on_send_finished_ = std::move(on_send_finished);
+}
+
+void GsmLink::WriteGSMLog(const std::string& text) {
+  if (!ctx_.logs.gsm_log_enabled()) return;
+  ctx_.logs.WriteGSMLog(text);
+  if (gsm_log_listener_) gsm_log_listener_(text);
+}
+
+void GsmLink::set_connection_test_running(bool running) {
+  connection_test_running_ = running;
+  Changed();
+  if (!running) RunIdleTasks();
+}
+
+void GsmLink::WhenModemIdle(std::function<void()> fn) {
+  if (!modem_busy()) {
+    fn();
+    return;
+  }
+  idle_tasks_.push_back(std::move(fn));
+}
+
+void GsmLink::RunIdleTasks() {
+  while (!modem_busy() && !idle_tasks_.empty()) {
+    auto task = std::move(idle_tasks_.front());
+    idle_tasks_.erase(idle_tasks_.begin());
+    ctx_.Guarded("WhenModemIdle - ", task);
+  }
+}
+
+void GsmLink::ThreadFinished(const ModemWorker* worker) {
+  ShowResetAdvice();
+  if (worker != nullptr && worker == poll_worker_.get()) {
+    PollThreadFinished();
+  } else if (worker != nullptr && worker == send_worker_.get()) {
+    SendThreadFinished();
+  }
+  RunIdleTasks();
+}
+
+void GsmLink::ShowResetAdvice() {
+  // Shown once per occurrence: while the operator has not yet confirmed it,
+  // a later end notice does not stack another one.
+  if (!reset_advice_ || reset_advice_shown_) return;
+  reset_advice_shown_ = true;
+  std::weak_ptr<int> alive = life_;
+  ctx_.ui.ShowMessage(std::string(gsm_text::kResetAdvice), "warning", [this, alive] {
+    if (alive.expired()) return;
+    reset_advice_ = false;
+    reset_advice_shown_ = false;
+  });
+}
+
+void GsmLink::SetTestConnectionEnabled(bool enabled) {
+  if (enabled == test_connection_enabled_) return;
+  test_connection_enabled_ = enabled;
+  Changed();
+}
+
+void GsmLink::Changed() { ctx_.notifier.Changed("gsm"); }
+
+std::string GsmLink::VenueTitle() const { return gsm_text::Title(ctx_.settings.setup.Number); }
+
+}  // namespace zeb

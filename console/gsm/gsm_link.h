@@ -1,0 +1,150 @@
+// The GSM link on the console's side: the serial settings record the modem
+// workers read, the poll timer `GetTxtTimer` with its worker `TGetTxtMsg`,
+// the outgoing queue `SendMsgGrid` with `SendSMSTimer` and the sender
+// `TSendSMS`, the sent list `SMSSentGrid`, and `ThreadFinished`, the end
+// notice of every modem worker. At most one modem worker runs at a time
+// (the poller, the sender or the connection test), because they all share
+// the serial port; the two timers check the worker references before they
+// start one.
+//
+// It is the console's SmsOutbox: QueueSMS is the one way to send an SMS.
+//
+// REQUIRES: loop thread for everything here; the workers reach the loop
+// only through their hand-over steps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/loop/timer.h"
+#include "common/modem/modem.h"
+#include "common/modem/serial_settings.h"
+#include "console/core/console_context.h"
+#include "console/gsm/modem_worker.h"
+#include "console/gsm/sms_grid.h"
+
+namespace zeb {
+
+// The intake's entry for one received SMS: sender as the modem gave it,
+// text and the modem's time text.
+using ProcessMessageFn =
+    std::function<void(const std::string& sender, const std::string& text, const std::string& time_text)>;
+
+class GsmLink final : public SmsOutbox {
+ public:
+  static constexpr Millis kFirstPollInterval{5000};
+  static constexpr Millis kPollInterval{15000};
+  static constexpr Millis kSendInterval{4000};
+
+  GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn process_message);
+  ~GsmLink() override;
+  GsmLink(const GsmLink&) = delete;
+  GsmLink& operator=(const GsmLink&) = delete;
+
+  // The intake's ProcessMessage; may be connected after construction.
+  void set_process_message(ProcessMessageFn process_message) { process_message_ = std::move(process_message); }
+
+  // Prize draws (voting): the sent step (the draw's winner is emptied) and
+  // the end of every send (the draws' "Send SMS" buttons enabled again).
+  void set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished);
+
+  // Every line written to the GSM log is also handed here (when GSMLog is
+  // set); for a live view.
+  void set_gsm_log_listener(std::function<void(const std::string&)> listener) {
+    gsm_log_listener_ = std::move(listener);
+  }
+
+  // The serial settings record the workers read (ApplySerialSettings sets it).
+  const SerialSettings& serial() const { return serial_; }
+  void set_serial(SerialSettings serial) { serial_ = std::move(serial); }
+
+  // --- Polling ---
+  Timer& GetTxtTimer() { return get_txt_timer_; }
+  // Starts the poll timer when it is stopped (a running one keeps its phase).
+  void StartPolling();
+  void StopPolling() { get_txt_timer_.stop(); }
+  bool polling_enabled() const { return get_txt_timer_.enabled(); }
+  // One tick of GetTxtTimer.
+  void GetTxtTimerTimer();
+  bool poll_running() const { return poll_worker_ != nullptr; }
+  int poll_count() const { return poll_count_; }
+
+  // --- Sending ---
+  void QueueSMS(const std::string& recipient, const std::string& text) override;
+  Timer& SendSMSTimer() { return send_sms_timer_; }
+  void SendSMSTimerTimer();
+  // Starts a sender for the newest waiting SMS.
+  void SendNextSMS();
+  bool send_running() const { return send_worker_ != nullptr; }
+  const SmsGrid& SendMsgGrid() const { return send_msg_grid_; }
+  const SmsGrid& SMSSentGrid() const { return sms_sent_grid_; }
+  int queue_count() const { return static_cast<int>(send_msg_grid_.count()); }
+
+  // --- Shared ---
+  // True while any modem worker runs (poller, sender or connection test).
+  bool modem_busy() const { return poll_running() || send_running() || connection_test_running_; }
+  // The connection test's own worker counts as a modem worker.
+  void set_connection_test_running(bool running);
+  // "Test Connection" is disabled while a poll runs.
+  bool test_connection_enabled() const { return test_connection_enabled_; }
+  // Set by error 1034; cleared when the operator confirms the advice.
+  bool reset_advice() const { return reset_advice_; }
+  // Runs fn once no modem worker runs (at once when none does).
+  void WhenModemIdle(std::function<void()> fn);
+
+  // The end notice of a modem worker.
+  void ThreadFinished(const ModemWorker* worker);
+
+  // Writes to the GSM log (when GSMLog is set) and to the listener.
+  void WriteGSMLog(const std::string& text);
+
+  // At close: both timers stop; a running worker is left to end on its own.
+  void Close();
+
+ private:
+  // Poll hand-over steps.
+  void PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
+  void CheckGSMDevice(int signal);
+  void PollErrorReport(const std::string& context, int code, const std::string& description);
+  void PollFinishedStep();
+  // Send hand-over steps.
+  void SentStep();
+  void SendFailed(const std::string& error_text);
+
+  void ShowResetAdvice();
+  void PollThreadFinished();
+  void SendThreadFinished();
+  void SetTestConnectionEnabled(bool enabled);
+  void RunIdleTasks();
+  void Changed();
+  std::string VenueTitle() const;
+
+  ConsoleContext& ctx_;
+  ModemFactory make_modem_;
+  ProcessMessageFn process_message_;
+  std::function<void()> on_sms_sent_, on_send_finished_;
+  std::function<void(const std::string&)> gsm_log_listener_;
+  SerialSettings serial_;
+
+  Timer get_txt_timer_;
+  Timer send_sms_timer_;
+  std::unique_ptr<ModemWorker> poll_worker_;
+  std::unique_ptr<ModemWorker> send_worker_;
+  std::optional<std::uint64_t> sending_row_;  // the queue row the sender works on
+  bool connection_test_running_ = false;
+  int poll_count_ = 0;
+  bool reset_advice_ = false;
+  bool reset_advice_shown_ = false;  // waiting for the operator's OK
+  bool test_connection_enabled_ = true;
+  SmsGrid send_msg_grid_;
+  SmsGrid sms_sent_grid_;
+  std::vector<std::function<void()>> idle_tasks_;
+  // Lets callbacks held elsewhere (a pending message box) see that the link has gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace zeb

@@ -1,0 +1,153 @@
+// The outgoing queue and the sender under virtual time, with a scripted modem.
+#include <gtest/gtest.h>
+
+#include "console/gsm/gsm_link.h"
+#include "console/gsm/testing/fake_modem.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+using namespace std::chrono_literals;
+
+class GsmSendTest : public ::testing::Test {
+ protected:
+  GsmSendTest() : link_(console_.ctx(), modem_.factory(), {}) {
+    link_.set_serial({"/dev/ttyUSB0", 115200, 8, "N", "1"});
+    modem_.loop = &console_.loop();
+  }
+  ~GsmSendTest() override {
+    modem_.Release();
+    WaitIdle();
+  }
+  bool WaitHolding() { return loop().run_until([&] { return modem_.holding(); }); }
+
+  VirtualEventLoop& loop() { return console_.loop(); }
+  bool WaitIdle() { return loop().run_until([&] { return !link_.modem_busy(); }); }
+  bool WaitDrained() {
+    return loop().run_until([&] { return link_.queue_count() == 0 && !link_.send_running(); });
+  }
+  std::vector<std::string> Texts(const std::vector<testing::FakeModemScript::Sent>& sent) {
+    std::vector<std::string> texts;
+    for (const auto& s : sent) texts.push_back(s.text);
+    return texts;
+  }
+  std::vector<std::string> SentGridTexts() {
+    std::vector<std::string> texts;
+    for (const auto& row : link_.SMSSentGrid().rows()) texts.push_back(row.text);
+    return texts;
+  }
+
+  testing::TestConsole console_;
+  testing::FakeModemScript modem_;
+  GsmLink link_;
+};
+
+TEST_F(GsmSendTest, BurstGoesOutNewestFirstOneIntervalAfterTheFirstThenPollingRestarts) {
+  link_.StartPolling();
+  link_.QueueSMS("+441111", "first");
+  loop().advance(400ms);
+  link_.QueueSMS("+442222", "second");
+  loop().advance(400ms);
+  link_.QueueSMS("+443333", "third");
+  EXPECT_FALSE(link_.polling_enabled());
+  EXPECT_EQ(link_.SendMsgGrid().RowCount(), 4u);
+
+  loop().advance(3199ms);  // 3999 ms after the first
+  EXPECT_TRUE(modem_.sent().empty());
+  EXPECT_FALSE(link_.send_running());
+
+  loop().advance(1ms);
+  ASSERT_TRUE(WaitDrained());
+
+  // Back to back: the clock has not moved while the three went out.
+  EXPECT_EQ(loop().elapsed(), 4000ms);
+  EXPECT_EQ(Texts(modem_.sent()), (std::vector<std::string>{"third", "second", "first"}));
+  EXPECT_EQ(modem_.sent()[0].number, "+443333");
+  EXPECT_EQ(SentGridTexts(), (std::vector<std::string>{"third", "second", "first"}));
+  EXPECT_EQ(link_.SendMsgGrid().RowCount(), 1u);
+  // The poller restarts right after the third: a poll tick runs at once.
+  EXPECT_EQ(link_.poll_count(), 1);
+  EXPECT_TRUE(link_.polling_enabled());
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(modem_.instances(), 4);  // one worker per SMS, then the poll
+  EXPECT_EQ(console_.ctx().ui.title(), "ZEB Variro Number - 00000000000");
+  EXPECT_FALSE(console_.ctx().ui.busy());
+}
+
+TEST_F(GsmSendTest, WithSendSmsOffTheQueueDrainsThroughTheSentListAndNothingReachesTheModem) {
+  console_.settings().setup.SendSMS = false;
+  link_.QueueSMS("+441111", "one");
+  link_.QueueSMS("+442222", "two");
+  loop().advance(4000ms);
+  ASSERT_TRUE(WaitDrained());
+  EXPECT_TRUE(modem_.sent().empty());
+  EXPECT_EQ(SentGridTexts(), (std::vector<std::string>{"two", "one"}));
+  EXPECT_TRUE(console_.ErrorLogLines().empty());
+}
+
+TEST_F(GsmSendTest, RefusedSendLogsOneLineAndTheNextGoesOn) {
+  modem_.refused_texts = {"refused"};
+  link_.QueueSMS("+441111", "accepted");
+  link_.QueueSMS("+442222", "refused");
+  loop().advance(4000ms);
+  ASSERT_TRUE(WaitDrained());
+  EXPECT_EQ(Texts(modem_.sent()), (std::vector<std::string>{"refused", "accepted"}));
+  const auto lines = console_.ErrorLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("= Could not send SMS - Error (2100): The network refused the SMS - Fake Phone 1 "
+                          "(Thread Send SMS)"),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST_F(GsmSendTest, ModemNotReadyDropsTheSmsSilently) {
+  modem_.ready_code = 3004;
+  link_.QueueSMS("+441111", "lost");
+  loop().advance(4000ms);
+  ASSERT_TRUE(WaitDrained());
+  EXPECT_TRUE(modem_.sent().empty());
+  EXPECT_EQ(SentGridTexts(), std::vector<std::string>{"lost"});
+  EXPECT_TRUE(console_.ErrorLogLines().empty());
+}
+
+TEST_F(GsmSendTest, QueuedSmsWaitsForARunningPollRetryingEveryInterval) {
+  modem_.HoldReads();
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(WaitHolding());
+  link_.QueueSMS("+441111", "waits");
+
+  loop().advance(4000ms);
+  loop().advance(4000ms);
+  EXPECT_TRUE(modem_.sent().empty());
+  EXPECT_TRUE(link_.SendSMSTimer().enabled());
+
+  modem_.Release();
+  ASSERT_TRUE(loop().run_until([&] { return !link_.poll_running(); }));
+  EXPECT_TRUE(modem_.sent().empty());  // the send waits for its next tick
+
+  loop().advance(4000ms);
+  ASSERT_TRUE(WaitDrained());
+  EXPECT_EQ(Texts(modem_.sent()), std::vector<std::string>{"waits"});
+  EXPECT_EQ(loop().elapsed(), 12000ms);
+}
+
+TEST_F(GsmSendTest, SmsQueuedDuringASendIsSentAndTheSentOneIsNotRepeated) {
+  modem_.HoldSends();
+  link_.QueueSMS("+441111", "first");
+  loop().advance(4000ms);
+  ASSERT_TRUE(WaitHolding());
+  link_.QueueSMS("+442222", "queued meanwhile");
+  modem_.Release();
+  ASSERT_TRUE(WaitDrained());
+  EXPECT_EQ(Texts(modem_.sent()), (std::vector<std::string>{"first", "queued meanwhile"}));
+  ASSERT_TRUE(WaitIdle());
+  // The send timer started by the second SMS finds the queue empty and
+  // leaves polling on.
+  loop().advance(4000ms);
+  EXPECT_TRUE(link_.polling_enabled());
+  EXPECT_EQ(modem_.sent().size(), 2u);
+}
+
+}  // namespace
+}  // namespace zeb

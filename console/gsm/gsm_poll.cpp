@@ -1,0 +1,87 @@
+// The poll side of GsmLink: GetTxtTimer's tick, the poll worker's hand-over
+// steps and its end notice.
+#include <string>
+
+#include "common/modem/modem_error_codes.h"
+#include "console/gsm/get_txt_msg.h"
+#include "console/gsm/gsm_link.h"
+#include "console/gsm/gsm_texts.h"
+
+namespace zeb {
+namespace {
+
+std::string SignalText(int signal) { return signal < 0 ? std::string(gsm_text::kSignalUnknown) : std::to_string(signal); }
+
+}  // namespace
+
+void GsmLink::StartPolling() {
+  if (!get_txt_timer_.enabled()) get_txt_timer_.start();
+}
+
+void GsmLink::GetTxtTimerTimer() {
+  ctx_.logs.WriteEventLog("GetTxtTimerTimer");
+  if (poll_worker_) {
+    WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " is still assigned");
+    return;
+  }
+  if (send_worker_ || connection_test_running_) return;
+
+  SetTestConnectionEnabled(false);
+  ctx_.ui.SetBusy(true);
+  if (get_txt_timer_.interval() != kPollInterval) get_txt_timer_.set_interval(kPollInterval);
+  ++poll_count_;
+
+  PollJob job{.make_modem = make_modem_, .serial = serial_, .test_mode = ctx_.settings.setup.AM};
+  PollSteps steps{
+      .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
+                                int signal) { PolledMessage(sender, text, time_text, signal); },
+      .check_gsm_device = [this](int signal) { CheckGSMDevice(signal); },
+      .error_report = [this](const std::string& context, int code,
+                             const std::string& description) { PollErrorReport(context, code, description); },
+      .finished = [this] { PollFinishedStep(); },
+  };
+  poll_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
+  const ModemWorker* worker = poll_worker_.get();
+  poll_worker_->Start([job = std::move(job), steps = std::move(steps)](
+                          ModemWorker::Channel& channel) { RunGetTxtMsg(job, steps, channel); },
+                      [this, worker] { ThreadFinished(worker); });
+  WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " Created");
+}
+
+void GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
+                            int signal) {
+  if (process_message_) process_message_(sender, text, time_text);
+  WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
+              " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
+}
+
+void GsmLink::CheckGSMDevice(int signal) {
+  ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
+}
+
+void GsmLink::PollErrorReport(const std::string& context, int code, const std::string& description) {
+  const std::string text = context + " ErrorCode-" + std::to_string(code) + " - " + description;
+  ctx_.logs.WriteErrorLog(text);
+  WriteGSMLog("Thread(" + std::to_string(poll_count_) + ") - " + text);
+  if (code == kModemNotAnswering) reset_advice_ = true;
+}
+
+void GsmLink::PollFinishedStep() {
+  ctx_.ui.SetTitleVisible(true);
+  ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), "");
+  WriteGSMLog("Running Thread " + std::to_string(poll_count_) + " - Synchronize(Finished)");
+}
+
+void GsmLink::PollThreadFinished() {
+  poll_worker_->Join();
+  poll_worker_.reset();
+  StartPolling();
+  SetTestConnectionEnabled(true);
+  WriteGSMLog("ThreadFinshed Thread " + std::to_string(poll_count_));
+  WriteGSMLog(std::string(45, '='));
+  ctx_.ui.SetTitle(VenueTitle());
+  ctx_.ui.SetBusy(false);
+  Changed();
+}
+
+}  // namespace zeb

@@ -1,0 +1,159 @@
+#include "console/gsm/gsm_routes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/files/file_io.h"
+
+#include "console/gsm/sms_grid.h"
+
+namespace zeb {
+namespace {
+
+using nlohmann::json;
+
+template <typename List>
+json ListJson(const List& list) {
+  json out = json::array();
+  for (const auto& value : list) out.push_back(std::string(value));
+  return out;
+}
+
+std::string TextField(const json& body, const char* name) {
+  if (!body.contains(name) || body[name].is_null()) return {};
+  if (!body[name].is_string()) throw HttpError(400, std::string("\"") + name + "\" must be text");
+  return body[name].get<std::string>();
+}
+
+SerialForm FormFrom(const Request& request) {
+  const json& body = request.body;
+  if (!body.is_object()) throw HttpError(400, "send the serial settings as a JSON object");
+  SerialForm form;
+  form.port = TextField(body, "port");
+  form.speed = TextField(body, "speed");
+  form.data_bits = TextField(body, "data_bits");
+  form.parity = TextField(body, "parity");
+  form.stop_bits = TextField(body, "stop_bits");
+  form.number = TextField(body, "number");
+  if (body.contains("pin_check")) {
+    if (!body["pin_check"].is_boolean()) throw HttpError(400, "\"pin_check\" must be true or false");
+    form.pin_check = body["pin_check"].get<bool>();
+  }
+  return form;
+}
+
+json FormJson(const SerialForm& form) {
+  return {{"port", form.port},     {"speed", form.speed},   {"data_bits", form.data_bits},
+          {"parity", form.parity}, {"stop_bits", form.stop_bits}, {"number", form.number},
+          {"pin_check", form.pin_check}};
+}
+
+json TestJson(const GsmLink& link, const ConnectionTest& test) {
+  const ConnectionFields& f = test.fields();
+  json out = {{"enabled", link.test_connection_enabled() && !link.modem_busy()},
+              {"running", test.running()},
+              {"caption", test.caption()},
+              {"fields",
+               {{"manufacturer", f.manufacturer},
+                {"model", f.model},
+                {"smsc", f.smsc},
+                {"imei", f.imei},
+                {"send_delay", f.send_delay},
+                {"timeout", f.timeout},
+                {"send_retry", f.send_retry},
+                {"signal_label", f.signal_label},
+                {"signal_bar", f.signal_bar}}},
+              {"outcome", nullptr}};
+  if (const auto& outcome = test.outcome()) {
+    out["outcome"] = {{"id", outcome->id},
+                      {"success", outcome->success},
+                      {"message", outcome->message},
+                      {"signal", outcome->signal}};
+  }
+  return out;
+}
+
+json SerialJson(const GsmLink& link, const SerialSetup& setup, const ConnectionTest& test) {
+  const SerialSettings& record = link.serial();
+  return {{"ports", setup.ports()},
+          {"speeds", ListJson(kSpeedChoices)},
+          {"data_bits_choices", ListJson(kDataBitsChoices)},
+          {"parities", ListJson(kParityChoices)},
+          {"stop_bits_choices", ListJson(kStopBitsChoices)},
+          {"form", FormJson(setup.form())},
+          {"in_use",
+           {{"port", record.port},
+            {"baud_rate", record.baud_rate},
+            {"data_bits", record.data_bits},
+            {"parity", record.parity},
+            {"stop_bits", record.stop_bits}}},
+          {"polling", link.poll_running() || link.polling_enabled()},
+          {"test", TestJson(link, test)}};
+}
+
+json GridJson(const SmsGrid& grid) {
+  json rows = json::array();
+  for (const SmsRow& row : grid.rows()) rows.push_back({{"number", row.number}, {"text", row.text}});
+  return rows;
+}
+
+}  // namespace
+
+void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, ConnectionTest& test) {
+  const RouteRules system = guarded_by("system");
+
+  router.add(
+      Method::Get, "/api/system/serial",
+      [&](const Request&) {
+        // A modem plugged in since start-up shows up without a restart.
+        setup.FillPortList();
+        return Response::json(SerialJson(link, setup, test));
+      },
+      system);
+
+  router.add(
+      Method::Post, "/api/system/serial/save",
+      [&](const Request& request) {
+        const SerialForm form = FormFrom(request);
+        try {
+          setup.SaveSettings(form);
+        } catch (const SerialFormError& e) {
+          throw HttpError(400, e.what());
+        } catch (const SerialSettingsError& e) {
+          // Saved, but polling cannot start: the operator sees why.
+          throw HttpError(400, e.what());
+        } catch (const FileError& e) {
+          throw HttpError(500, std::string("The settings could not be saved: ") + e.what());
+        }
+        return Response::json(SerialJson(link, setup, test));
+      },
+      system);
+
+  router.add(
+      Method::Post, "/api/system/serial/test",
+      [&](const Request& request) {
+        const SerialForm form = FormFrom(request);
+        try {
+          test.Start(form);
+        } catch (const ConnectionTestRefused& e) {
+          throw HttpError(test.running() || link.modem_busy() ? 409 : 400, e.what());
+        } catch (const SerialFormError& e) {
+          throw HttpError(400, e.what());
+        } catch (const SerialSettingsError& e) {
+          throw HttpError(400, e.what());
+        }
+        return Response::json(SerialJson(link, setup, test), 202);
+      },
+      system);
+
+  router.add(
+      Method::Get, "/api/system/sms",
+      [&](const Request&) {
+        return Response::json({{"header", ListJson(SmsGrid::kHeader)},
+                               {"queue", GridJson(link.SendMsgGrid())},
+                               {"queue_count", link.queue_count()},
+                               {"sent", GridJson(link.SMSSentGrid())}});
+      },
+      system);
+}
+
+}  // namespace zeb

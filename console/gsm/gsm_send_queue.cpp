@@ -1,0 +1,100 @@
+// The send side of GsmLink: QueueSMS, SendSMSTimer's tick, SendNextSMS, the
+// sender's hand-over steps and its end notice.
+#include <string>
+
+#include "console/gsm/gsm_link.h"
+#include "console/gsm/gsm_texts.h"
+#include "console/gsm/send_sms.h"
+
+namespace zeb {
+
+void GsmLink::QueueSMS(const std::string& recipient, const std::string& text) {
+  send_msg_grid_.Append(recipient, text);
+  StopPolling();
+  // A running send timer keeps its phase, so a burst of SMS goes out one
+  // interval after the first of them was queued.
+  if (!send_sms_timer_.enabled()) send_sms_timer_.start();
+  Changed();
+}
+
+void GsmLink::SendSMSTimerTimer() {
+  ctx_.logs.WriteEventLog("SendSMSWinnerTimerTimer");
+  get_txt_timer_.stop();
+  send_sms_timer_.stop();
+  if (modem_busy()) {
+    send_sms_timer_.start();
+    return;
+  }
+  if (send_msg_grid_.empty()) {
+    // An SMS queued during a send went out with the sends that followed;
+    // there is nothing left, so polling goes on.
+    StartPolling();
+    return;
+  }
+  SendNextSMS();
+}
+
+void GsmLink::SendNextSMS() {
+  if (send_worker_ || send_msg_grid_.empty()) return;
+  if (modem_busy()) {
+    // Never two workers on one port: try again at the next send tick.
+    if (!send_sms_timer_.enabled()) send_sms_timer_.start();
+    return;
+  }
+  ctx_.ui.SetBusy(true);
+  ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), std::string(gsm_text::kSendingNote));
+  ctx_.ui.SetTitle(gsm_text::SendingTitle(queue_count()));
+
+  // The queue is worked from its end: the latest queued SMS goes first.
+  const SmsRow& row = send_msg_grid_.newest();
+  sending_row_ = row.id;
+  sms_sent_grid_.Append(row.number, row.text);
+
+  SendJob job{.make_modem = make_modem_,
+              .serial = serial_,
+              .send_sms = ctx_.settings.setup.SendSMS,
+              .number = row.number,
+              .text = row.text};
+  SendSteps steps{
+      .sent = [this] { SentStep(); },
+      .failed = [this](const std::string& error_text) { SendFailed(error_text); },
+  };
+  send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
+  const ModemWorker* worker = send_worker_.get();
+  send_worker_->Start([job = std::move(job), steps = std::move(steps)](
+                          ModemWorker::Channel& channel) { RunSendSMS(job, steps, channel); },
+                      [this, worker] { ThreadFinished(worker); });
+  Changed();
+}
+
+void GsmLink::SentStep() {
+  if (on_sms_sent_) on_sms_sent_();
+  ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
+}
+
+void GsmLink::SendFailed(const std::string& error_text) {
+  ctx_.logs.WriteErrorLog(std::string(gsm_text::kCouldNotSend) + error_text);
+}
+
+void GsmLink::SendThreadFinished() {
+  send_worker_->Join();
+  send_worker_.reset();
+  if (on_send_finished_) on_send_finished_();
+  StartPolling();
+  // The row just sent leaves the queue; an SMS queued meanwhile is the
+  // newest row now and goes next.
+  if (sending_row_) send_msg_grid_.Remove(*sending_row_);
+  sending_row_.reset();
+  Changed();
+  if (queue_count() < 1) {
+    ctx_.ui.SetTitle(VenueTitle());
+    ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
+    StartPolling();
+    ctx_.ui.SetBusy(false);
+    GetTxtTimerTimer();
+  } else {
+    SendNextSMS();
+  }
+}
+
+}  // namespace zeb

@@ -1,0 +1,53 @@
+// The GSM link's own texts: titles, labels, log lines and messages, as the
+// operator and the logs have always seen them (spelling included).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zeb::gsm_text {
+
+// Console labels (ConsoleUi::SetLabel names) the GSM link drives.
+inline constexpr std::string_view kSignalLabel = "signal";
+inline constexpr std::string_view kSendingLabel = "sending";
+
+inline constexpr std::string_view kSendingNote = "Sending Message...Please wait...";
+inline constexpr std::string_view kSignalPrefix = "Signal strength: ";
+inline constexpr std::string_view kSignalUnknown = "N/A";
+inline constexpr std::string_view kTitlePrefix = "ZEB Variro Number - ";
+
+inline constexpr std::string_view kResetAdvice =
+    "ZEB Variro if having trouble connecting to your GSM device, please reset the device"
+    "\n\r"
+    "You do not need to close ZEB Variro for this";
+
+// Error contexts of the poll worker.
+inline constexpr std::string_view kConnectContext = "SMS.Connect ";
+inline constexpr std::string_view kSimInboxContext = "Inbox-S (";
+inline constexpr std::string_view kDeviceInboxContext = "Inbox-M (";
+inline constexpr std::string_view kThreadErrorContext = "Thread Error Mesage - ";
+
+inline constexpr std::string_view kCouldNotSend = "Could not send SMS - ";
+
+// The grid headers of the outgoing queue and the sent list.
+inline constexpr std::string_view kNumberHeader = "User Number";
+inline constexpr std::string_view kMessageHeader = "MSG";
+
+// Connection test.
+inline constexpr std::string_view kSelectPort = "Select a serial port";
+inline constexpr std::string_view kConnectionSuccessful = "Connection successful";
+inline constexpr std::string_view kTestCaption = "Test Connection";
+inline constexpr std::string_view kTestCaptionWaiting = "Please Wait...";
+
+inline std::string Signal(int strength) {
+  if (strength < 0) return std::string(kSignalPrefix) + std::string(kSignalUnknown);
+  return std::string(kSignalPrefix) + std::to_string(strength) + "%";
+}
+
+inline std::string SendingTitle(int queue_count) {
+  return "Sending SMS message (1 of " + std::to_string(queue_count) + ").......";
+}
+
+inline std::string Title(std::string_view venue_number) { return std::string(kTitlePrefix) + std::string(venue_number); }
+
+}  // namespace zeb::gsm_text

@@ -1,0 +1,35 @@
+// TSendSMS, the sender's worker: opens a fresh modem, sends one SMS (unless
+// sending is switched off), learns from the check that follows whether it
+// went, hands the outcome to the loop thread and ends. A modem that is not
+// ready, or a connection that fails, drops the SMS without a word.
+//
+// RunSendSMS runs on the worker thread; the steps run on the loop thread
+// while the worker waits.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/modem/modem.h"
+#include "common/modem/serial_settings.h"
+#include "console/gsm/modem_worker.h"
+
+namespace zeb {
+
+struct SendJob {
+  ModemFactory make_modem;
+  SerialSettings serial;
+  bool send_sms = true;  // the SendSMS setting: off = nothing reaches the modem
+  std::string number;    // "+" and digits
+  std::string text;
+};
+
+struct SendSteps {
+  std::function<void()> sent;
+  // error_text: what went wrong, without the "Could not send SMS - " prefix.
+  std::function<void(const std::string& error_text)> failed;
+};
+
+void RunSendSMS(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel);
+
+}  // namespace zeb

@@ -1,0 +1,119 @@
+#include "console/gsm/serial_setup.h"
+
+#include <algorithm>
+
+#include "common/modem/serial_ports.h"
+#include "common/settings/settings.h"
+
+namespace zeb {
+namespace {
+
+std::string Trim(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// A value the page sent: exactly one of the list's values, or "" for none.
+template <typename List>
+std::optional<std::size_t> FormChoice(const std::string& value, const List& list, const char* what) {
+  if (value.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (std::string_view(list[i]) == value) return i;
+  }
+  throw SerialFormError("\"" + value + "\" is not a " + what + " of the list");
+}
+
+template <typename List>
+std::string ValueOf(const std::optional<std::size_t>& choice, const List& list) {
+  return choice && *choice < list.size() ? std::string(list[*choice]) : std::string();
+}
+
+}  // namespace
+
+bool VenueNumberKeyAllowed(char32_t key) { return !((key >= U'A' && key <= U'Z') || (key >= U'a' && key <= U'z')); }
+
+std::string FilterVenueNumber(std::string_view typed) {
+  std::string kept;
+  for (char c : typed) {
+    if (VenueNumberKeyAllowed(static_cast<unsigned char>(c))) kept.push_back(c);
+  }
+  return kept;
+}
+
+SerialSetup::SerialSetup(ConsoleContext& ctx, GsmLink& link, PortLister list_ports)
+    : ctx_(ctx), link_(link), list_ports_(std::move(list_ports)) {
+  if (!list_ports_) list_ports_ = [] { return list_serial_ports(); };
+}
+
+void SerialSetup::FillPortList() {
+  const std::string chosen = ValueOf(choices_.port, ports_);
+  ports_ = sort_port_names(list_ports_());
+  choices_.port.reset();
+  if (!chosen.empty()) {
+    auto it = std::find(ports_.begin(), ports_.end(), chosen);
+    if (it != ports_.end()) choices_.port = static_cast<std::size_t>(it - ports_.begin());
+  }
+}
+
+void SerialSetup::LoadChoices() {
+  const SetupSettings& setup = ctx_.settings.setup;
+  choices_ = read_serial_choices(
+      SerialKeyTexts{setup.ComPort, setup.BandRate, setup.DataBits, setup.Parity, setup.StopBits}, ports_);
+}
+
+void SerialSetup::ApplySerialSettings() {
+  std::optional<SerialSettings> record = apply_serial_choices(choices_, ports_);
+  if (!record) return;
+  link_.set_serial(std::move(*record));
+  link_.StartPolling();
+}
+
+void SerialSetup::SetForm(const SerialForm& form) {
+  SerialChoices choices;
+  choices.port = FormChoice(form.port, ports_, "serial port");
+  choices.speed = FormChoice(form.speed, kSpeedChoices, "speed");
+  choices.data_bits = FormChoice(form.data_bits, kDataBitsChoices, "data bits value");
+  choices.parity = FormChoice(form.parity, kParityChoices, "parity");
+  choices.stop_bits = FormChoice(form.stop_bits, kStopBitsChoices, "stop bits value");
+  choices_ = choices;
+}
+
+void SerialSetup::SaveSettings(const SerialForm& form) {
+  const std::string number = Trim(form.number);
+  if (FilterVenueNumber(number) != number) throw SerialFormError("The venue number cannot hold letters");
+  if (number.find_first_of("\r\n") != std::string::npos) throw SerialFormError("The venue number must be one line");
+  SetForm(form);
+
+  SetupSettings& setup = ctx_.settings.setup;
+  const SerialKeyTexts values = serial_key_texts(choices_, ports_);
+  WriteSetting(ctx_.zebconf, setting::RunConf, false);
+  setup.RunConf = false;
+  WriteSerialSettingTexts(ctx_.zebconf, {values.com_port, values.band_rate, values.data_bits, values.parity,
+                                         values.stop_bits});
+  setup.ComPort = values.com_port;
+  setup.BandRate = values.band_rate;
+  setup.DataBits = values.data_bits;
+  setup.Parity = values.parity;
+  setup.StopBits = values.stop_bits;
+  WriteSetting(ctx_.zebconf, setting::Number, number);
+  setup.Number = number;
+  WriteSetting(ctx_.zebconf, setting::PinCheck, form.pin_check);
+  setup.PinCheck = form.pin_check;
+  ApplySerialSettings();
+}
+
+SerialForm SerialSetup::form() const {
+  return SerialForm{
+      .port = ValueOf(choices_.port, ports_),
+      .speed = ValueOf(choices_.speed, kSpeedChoices),
+      .data_bits = ValueOf(choices_.data_bits, kDataBitsChoices),
+      .parity = ValueOf(choices_.parity, kParityChoices),
+      .stop_bits = ValueOf(choices_.stop_bits, kStopBitsChoices),
+      .number = ctx_.settings.setup.Number,
+      .pin_check = ctx_.settings.setup.PinCheck,
+  };
+}
+
+}  // namespace zeb

@@ -1,0 +1,90 @@
+// The serial settings of the System Setup panel: the port list, the five
+// choices (port, speed, data bits, parity, stop bits), the venue number
+// field and the "Disable PIN status check" box. ApplySerialSettings turns
+// the choices into the record the modem workers read and starts polling;
+// "Save Settings" writes the values (not list positions) into
+// "zebconf.ini", so every program of the suite reads the same port.
+//
+// REQUIRES: loop thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/modem/serial_settings.h"
+#include "console/core/console_context.h"
+#include "console/gsm/gsm_link.h"
+
+namespace zeb {
+
+// Raised for input the panel cannot take; what() is meant for the operator.
+class SerialFormError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the panel shows and sends: each choice as its value ("" = none).
+struct SerialForm {
+  std::string port, speed, data_bits, parity, stop_bits;
+  std::string number;  // the venue number field
+  bool pin_check = false;
+};
+
+class SerialSetup {
+ public:
+  using PortLister = std::function<std::vector<std::string>()>;
+
+  // list_ports: the machine's serial ports with "virtual" (list_serial_ports
+  // when empty).
+  SerialSetup(ConsoleContext& ctx, GsmLink& link, PortLister list_ports = {});
+  SerialSetup(const SerialSetup&) = delete;
+  SerialSetup& operator=(const SerialSetup&) = delete;
+
+  // FillPortList: replaces the port list (sorted without regard to case).
+  // A chosen port that is still listed stays chosen.
+  void FillPortList();
+  // Selects the stored keys in the lists (values, or positions as older
+  // files hold them) and takes the venue number and the PIN box.
+  void LoadChoices();
+
+  // Copies the chosen values into the workers' record and starts polling
+  // when a port is chosen; changes nothing when none is. Throws
+  // SerialSettingsError ("Number conversion error: ...") when a port is
+  // chosen but no speed or no data bits.
+  void ApplySerialSettings();
+
+  // Takes the panel's choices without saving them. Throws SerialFormError
+  // for a value that is in none of the lists.
+  void SetForm(const SerialForm& form);
+  // "Save Settings": takes the form, writes RunConf false, the five values,
+  // Number (trimmed) and PinCheck, then ApplySerialSettings. Throws
+  // SerialFormError for bad input (nothing is written then),
+  // SerialSettingsError from ApplySerialSettings, FileError when the file
+  // cannot be written.
+  void SaveSettings(const SerialForm& form);
+
+  // True when a port is chosen and it is one of the listed ports.
+  bool port_chosen() const { return choices_.port.has_value() && *choices_.port < ports_.size(); }
+  SerialForm form() const;
+  const std::vector<std::string>& ports() const { return ports_; }
+  const SerialChoices& choices() const { return choices_; }
+
+ private:
+  ConsoleContext& ctx_;
+  GsmLink& link_;
+  PortLister list_ports_;
+  std::vector<std::string> ports_;
+  SerialChoices choices_;
+};
+
+// The venue number field's key filter: the letters A-Z and a-z cannot be
+// typed; every other key passes.
+bool VenueNumberKeyAllowed(char32_t key);
+// The field's text with every letter A-Z a-z taken out (what typing the
+// text key by key leaves).
+std::string FilterVenueNumber(std::string_view typed);
+
+}  // namespace zeb

@@ -1,0 +1,58 @@
+// The admin panel's two SMS grids: the outgoing queue `SendMsgGrid` (one row
+// per waiting SMS, worked from its end) and the sent list `SMSSentGrid`
+// (every SMS handed to a sender, sent or not). Row 0 is the header row
+// "User Number" / "MSG", so a grid of n SMS has n + 1 rows.
+//
+// REQUIRES: loop thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/gsm/gsm_texts.h"
+
+namespace zeb {
+
+struct SmsRow {
+  std::string number;  // "+" and the decoded stored number
+  std::string text;
+  std::uint64_t id = 0;  // unique within the grid's run
+};
+
+class SmsGrid {
+ public:
+  // Adds a row at the end; returns its id.
+  std::uint64_t Append(std::string number, std::string text) {
+    rows_.push_back({std::move(number), std::move(text), next_id_});
+    return next_id_++;
+  }
+  // Removes the row with this id; false when it is not there.
+  bool Remove(std::uint64_t id) {
+    for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+      if (it->id == id) {
+        rows_.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The SMS rows without the header, oldest first.
+  const std::vector<SmsRow>& rows() const { return rows_; }
+  std::size_t count() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+  // The newest row. REQUIRES: !empty().
+  const SmsRow& newest() const { return rows_.back(); }
+  // The grid's row count, the header row included.
+  std::size_t RowCount() const { return rows_.size() + 1; }
+
+  static constexpr std::string_view kHeader[2] = {gsm_text::kNumberHeader, gsm_text::kMessageHeader};
+
+ private:
+  std::vector<SmsRow> rows_;
+  std::uint64_t next_id_ = 1;
+};
+
+}  // namespace zeb

@@ -1,0 +1,72 @@
+#include "console/gsm/test_phone.h"
+
+#include <cctype>
+
+namespace zeb {
+namespace {
+
+constexpr std::size_t kMaxNumberDigits = 20;
+// Longer texts than a long multi-part SMS can hold are refused up front.
+constexpr std::size_t kMaxTextBytes = 2000;
+
+bool ValidNumber(std::string_view number) {
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  if (number.empty() || number.size() > kMaxNumberDigits) return false;
+  for (char c : number) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TestPhone::TestPhone(ConsoleContext& ctx, GsmLink& link, std::filesystem::path virtual_modem_root)
+    : ctx_(ctx), link_(link), folder_(std::move(virtual_modem_root)) {}
+
+bool TestPhone::available() const { return link_.serial().port == kVirtualPort; }
+
+void TestPhone::RequireAvailable() const {
+  if (!available()) {
+    throw TestPhoneError(409, "The test phone works only while the serial port \"virtual\" is in use: choose it "
+                              "on the System Setup panel and save the settings");
+  }
+}
+
+bool TestPhone::ReceiveSms(const std::string& number, const std::string& text) {
+  RequireAvailable();
+  if (!ValidNumber(number)) throw TestPhoneError(400, "Type the sender's number as digits, with \"+\" in front if you like");
+  if (text.empty()) throw TestPhoneError(400, "Type the text of the SMS");
+  if (text.size() > kMaxTextBytes) throw TestPhoneError(400, "The text is too long for one SMS");
+
+  const bool idle = !link_.modem_busy();
+  auto put = [this, number, text] {
+    try {
+      folder_.put_incoming_sms(number, text, "SM", ctx_.loop.wall_now());
+    } catch (const std::exception& e) {
+      throw TestPhoneError(400, std::string("The test phone could not store the SMS: ") + e.what());
+    }
+    ctx_.notifier.Changed("testphone");
+  };
+  if (idle) {
+    put();
+  } else {
+    link_.WhenModemIdle([this, put] { ctx_.Guarded("TestPhone - ", put); });
+  }
+  return idle;
+}
+
+std::vector<VirtualModemFolder::SentSms> TestPhone::Sent() {
+  RequireAvailable();
+  if (!link_.modem_busy()) RefreshSent();
+  return sent_;
+}
+
+void TestPhone::RefreshSent() {
+  try {
+    sent_ = folder_.sent_messages();
+  } catch (const std::exception& e) {
+    throw TestPhoneError(500, std::string("The test phone could not read what was sent: ") + e.what());
+  }
+}
+
+}  // namespace zeb

@@ -1,0 +1,51 @@
+#include <nlohmann/json.hpp>
+
+#include "console/gsm/get_txt_msg.h"
+#include "console/gsm/gsm_routes.h"
+
+namespace zeb {
+namespace {
+
+using nlohmann::json;
+
+std::string TextField(const json& body, const char* name) {
+  if (!body.is_object() || !body.contains(name) || !body[name].is_string()) {
+    throw HttpError(400, std::string("\"") + name + "\" must be given as text");
+  }
+  return body[name].get<std::string>();
+}
+
+template <typename Body>
+Response Answer(Body&& body) {
+  try {
+    return body();
+  } catch (const TestPhoneError& e) {
+    throw HttpError(e.status(), e.what());
+  }
+}
+
+}  // namespace
+
+void RegisterTestPhoneRoutes(Router& router, TestPhone& phone) {
+  router.add(Method::Get, "/api/testphone", [&](const Request&) {
+    return Response::json({{"available", phone.available()}});
+  });
+
+  router.add(Method::Post, "/api/testphone/sms", [&](const Request& request) {
+    const std::string number = TextField(request.body, "number");
+    const std::string text = TextField(request.body, "text");
+    return Answer([&] { return Response::json({{"stored", phone.ReceiveSms(number, text)}}); });
+  });
+
+  router.add(Method::Get, "/api/testphone/sent", [&](const Request&) {
+    return Answer([&] {
+      json sent = json::array();
+      for (const auto& sms : phone.Sent()) {
+        sent.push_back({{"number", sms.number}, {"text", sms.text}, {"time", ModemTimeText(sms.time)}});
+      }
+      return Response::json({{"sent", sent}});
+    });
+  });
+}
+
+}  // namespace zeb
