@@ -1,5 +1,7 @@
 #include "console/moderation/moderation_routes.h"
 
+#include <stdexcept>
+
 #include "console/moderation/moderation.h"
 #include "console/moderation/route_fields.h"
 #include "console/server/router.h"
@@ -53,7 +55,12 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
   const auto add_word = [&m](bool safe) {
     return [&m, safe](const Request& request) {
       const std::string word = Text(request, "word");
-      const bool running = safe ? m.queue.AddSafeWord(word) : m.queue.AddFilteredWord(word);
+      bool running = false;
+      try {
+        running = safe ? m.queue.AddSafeWord(word) : m.queue.AddFilteredWord(word);
+      } catch (const std::invalid_argument& error) {
+        throw HttpError(400, error.what());  // a word the list file cannot hold
+      }
       if (!running) return Response::error(503, "The word filter is not running");
       return Ok();
     };

@@ -4,7 +4,8 @@
 // messages and identity, the request lists and the message history.
 // Every route is a console route (a login when the server listens beyond
 // this machine); the rotation pickers of the System Setup panel also need
-// its "system" right. Loop thread.
+// its "system" right, the quick message manager the "manager" right.
+// Loop thread.
 #pragma once
 
 namespace zeb {

@@ -73,13 +73,16 @@ TEST_F(ModerationRoutesTest, CountsShowTheCaptionsWithTheirBlanks) {
   EXPECT_EQ(counts["stats"][4]["value"], "1");
 }
 
-TEST_F(ModerationRoutesTest, SystemSetupPickersNeedTheSystemRight) {
+TEST_F(ModerationRoutesTest, GuardedPanelCallsNeedTheirRight) {
   EXPECT_EQ(Put("/api/moderation/rotation/interval", {{"position", 0}}).status, 403);
   EXPECT_EQ(Put("/api/moderation/rotation/display-count", {{"position", 9}}).status, 403);
   const auto quick = Put("/api/moderation/rotation/quick-display-time", {{"position", 8}});
   ASSERT_EQ(quick.status, 200);
   EXPECT_EQ(quick.json()["quickDisplayTime"]["ms"], 600000);
   EXPECT_EQ(Put("/api/moderation/rotation/quick-display-time", {{"position", 9}}).status, 400);
+  // The quick message manager is on the Manager panel.
+  EXPECT_EQ(client_.post("/api/moderation/quick-messages", {{"text", "Welcome"}}).status, 403);
+  EXPECT_EQ(client_.get("/api/moderation/quick-messages").status, 200);
 }
 
 TEST_F(ModerationRoutesTest, OperatorNameRefusalIsTheSystemsText) {

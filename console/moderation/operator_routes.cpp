@@ -32,18 +32,25 @@ void RegisterOperatorRoutes(Router& router, Moderation& m) {
 
   router.add(Method::Get, "/api/moderation/quick-messages",
              [&m](const Request&) { return Response::json(QuickMessagesJson(m.quick_messages)); });
-  router.add(Method::Post, "/api/moderation/quick-messages", [&m](const Request& request) {
-    try {
-      m.quick_messages.Add(Text(request, "text"));
-    } catch (const QuickMessageError& error) {
-      throw HttpError(400, error.what());
-    }
-    return Response::json(QuickMessagesJson(m.quick_messages));
-  });
-  router.add(Method::Post, "/api/moderation/quick-messages/delete", [&m](const Request& request) {
-    m.quick_messages.Delete(Text(request, "text"));
-    return Response::json(QuickMessagesJson(m.quick_messages));
-  });
+  // The " Operator Quick Messages " tab is on the Manager panel.
+  router.add(
+      Method::Post, "/api/moderation/quick-messages",
+      [&m](const Request& request) {
+        try {
+          m.quick_messages.Add(Text(request, "text"));
+        } catch (const QuickMessageError& error) {
+          throw HttpError(400, error.what());
+        }
+        return Response::json(QuickMessagesJson(m.quick_messages));
+      },
+      guarded_by("manager"));
+  router.add(
+      Method::Post, "/api/moderation/quick-messages/delete",
+      [&m](const Request& request) {
+        m.quick_messages.Delete(Text(request, "text"));
+        return Response::json(QuickMessagesJson(m.quick_messages));
+      },
+      guarded_by("manager"));
 
   router.add(Method::Get, "/api/moderation/operator",
              [&m](const Request&) { return Response::json(OperatorJson(m.operator_messages)); });

@@ -1,0 +1,157 @@
+// The message panel's moderation tabs against a real console: guests' SMS
+// arrive through the test phone (the dummy modem) and the page follows the
+// console's notices without a reload.
+import type { APIRequestContext, Page } from '@playwright/test';
+import { mkdir, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+
+import { expect, test } from './fixtures/console';
+
+const guest = '+447700900123';
+
+// A configured home (shipped files seeded by --demo, which keeps these
+// settings): no first-start dialogs, the test phone as modem, and a
+// rotation interval of 60 s so authorised messages wait in the stack while
+// the test looks at them.
+async function configuredHome(home: string): Promise<void> {
+  await mkdir(join(home, 'Conf'), { recursive: true });
+  const lines = [
+    '[SETUP]',
+    'RunConf=0',
+    'ATT=1',
+    'AutoSession=1',
+    'ComPort=virtual',
+    'MSGInterval=12',
+    '[STYLE]',
+    'MessageTemplate=800x600\\Blue Whirl\\6 MSG.htm',
+    'QuickTemplate=800x600\\Blue Circles\\1 MSG.htm',
+    'VoteTemplate=800x600\\Blue Circles\\6 votes.htm',
+    'PhotoTemplate=800x600\\Blue Circles\\photo-split.htm',
+    'PhotoShowTemplate=800x600\\Blue Circles\\photo-split.htm',
+  ];
+  await writeFile(join(home, 'Conf', 'zebconf.ini'), lines.join('\r\n') + '\r\n');
+}
+
+test.use({
+  consoleArgs: ['--demo'],
+  // A function option is handed over through a fixture of its own.
+  prepareHome: async ({}, use) => use(configuredHome),
+});
+
+test.setTimeout(60_000);
+
+async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
+  const response = await request.post(`${baseURL}/api/testphone/sms`, {
+    data: { number: guest, text },
+    headers: { Origin: baseURL },
+  });
+  expect(response.ok(), await response.text()).toBeTruthy();
+}
+
+const awaitingGrid = (page: Page) => page.getByRole('table', { name: 'Messages awaiting authorisation' });
+const stackGrid = (page: Page) => page.getByRole('table', { name: 'Message stack' });
+const tab = (page: Page, caption: RegExp) => page.getByRole('tab', { name: caption });
+const memo = (page: Page) => page.locator('textarea[name="MsgDBMemo"]');
+
+// The message arrives (the poller reads the test phone every few seconds).
+async function arrived(page: Page, text: string): Promise<void> {
+  await expect(awaitingGrid(page).getByRole('row', { name: new RegExp(text) })).toBeVisible({ timeout: 30_000 });
+}
+
+async function openMessages(page: Page): Promise<void> {
+  await page.goto('/');
+  await expect(tab(page, /Authorise Messages/)).toBeVisible();
+}
+
+test('a message from the test phone appears on two browsers without a reload, and Enter authorises it', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+}) => {
+  await openMessages(page);
+  const tablet = await browser.newPage({ baseURL });
+  await openMessages(tablet);
+  await expect.poll(() => tab(page, /Authorise Messages/).textContent()).toBe(' Authorise Messages (0) ');
+
+  await sms(request, baseURL!, 'Hello from table 4');
+  await arrived(page, 'Hello from table 4');
+  await arrived(tablet, 'Hello from table 4');
+  await expect.poll(() => tab(page, /Authorise Messages/).textContent()).toBe(' Authorise Messages (1) ');
+  await expect(page.getByLabel('Current message sender')).toContainText('USER: ');
+  await expect(memo(page)).toHaveValue('Hello from table 4');
+
+  await memo(page).click();
+  await page.keyboard.press('Enter');
+
+  await expect(awaitingGrid(page).getByRole('row', { name: /Hello from table 4/ })).toHaveCount(0);
+  await expect(awaitingGrid(tablet).getByRole('row', { name: /Hello from table 4/ })).toHaveCount(0);
+  await expect.poll(() => tab(tablet, /Message Stack/).textContent()).toBe(' Message Stack (1) ');
+  await tab(tablet, /Message Stack/).click();
+  await expect(stackGrid(tablet).getByRole('row', { name: /Hello from table 4/ })).toBeVisible();
+  await tablet.close();
+});
+
+test('an edited message is authorised with its edit; Disregard and Ban User remove theirs', async ({
+  page,
+  request,
+  baseURL,
+}) => {
+  await openMessages(page);
+  await sms(request, baseURL!, 'helo evryone');
+  await sms(request, baseURL!, 'spam spam');
+  await sms(request, baseURL!, 'rude words');
+  await arrived(page, 'rude words');
+  await expect(awaitingGrid(page).getByRole('row')).toHaveCount(4); // the header row and three
+
+  // The first message is current: edit it, then authorise.
+  await expect(memo(page)).toHaveValue('helo evryone');
+  await memo(page).fill('hello everyone');
+  await page.getByRole('button', { name: 'Authorise', exact: true }).click();
+  await tab(page, /Message Stack/).click();
+  await expect(stackGrid(page).getByRole('row', { name: /hello everyone/ })).toBeVisible();
+  await expect(stackGrid(page).getByRole('row', { name: /helo evryone/ })).toHaveCount(0);
+
+  // An edit followed by Disregard is lost with the message.
+  await tab(page, /Authorise Messages/).click();
+  await awaitingGrid(page).getByRole('row', { name: /spam spam/ }).click();
+  await memo(page).fill('edited spam');
+  await page.getByRole('button', { name: 'Disregard', exact: true }).click();
+  await expect(awaitingGrid(page).getByRole('row', { name: /spam spam/ })).toHaveCount(0);
+
+  await expect(memo(page)).toHaveValue('rude words');
+  await page.getByRole('button', { name: 'Ban User', exact: true }).click();
+  await expect(awaitingGrid(page).getByRole('row')).toHaveCount(1);
+  await expect.poll(() => tab(page, /Authorise Messages/).textContent()).toBe(' Authorise Messages (0) ');
+
+  await tab(page, /Message Stack/).click();
+  await expect(stackGrid(page).getByRole('row')).toHaveCount(2);
+  await expect(stackGrid(page).getByRole('row', { name: /edited spam|rude words/ })).toHaveCount(0);
+
+  // Nothing left to act on.
+  await tab(page, /Authorise Messages/).click();
+  await page.getByRole('button', { name: 'Authorise', exact: true }).click();
+  await expect(page.getByRole('dialog')).toContainText('You must select a message first');
+});
+
+test('deleting from the message stack asks "Delete Message?" first', async ({ page, request, baseURL }) => {
+  await openMessages(page);
+  await sms(request, baseURL!, 'queued for the screen');
+  await arrived(page, 'queued for the screen');
+  await page.getByRole('button', { name: 'Authorise', exact: true }).click();
+  await tab(page, /Message Stack/).click();
+  const row = stackGrid(page).getByRole('row', { name: /queued for the screen/ });
+  await expect(row).toBeVisible();
+
+  await row.dblclick();
+  const question = page.getByRole('alertdialog');
+  await expect(question).toContainText('Delete Message?');
+  await question.getByRole('button', { name: 'No' }).click();
+  await expect(question).toHaveCount(0);
+  await expect(row).toBeVisible();
+
+  await row.dblclick();
+  await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
+  await expect(row).toHaveCount(0);
+  await expect.poll(() => tab(page, /Message Stack/).textContent()).toBe(' Message Stack (0) ');
+});
