@@ -39,6 +39,11 @@ class BluffLink {
   // shows "Error while trying to open Bluff Player" and returns false.
   bool Start(const std::string& program);
   bool running() const { return player_ != nullptr; }
+  // Close: ends the player (it sees its input close first).
+  void Close() {
+    player_.reset();
+    handle_ = 0;
+  }
 
   // The handle the player reported; 0 until then and after it has gone.
   std::int64_t BluffTitlerHandle() const { return handle_; }

@@ -44,11 +44,14 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 nlohmann::json OutputPageState::ToJson() const {
-  return {{"shown", html_panel_shown},
+  auto or_null = [](const std::string& address) { return address.empty() ? nlohmann::json() : nlohmann::json(address); };
+  const bool page_shown = html_panel_shown && !bluff_panel;
+  return {{"url", page_shown ? or_null(page_address) : nlohmann::json()},
+          {"shown", html_panel_shown},
           {"panel", bluff_panel ? "bluff" : "html"},
           {"version", version},
-          {"page", page_address},
-          {"splash", splash_address}};
+          {"splash", or_null(splash_address)},
+          {"start", or_null(start_address)}};
 }
 
 OutputDriver::OutputDriver(ConsoleContext& ctx)
@@ -59,6 +62,7 @@ OutputDriver::OutputDriver(ConsoleContext& ctx)
   std::error_code error;
   const fs::path splash = ctx.home.conf() / "Splash Background" / "splashscreen.jpg";
   if (fs::is_regular_file(splash, error)) page_.splash_address = addresses_.PageAddress(splash.generic_string());
+  if (fs::is_regular_file(ctx.home.conf() / "OPmsg.zeb", error)) page_.start_address = "/render-start";
 }
 
 void OutputDriver::ShowHtmlPanel() {

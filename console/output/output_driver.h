@@ -48,6 +48,9 @@ struct OutputPageState {
   std::uint64_t version = 0;   // counts renders of a page
   std::string page_address;    // "/render/.../output.zeb?v=N"; empty before the first render
   std::string splash_address;  // the splash picture, empty when there is none
+  std::string start_address;   // the start page "OPmsg.zeb", empty when there is none
+  // {"url": the page to show now or null, "shown", "panel": "html"/"bluff",
+  //  "version", "splash", "start"}; no guest data (the event stream is open).
   nlohmann::json ToJson() const;
 };
 
@@ -78,6 +81,9 @@ class OutputDriver final : public ScreenOutput {
   void set_chat_active(bool active) { chat_active_ = active; }  // "Activate Private Chat"
   void set_video(VideoOutput* video) { video_ = video; }
   void set_bluff(BluffLink* bluff) { bluff_ = bluff; }
+
+  // Rereads "HTMLTags.ini" (start-up, once the settings are loaded).
+  void ReloadHtmlTags() { html_tags_ = LoadHtmlTags(ctx_.home.html_tags_ini()); }
 
   // The video layout of a template (nothing without the video subsystem).
   void ApplyVideoTemplate(const std::string& stored_template) {

@@ -1,0 +1,34 @@
+#include "console/output/output.h"
+
+#include "console/moderation/display_rotation.h"
+
+namespace zeb {
+
+Output::Output(ConsoleContext& context)
+    : ctx(context), driver(context), bluff(context), templates(context, driver), quick_images(context, driver) {
+  driver.set_bluff(&bluff);
+}
+
+Output::~Output() {
+  if (ctx.with.output == &driver) ctx.with.output = nullptr;
+}
+
+void Output::Install() { ctx.with.output = &driver; }
+
+void Output::WatchOutputTicks(DisplayRotation& rotation) {
+  rotation.AddOutputTickListener([this] { driver.ShowHtmlPanel(); });
+}
+
+void Output::HookLifecycle(LifecycleHooks& hooks) {
+  hooks.On(LifecycleStep::kLoadQuickImages, "LoadQuickImageButtons", [this] { quick_images.LoadQuickImageButtons(); });
+  hooks.On(LifecycleStep::kSettingsLoaded, "CurrentTemplate",
+           [this] { driver.SetCurrentTemplate(ctx.settings.style.MessageTemplate); });
+  hooks.On(LifecycleStep::kLoadHtmlTags, "LoadHTMLTags", [this] { driver.ReloadHtmlTags(); });
+  hooks.On(LifecycleStep::kFillPanels, "LoadTemplateLists", [this] { templates.LoadTemplateLists(); });
+  hooks.On(LifecycleStep::kShowOutput, "BluffTitlerStart", [this] {
+    if (ctx.settings.setup.BluffEnabled) bluff.Start(ctx.settings.setup.BluffTitlerPath);
+  });
+  hooks.On(LifecycleStep::kCloseOutput, "BluffTitlerClose", [this] { bluff.Close(); });
+}
+
+}  // namespace zeb

@@ -1,0 +1,152 @@
+#include "console/output/output_routes.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/files/file_io.h"
+#include "console/output/output.h"
+#include "console/server/browser_session.h"
+#include "console/server/testing/server_harness.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ServerHarness;
+using testing::TestConsole;
+using nlohmann::json;
+
+void Put(const fs::path& file, std::string_view text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+class OutputRoutesTest : public ::testing::Test {
+ protected:
+  OutputRoutesTest()
+      : console([](const DataHome& home) {
+          Put(home.emoticons() / "happy.png", "PNG");
+          Put(home.conf() / "Splash Background" / "splashscreen.jpg", "JPG");
+          Put(home.templates() / "Blue" / "6 MSG.htm", "<html><head></head><body><#msg1></body></html>");
+          Put(home.templates() / "Blue" / "blue.css", "body{}");
+          Put(home.templates() / "flash.htm", "<html><head><title>x</title></head><embed src=\"<#flashfile>\"></html>");
+          Put(home.templates() / "Templates.ini", "[Six]\r\nfile=Blue\\6 MSG.htm\r\ntype=messages\r\n");
+          Put(home.root() / "web" / "ruffle" / "ruffle.js", "// player");
+        }),
+        output(console.ctx()),
+        harness({}, [this](Router& router) {
+          RegisterAllOutputRoutes(router, output, console.home().root() / "web");
+          router.add(Method::Post, "/api/test/unlock-system", [](const Request& request) {
+            request.browser_session().grant("system");
+            return Response::json({{"ok", true}});
+          });
+        }) {
+    output.Install();
+    console.ctx().displayed.entry(1).Msg = "<img src=x onerror=alert(1)> :)";
+  }
+  const DataHome& home() { return console.home(); }
+  void Render(const std::string& stored_template) {
+    harness.on_loop([&] {
+      output.driver.SetCurrentTemplate(stored_template);
+      output.driver.UpdateHTML();
+      output.driver.ShowHtmlPanel();
+    });
+  }
+
+  TestConsole console;
+  Output output;
+  ServerHarness harness;
+};
+
+TEST_F(OutputRoutesTest, RenderedPageIsServedFromItsTemplateFolder) {
+  auto client = harness.client();
+  auto current = client.get("/api/output/current").json();
+  EXPECT_TRUE(current["url"].is_null());
+  EXPECT_EQ(current["splash"], "/home-files/Conf/Splash%20Background/splashscreen.jpg");
+
+  Render("Blue\\6 MSG.htm");
+  current = client.get("/api/output/current").json();
+  ASSERT_EQ(current["url"], "/render/Blue/output.zeb?v=1");
+  const auto page = client.get(current["url"].get<std::string>());
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page.body,
+            "<html><head></head><body>&lt;img src=x onerror=alert(1)&gt; "
+            "<img src=\"/home-files/Conf/Emoticons/happy.png\" align=\"absmiddle\"></body></html>\r\n");
+  EXPECT_EQ(client.get("/render/Blue/blue.css").body, "body{}");
+  EXPECT_EQ(client.get("/home-files/Conf/Emoticons/happy.png").body, "PNG");
+}
+
+TEST_F(OutputRoutesTest, FlashPagesGetThePlayer) {
+  harness.on_loop([&] { output.driver.pictures().FlashFile = "/x/movie.swf"; });
+  Render("flash.htm");
+  auto client = harness.client();
+  const std::string page = client.get("/render/output.zeb").body;
+  EXPECT_NE(page.find("<head><script>window.RufflePlayer"), std::string::npos) << page;
+  EXPECT_NE(page.find("<script src=\"/ruffle/ruffle.js\"></script><title>"), std::string::npos);
+  EXPECT_EQ(client.get("/ruffle/ruffle.js").body, "// player");
+  EXPECT_EQ(WithFlashPlayer("<p>no movie</p>"), "<p>no movie</p>");
+}
+
+TEST_F(OutputRoutesTest, HomeFilesServeOnlyTheMediaFolders) {
+  Put(home().conf() / "zebconf.ini", "secret");
+  fs::create_symlink(home().database(), home().emoticons() / "db.png");
+  auto client = harness.client();
+  for (const char* path : {"/home-files/Data/zeb.db", "/home-files/Conf/zebconf.ini", "/home-files/Conf/Logs/x.ini",
+                           "/home-files/Conf/Emoticons/../zebconf.ini", "/home-files/Conf/Emoticons/db.png",
+                           "/home-files/Conf/Emoticons", "/render/../zebconf.ini"})
+    EXPECT_GE(client.get(path).status, 403) << path;
+}
+
+TEST_F(OutputRoutesTest, TemplateManagerNeedsTheSystemRight) {
+  auto client = harness.client();
+  EXPECT_EQ(client.post("/api/templates/set", {{"description", "Six"}}).status, 403);
+  EXPECT_EQ(client.get("/api/templates/files").status, 403);
+  EXPECT_EQ(client.get("/api/templates").status, 200);  // the pickers of every panel
+
+  client.post("/api/test/unlock-system", json::object());
+  EXPECT_EQ(client.get("/api/templates/files").json()["files"], json::array({"Blue/6 MSG.htm", "flash.htm"}));
+  auto loaded = client.post("/api/templates/load", {{"path", "flash.htm"}}).json();
+  EXPECT_EQ(loaded, json({{"file", "flash.htm"}, {"description", "flash"}}));
+  EXPECT_EQ(client.post("/api/templates/add", {{"file", "flash.htm"}, {"description", "Flashy"}, {"type", "photos"}}).status,
+            200);
+  EXPECT_EQ(client.get("/api/templates").json()["lists"]["QucickTemplateCombo"], json::array({"Flashy", "Six"}));
+
+  const auto refused = client.post("/api/templates/set", {{"description", ""}});
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_EQ(refused.json()["error"], "You have not selected anything");
+  EXPECT_EQ(client.post("/api/templates/set", {{"description", 5}}).status, 400);
+  ASSERT_EQ(client.post("/api/templates/set", {{"description", "Six"}}).status, 200);
+  EXPECT_EQ(client.get("/api/output/current").json()["version"], 1);
+}
+
+TEST_F(OutputRoutesTest, QuickImagesAndCelebration) {
+  auto client = harness.client();
+  EXPECT_EQ(client.get("/api/quickimages").json()["buttons"].size(), 9u);
+  for (const json& body : {json{{"button", 0}}, json{{"button", 3}}, json{{"button", "1"}}, json::object()})
+    EXPECT_EQ(client.post("/api/quickimages/show", body).status, 400) << body;
+  EXPECT_EQ(client.post("/api/quickimages/show", {{"button", 7}}).status, 409);  // hidden: "Not Used"
+  EXPECT_EQ(client.post("/api/quickimages/show", {{"button", 2}}).status, 200);
+  EXPECT_EQ(client.post("/api/quickimages/celebration", {{"header", "Sometimes"}}).status, 400);
+  EXPECT_EQ(client.post("/api/quickimages/celebration",
+                        {{"header", "Other"}, {"other", "Go Team"}, {"message", "one\ntwo"}}).status,
+            200);
+  EXPECT_EQ(ReadFileIfExists(home().templates() / "flashtext.txt"), "&header=Go Team\r\n&message=one\r\ntwo\r\n");
+  harness.on_loop([&] { EXPECT_EQ(console.rotation.timed_screens.size(), 2u); });
+}
+
+TEST_F(OutputRoutesTest, VideoClothFileTakesTheDisplayedMessage) {
+  harness.on_loop([&] {
+    console.db().execute("INSERT INTO Messages (User, Msg, State) VALUES ('Ann', 'caf\xC3\xA9 time', 'Authorised')");
+    console.db().execute("INSERT INTO Messages (User, Msg, State) VALUES ('Bob', 'waiting', 'Auth')");
+  });
+  auto client = harness.client();
+  EXPECT_EQ(client.post("/api/output/videocloth", {{"id", 2}}).status, 404);
+  ASSERT_EQ(client.post("/api/output/videocloth", {{"id", 1}}).status, 200);
+  EXPECT_EQ(ReadFileIfExists(home().root() / "videoscreen.txt"), "Ann: caf\xE9 time");
+}
+
+}  // namespace
+}  // namespace zeb

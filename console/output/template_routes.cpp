@@ -1,0 +1,77 @@
+#include "console/output/output_routes.h"
+
+#include "console/output/output.h"
+#include "console/output/route_body.h"
+#include "console/server/router.h"
+
+namespace zeb {
+namespace {
+
+using namespace output_routes;
+using nlohmann::json;
+
+// A refusal is the console's own message box text.
+Response Answer(const TemplateActionResult& result) {
+  return result.ok ? Ok() : Response::error(422, result.message);
+}
+
+json TemplatesJson(const Output& output) {
+  const StyleSettings& style = output.ctx.settings.style;
+  return {{"lists", output.templates.lists().ToJson()},
+          {"message_template", style.MessageTemplate},
+          {"quick_template", style.QuickTemplate},
+          {"quick_template_enabled", output.templates.quick_template_enabled()},
+          {"bluff_enabled", output.ctx.settings.setup.BluffEnabled}};
+}
+
+}  // namespace
+
+void RegisterTemplateRoutes(Router& router, Output& output) {
+  TemplateManager& t = output.templates;
+  const RouteRules system = guarded_by("system");
+
+  // Every panel's template pickers.
+  router.add(Method::Get, "/api/templates", [&output](const Request&) { return Response::json(TemplatesJson(output)); });
+
+  // The "Template Manager" tab of the System Setup panel.
+  router.add(
+      Method::Get, "/api/templates/files", [&t](const Request&) { return Response::json({{"files", t.TemplateFiles()}}); },
+      system);
+  router.add(
+      Method::Post, "/api/templates/load",
+      [&t](const Request& request) {
+        LoadedTemplate loaded;
+        const TemplateActionResult result = t.Load(TextField(request, "path"), loaded);
+        if (!result.ok) return Answer(result);
+        return Response::json({{"file", loaded.file}, {"description", loaded.description}});
+      },
+      system);
+  router.add(
+      Method::Post, "/api/templates/set",
+      [&t](const Request& request) { return Answer(t.SetTemplate(TextField(request, "description"))); }, system);
+  router.add(
+      Method::Post, "/api/templates/set-quick",
+      [&t](const Request& request) { return Answer(t.SetQuickTemplate(TextField(request, "description"))); }, system);
+  router.add(
+      Method::Post, "/api/templates/add",
+      [&t](const Request& request) {
+        return Answer(t.Add(TextField(request, "file"), TextField(request, "description"), TextField(request, "type")));
+      },
+      system);
+  router.add(
+      Method::Post, "/api/templates/remove",
+      [&t](const Request& request) { return Answer(t.Remove(TextField(request, "description"))); }, system);
+
+  // Toolbar and File menu.
+  router.add(Method::Post, "/api/output/show-messages", [&t](const Request&) {
+    t.ShowMessages();
+    return Ok();
+  });
+  router.add(Method::Post, "/api/output/show-quick-template", [&t](const Request&) {
+    if (!t.quick_template_enabled()) return Response::error(409, "No quick template is set");
+    t.ShowQuickTemplate();
+    return Ok();
+  });
+}
+
+}  // namespace zeb
