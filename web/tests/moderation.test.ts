@@ -131,7 +131,7 @@ test('an edited message is authorised with its edit; Disregard and Ban User remo
   // Nothing left to act on.
   await tab(page, /Authorise Messages/).click();
   await page.getByRole('button', { name: 'Authorise', exact: true }).click();
-  await expect(page.getByRole('dialog')).toContainText('You must select a message first');
+  await expect(page.getByRole('alertdialog')).toContainText('You must select a message first');
 });
 
 test('deleting from the message stack asks "Delete Message?" first', async ({ page, request, baseURL }) => {
@@ -154,4 +154,69 @@ test('deleting from the message stack asks "Delete Message?" first', async ({ pa
   await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
   await expect(row).toHaveCount(0);
   await expect.poll(() => tab(page, /Message Stack/).textContent()).toBe(' Message Stack (0) ');
+});
+
+test('the operator posts to the screen and to the request list, names himself, and keeps quick messages', async ({
+  page,
+}) => {
+  await openMessages(page);
+  const djText = page.locator('textarea[name="DJtext"]');
+  const reminderBox = page.getByRole('checkbox', { name: 'Add To Operator Request  Message Box' });
+  await tab(page, /^Screen Messages$/).click();
+
+  // A reminder goes to the request list only.
+  await djText.fill('Play the birthday song');
+  await reminderBox.check();
+  await page.getByRole('button', { name: 'Post Message' }).click();
+  await expect(djText).toHaveValue('');
+  await expect(reminderBox).not.toBeChecked();
+  await expect.poll(() => tab(page, /Operator Messages/).textContent()).toBe(' Operator Messages (1) ');
+  await tab(page, /Operator Messages/).click();
+  await tab(page, /^Requests \(/).click();
+  const requests = page.getByRole('listbox', { name: /^Requests \(1\)/ });
+  await expect(requests.getByRole('option')).toHaveText([/^Operator Reminder: Play the birthday song - \d\d:\d\d:\d\d$/]);
+  await requests.selectOption({ index: 0 });
+  await page.getByRole('tabpanel').getByRole('button', { name: 'Delete highlighted request' }).first().click();
+  await expect.poll(() => tab(page, /^Requests \(/).textContent()).toBe(' Requests (0) ');
+
+  // A name holding "user" is refused and emptied; another is kept.
+  await tab(page, /^Screen Messages$/).click();
+  const name = page.locator('input[name="OperatorNameEdit"]');
+  await name.fill('SuperUser');
+  const refusal = page.getByRole('alertdialog');
+  await expect(refusal).toContainText('You Can Not Set An Opetator Name using the name "USER"');
+  await refusal.getByRole('button', { name: 'OK' }).click();
+  await expect(name).toHaveValue('');
+  await name.fill('DJ Mike');
+
+  // Enter in the memo posts: the message skips moderation under the operator's name.
+  await djText.fill('Last orders at the bar');
+  await djText.press('Enter');
+  await expect(djText).toHaveValue('');
+  await tab(page, /Message Stack/).click();
+  await expect(stackGrid(page).getByRole('row', { name: /DJ Mike.*Last orders at the bar/ })).toBeVisible();
+  await tab(page, /^Message History$/).click();
+  await expect(page.getByRole('list', { name: 'Message history for this session' })).toContainText(
+    'DJ Mike: Last orders at the bar - ',
+  );
+  const download = page.waitForEvent('download');
+  await page.getByRole('button', { name: 'Export History' }).click();
+  await expect(page.locator('input[name="FileName"]')).toHaveValue('ZEB_Mobile_Msg_History');
+  await page.getByRole('button', { name: 'Save' }).click();
+  expect((await download).suggestedFilename()).toBe('ZEB_Mobile_Msg_History.txt');
+
+  // A quick message added on the Manager panel is offered by the picker.
+  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true }).click();
+  await page.getByRole('dialog').locator('input[type="password"]').fill('KV7Lantro');
+  await page.getByRole('dialog').getByRole('button', { name: 'OK' }).click();
+  await tab(page, /Operator Quick Messages/).click();
+  await page.locator('textarea[name="DJQucikMsgAddMemo"]').fill('Welcome to the club');
+  await page.getByRole('button', { name: 'Add New Quick Message' }).click();
+  await expect(page.getByRole('listbox', { name: 'Operator quick messages' }).getByRole('option')).toHaveText([
+    'Welcome to the club',
+  ]);
+  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Messages', exact: true }).click();
+  await tab(page, /^Screen Messages$/).click();
+  await page.locator('select[name="OperatorQuickMsgPicker"]').selectOption({ label: 'Welcome to the club' });
+  await expect(djText).toHaveValue('Welcome to the club');
 });
