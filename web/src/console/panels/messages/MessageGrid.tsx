@@ -2,8 +2,9 @@ import type { QueueRow } from '../../../api/moderation';
 import { texts } from './texts';
 
 // A grid of queued messages (AuthStackGrid, MsgStackGrid): one row each,
-// the current row marked; a click makes a row current, a double-click runs
-// the grid's action.
+// the current row marked; a click (or the arrow keys) makes a row current,
+// a double-click runs the grid's action. The grid takes the focus when
+// clicked, so the tab's keys (Enter) reach it.
 export function MessageGrid(props: {
   label: string;
   rows: QueueRow[];
@@ -11,8 +12,24 @@ export function MessageGrid(props: {
   onSelect?: (row: QueueRow) => void;
   onDoubleClick?: (row: QueueRow) => void;
 }) {
+  const move = (step: number) => {
+    const index = props.rows.findIndex((row) => row.id === props.currentId);
+    const next = props.rows[Math.min(Math.max(index + step, 0), props.rows.length - 1)];
+    if (next) props.onSelect?.(next);
+  };
   return (
-    <table class="grid" aria-label={props.label}>
+    <table
+      class="grid"
+      aria-label={props.label}
+      tabIndex={0}
+      onKeyDown={(event) => {
+        if (!props.onSelect) return;
+        if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+          event.preventDefault();
+          move(event.key === 'ArrowDown' ? 1 : -1);
+        }
+      }}
+    >
       <thead>
         <tr>
           <th>{texts.columns.user}</th>
