@@ -78,6 +78,8 @@ class UserDirectory {
 class WordFilterEditor {
  public:
   virtual ~WordFilterEditor() = default;
+  // A blank word does nothing; a word the list file cannot hold throws
+  // std::invalid_argument whose text is for the operator.
   virtual void AddFilteredWord(const std::string& word) = 0;
   virtual void AddSafeWord(const std::string& word) = 0;
 };

@@ -68,18 +68,6 @@ void RegisterWordFilterRoutes(Router& router, WordFilter& filter) {
         return Response::json(FilterJson(filter));
       },
       manager);
-
-  // The moderation screen's "Add Filtered Word" and "Add Safe Word": add
-  // only, and without the lists, which stay behind the manager password.
-  const auto quick_route = [&](const char* path, void (WordFilter::*action)(const std::string&)) {
-    router.add(Method::Post, path, [&filter, action](const Request& request) {
-      const std::string word = WordFrom(request);
-      RunEdit([&] { (filter.*action)(word); });
-      return Response::json({{"ok", true}});
-    });
-  };
-  quick_route("/api/wordfilter/quick/filtered", &WordFilter::AddFilteredWord);
-  quick_route("/api/wordfilter/quick/safe", &WordFilter::AddSafeWord);
 }
 
 }  // namespace zeb

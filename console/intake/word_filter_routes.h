@@ -1,6 +1,6 @@
 // The word filter's API (docs/intake.md): the manager panel's "Word Filter"
-// tab, guarded by the "manager" right, and the two add-only quick entries of
-// the moderation screen, open to the console like the rest of that screen.
+// tab, guarded by the "manager" right. The moderation screen's two add-only
+// quick entries reach the filter through WordFilterEditor (moderation/).
 //
 // REQUIRES: called before the server starts; filter outlives the router.
 #pragma once

@@ -78,7 +78,7 @@ TEST_F(WordFilterRoutesTest, BadInputGetsAClearError) {
   const Case cases[] = {
       {Method::Post, "/api/wordfilter/filtered", R"({"word":"a=b"})", "A word cannot contain \"=\""},
       {Method::Post, "/api/wordfilter/safe", R"({"word":7})", "word must be a text"},
-      {Method::Post, "/api/wordfilter/quick/safe", R"({})", "word must be a text"},
+      {Method::Post, "/api/wordfilter/filtered/remove", R"({})", "word must be a text"},
       {Method::Put, "/api/wordfilter/enabled", R"({"enabled":"no"})", "enabled must be true or false"},
   };
   for (const Case& c : cases) {
@@ -86,16 +86,6 @@ TEST_F(WordFilterRoutesTest, BadInputGetsAClearError) {
     EXPECT_EQ(answer.status, 400) << c.path << " " << c.body;
     EXPECT_EQ(answer.json()["error"], c.error) << c.path << " " << c.body;
   }
-}
-
-TEST_F(WordFilterRoutesTest, TheModerationScreensQuickEntriesOnlyAdd) {
-  auto client = harness.client();  // no manager right
-  EXPECT_EQ(client.post("/api/wordfilter/quick/filtered", {{"word", "heck"}}).status, 200);
-  EXPECT_EQ(client.post("/api/wordfilter/quick/safe", {{"word", "checkout"}}).status, 200);
-  harness.on_loop([&] {
-    EXPECT_EQ(filter->FilterText("heck checkout"), "**** checkout");
-    EXPECT_TRUE(notifier.Saw("wordfilter"));
-  });
 }
 
 }  // namespace
