@@ -1,12 +1,16 @@
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 
+import { ruffle } from './ruffle-plugin';
+
 const here = (file: string) => fileURLToPath(new URL(file, import.meta.url));
 
 // Three pages: the console, the output screen (served at /output) and the
 // login page (served at /login when the console listens beyond this PC).
 export default defineConfig({
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+  // The Flash player for templates and quick images, into dist/ruffle.
+  plugins: [ruffle()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -5,6 +5,7 @@ import { BusyIndicator } from './dialogs/BusyIndicator';
 import { DialogHost } from './dialogs/DialogHost';
 import { currentPanel } from './panelState';
 import { panels } from './panels/registry';
+import { QuickImagePanel } from './panels/quickimages/QuickImagePanel';
 import { runStartup } from './startup';
 import { texts } from './texts';
 import { TitleLine } from './TitleLine';
@@ -30,6 +31,8 @@ export function App() {
           </section>
         ))}
       </main>
+      {/* The quick image panel sits below the work panels (screen output). */}
+      <QuickImagePanel />
       <DialogHost />
       <BusyIndicator />
     </div>

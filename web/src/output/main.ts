@@ -1,23 +1,27 @@
 // The output screen: a black, pointer-less page filling the output monitor.
-// It shows the page the console renders (templates, vote screens, pictures)
-// in two stacked frames: a new page loads in the hidden frame and is shown
-// only once loaded, so the screen never goes blank between two pages.
+// Until the console's first output tick it shows the splash picture (or,
+// without one, the start page); then the page the console renders
+// (templates, vote screens, pictures, quick screens) in two stacked frames:
+// a new page loads in the hidden frame and is shown only once loaded, so the
+// screen never goes blank between two pages. While the show player has the
+// screen the page stays black.
 //
-// The console sends a "render" notice with {"url": "..."} when the screen
-// changes; a notice without a URL (or a reconnection) makes the page ask
+// The console sends a "render" notice with the screen's state when it
+// changes; a notice without one (or a reconnection) makes the page ask
 // GET /api/output/current.
 
-import { api, setLoginRequiredHandler } from '../api/client';
+import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
+import { currentOutput, type OutputState } from '../api/output';
 import './output.css';
-
-interface CurrentOutput {
-  url: string | null;
-}
 
 // Only pages of the console itself may be put on the screen.
 export function isConsolePage(url: unknown): url is string {
   return typeof url === 'string' && url.startsWith('/') && !url.startsWith('//') && !url.includes('\\');
+}
+
+function isOutputState(data: unknown): data is OutputState {
+  return !!data && typeof data === 'object' && typeof (data as OutputState).version === 'number';
 }
 
 // The pointer stays hidden over the shown page too.
@@ -51,7 +55,7 @@ class StackedFrames {
     this.frames = [make('screen-a'), make('screen-b')];
   }
 
-  show(url: string): void {
+  show(url: string, onShown?: () => void): void {
     const ticket = ++this.loading;
     const back = this.frames[1 - this.front];
     back.onload = () => {
@@ -65,33 +69,75 @@ class StackedFrames {
       // The old page stops playing what it played (sound, video) once hidden.
       old.onload = null;
       old.src = 'about:blank';
+      onShown?.();
     };
     back.src = url;
+  }
+
+  /** Black: nothing shown, nothing playing. */
+  clear(): void {
+    ++this.loading;
+    for (const frame of this.frames) {
+      frame.onload = null;
+      frame.classList.remove('shown');
+      frame.src = 'about:blank';
+    }
+  }
+}
+
+class Splash {
+  private readonly picture: HTMLImageElement;
+
+  constructor(host: HTMLElement) {
+    this.picture = document.createElement('img');
+    this.picture.className = 'splash';
+    this.picture.alt = '';
+    this.picture.hidden = true;
+    host.appendChild(this.picture);
+  }
+
+  show(url: string): void {
+    if (this.picture.getAttribute('src') !== url) this.picture.src = url;
+    this.picture.hidden = false;
+  }
+
+  hide(): void {
+    this.picture.hidden = true;
   }
 }
 
 function start(): void {
   setLoginRequiredHandler(() => {});
   const host = document.getElementById('screen') ?? document.body;
+  const splash = new Splash(host);
   const frames = new StackedFrames(host);
-  let shown: string | undefined;
+  let shown: string | null = null;
 
-  const showUrl = (url: string | null | undefined) => {
-    if (!isConsolePage(url)) return;
+  const showPage = (url: string, keepSplashUntilLoaded: boolean) => {
+    if (url === shown) return;
     shown = url;
-    frames.show(url);
+    if (!keepSplashUntilLoaded) splash.hide();
+    frames.show(url, () => splash.hide());
   };
-  const showCurrent = () =>
-    api.get<CurrentOutput>('/api/output/current').then(
-      (current) => {
-        if (current.url !== shown) showUrl(current.url);
-      },
-      () => {},
-    );
+
+  const apply = (state: OutputState) => {
+    document.body.dataset.panel = state.panel;
+    if (isConsolePage(state.url)) {
+      showPage(state.url, true);
+    } else if (state.panel === 'bluff' && state.shown) {
+      shown = null;
+      splash.hide();
+      frames.clear();
+    } else if (!state.shown && isConsolePage(state.splash)) {
+      splash.show(state.splash);
+    } else if (!state.shown && isConsolePage(state.start)) {
+      showPage(state.start, false);
+    }
+  };
+  const showCurrent = () => currentOutput().then(apply, () => {});
 
   subscribe('render', (data) => {
-    const url = (data as { url?: unknown } | null)?.url;
-    if (isConsolePage(url)) showUrl(url);
+    if (isOutputState(data)) apply(data);
     else void showCurrent();
   });
   onConnect(() => void showCurrent());

@@ -1,0 +1,70 @@
+// Calls of the screen output (docs/api.md, "Output"): what the output screen
+// shows now, the template lists and the "Template Manager" tab, the toolbar's
+// "Show Messages" and "Show Quick Template", the quick image and celebration
+// panels, and "Send To Video Cloth File".
+import { api } from './client';
+
+/** What the output screen shows (GET /api/output/current and the "render" notice). */
+export interface OutputState {
+  /** The rendered page to show now; null before the first output tick and while the show player has the screen. */
+  url: string | null;
+  shown: boolean;
+  panel: 'html' | 'bluff';
+  version: number;
+  /** The splash picture shown until the first output tick. */
+  splash: string | null;
+  /** The start page shown when there is no splash picture. */
+  start: string | null;
+}
+export const currentOutput = () => api.get<OutputState>('/api/output/current');
+
+export interface TemplateLists {
+  MessageTemplateCombi: string[];
+  QucickTemplateCombo: string[];
+  RemovetemplateCombo: string[];
+  VideoTemplateDropDown: string[];
+  VoteTemplatesComboBox: string[];
+  PicMessageTemplatesComboBox: string[];
+  SlideShowTemplatesCombo: string[];
+  ChatTemplateCombi: string[];
+}
+export interface Templates {
+  lists: TemplateLists;
+  message_template: string;
+  quick_template: string;
+  quick_template_enabled: boolean;
+  bluff_enabled: boolean;
+}
+/** The four types of the "Add" radio buttons. */
+export type TemplateType = 'messages' | 'votes' | 'photos' | 'chat';
+
+type Ok = { ok: boolean };
+
+export const templates = () => api.get<Templates>('/api/templates');
+export const templateFiles = () => api.get<{ files: string[] }>('/api/templates/files');
+export const loadTemplate = (path: string) => api.post<{ file: string; description: string }>('/api/templates/load', { path });
+export const setTemplate = (description: string) => api.post<Ok>('/api/templates/set', { description });
+export const setQuickTemplate = (description: string) => api.post<Ok>('/api/templates/set-quick', { description });
+export const addTemplate = (file: string, description: string, type: TemplateType | '') =>
+  api.post<Ok>('/api/templates/add', { file, description, type });
+export const removeTemplate = (description: string) => api.post<Ok>('/api/templates/remove', { description });
+
+export const showMessages = () => api.post<Ok>('/api/output/show-messages');
+export const showQuickTemplate = () => api.post<Ok>('/api/output/show-quick-template');
+
+export interface QuickImageButton {
+  number: number;
+  visible: boolean;
+  hint: string;
+  /** Address of the button's picture; empty for the fixed buttons and a missing picture. */
+  picture: string;
+}
+export type CelebrationHeader = 'Happy Birthday' | 'Congratulations' | 'Other';
+
+export const quickImages = () => api.get<{ buttons: QuickImageButton[] }>('/api/quickimages');
+export const showQuickImage = (button: number) => api.post<Ok>('/api/quickimages/show', { button });
+export const showCelebration = (header: CelebrationHeader, other: string, message: string) =>
+  api.post<Ok>('/api/quickimages/celebration', { header, other, message });
+
+/** "Send To Video Cloth File" for a message of the "Displayed messages " tab. */
+export const sendToVideoCloth = (id: number) => api.post<Ok>('/api/output/videocloth', { id });
