@@ -12,6 +12,8 @@
 #include "console/core/kiosk_browser.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
+#include "common/modem/gammu_modem.h"
+#include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
@@ -148,6 +150,32 @@ void ConsoleApp::BuildSubsystems() {
   hooks_.On(LifecycleStep::kLoadWordLists, "LoadSafeWords", [this] { intake_->word_filter().LoadSafeWords(); });
 
   // ==== gsm (console/gsm) ====
+  {
+    const ModemFactory make_modem = gammu_modem_factory(home_.root());
+    gsm_ = std::make_unique<GsmLink>(
+        ctx, make_modem, [this](const std::string& number, const std::string& text, const std::string& time_text) {
+          intake_->ProcessMessage(number, text, time_text);
+        });
+    ctx.with.sms = gsm_.get();
+    serial_setup_ = std::make_unique<SerialSetup>(ctx, *gsm_);
+    connection_test_ = std::make_unique<ConnectionTest>(ctx, *gsm_, *serial_setup_, make_modem);
+    test_phone_ = std::make_unique<TestPhone>(ctx, *gsm_, VirtualModemFolder::default_root(home_.root()));
+    hooks_.On(LifecycleStep::kFillSerialPorts, "FillPortList", [this] { serial_setup_->FillPortList(); });
+    hooks_.On(LifecycleStep::kSettingsLoaded, "LoadSerialSettings", [this] { serial_setup_->LoadChoices(); });
+    hooks_.On(LifecycleStep::kStopPolling, "GetTxtTimer", [this] { gsm_->StopPolling(); });
+    hooks_.On(LifecycleStep::kStartPolling, "ApplySerialSettings", [this] {
+      try {
+        serial_setup_->ApplySerialSettings();
+      } catch (const SerialSettingsError& e) {
+        ctx_->ui.ShowMessage(e.what(), "error");  // the operator sees why polling is off
+      }
+    });
+    hooks_.On(LifecycleStep::kTemplatesMissing, "GSM timers", [this] {
+      gsm_->StopPolling();
+      gsm_->SendSMSTimer().stop();
+    });
+    hooks_.On(LifecycleStep::kStopTimers, "GSM timers", [this] { gsm_->Close(); });
+  }
 
   // ==== moderation (console/moderation) ====
   moderation_ = std::make_unique<Moderation>(ctx);
@@ -168,6 +196,8 @@ void ConsoleApp::RegisterRoutes() {
   RegisterWordFilterRoutes(router_, intake_->word_filter());
 
   // ==== gsm ====
+  RegisterGsmRoutes(router_, *gsm_, *serial_setup_, *connection_test_);
+  RegisterTestPhoneRoutes(router_, *test_phone_);
 
   // ==== moderation ====
   RegisterAllModerationRoutes(router_, *moderation_);

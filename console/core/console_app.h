@@ -39,6 +39,10 @@
 #include "console/core/update_check.h"
 #include "console/consolelocks/console_locks.h"
 #include "console/intake/intake.h"
+#include "console/gsm/test_connection.h"
+#include "console/gsm/gsm_link.h"
+#include "console/gsm/serial_setup.h"
+#include "console/gsm/test_phone.h"
 #include "console/moderation/moderation.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
@@ -109,6 +113,10 @@ class ConsoleApp {
   // intake:
   std::unique_ptr<Intake> intake_;
   // gsm:
+  std::unique_ptr<GsmLink> gsm_;
+  std::unique_ptr<SerialSetup> serial_setup_;
+  std::unique_ptr<ConnectionTest> connection_test_;
+  std::unique_ptr<TestPhone> test_phone_;
   // moderation:
   std::unique_ptr<Moderation> moderation_;
   // output:

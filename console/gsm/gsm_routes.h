@@ -17,7 +17,7 @@
 // Registered on the loop thread before the server starts.
 #pragma once
 
-#include "console/gsm/connection_test.h"
+#include "console/gsm/test_connection.h"
 #include "console/gsm/gsm_link.h"
 #include "console/gsm/serial_setup.h"
 #include "console/gsm/test_phone.h"

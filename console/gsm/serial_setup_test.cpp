@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings/settings.h"
-#include "console/gsm/connection_test.h"
+#include "console/gsm/test_connection.h"
 #include "console/gsm/serial_setup.h"
 #include "console/gsm/testing/fake_modem.h"
 #include "console/testing/test_console.h"

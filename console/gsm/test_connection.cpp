@@ -1,4 +1,4 @@
-#include "console/gsm/connection_test.h"
+#include "console/gsm/test_connection.h"
 
 #include <algorithm>
 #include <charconv>
