@@ -15,6 +15,7 @@
 #include "common/modem/gammu_modem.h"
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
+#include "console/output/output_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -184,6 +185,10 @@ void ConsoleApp::BuildSubsystems() {
   moderation_->RegisterDispatch(intake_->dispatch());
 
   // ==== output (console/output) ====
+  output_ = std::make_unique<Output>(ctx);
+  output_->Install();
+  output_->WatchOutputTicks(moderation_->rotation);
+  output_->HookLifecycle(hooks_);
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -203,6 +208,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterAllModerationRoutes(router_, *moderation_);
 
   // ==== output ====
+  RegisterAllOutputRoutes(router_, *output_, FindWebRoot(options_.web_root, options_.program));
 }
 
 int ConsoleApp::Run() {

@@ -44,6 +44,7 @@
 #include "console/gsm/serial_setup.h"
 #include "console/gsm/test_phone.h"
 #include "console/moderation/moderation.h"
+#include "console/output/output.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -120,6 +121,7 @@ class ConsoleApp {
   // moderation:
   std::unique_ptr<Moderation> moderation_;
   // output:
+  std::unique_ptr<Output> output_;
 };
 
 }  // namespace zeb
