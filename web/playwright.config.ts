@@ -14,11 +14,15 @@ function chromiumPath(): string {
 export default defineConfig({
   testDir: 'tests',
   testMatch: '**/*.test.ts',
+  // Runs side by side (several build dirs) keep their results apart.
+  outputDir: process.env.ZEB_TEST_RESULTS ?? 'test-results',
   timeout: 30_000,
   expect: { timeout: 10_000 },
   fullyParallel: true,
   forbidOnly: !!process.env.CI,
-  reporter: process.env.CI ? 'list' : [['list'], ['html', { open: 'never' }]],
+  reporter: process.env.CI
+    ? 'list'
+    : [['list'], ['html', { open: 'never', outputFolder: process.env.ZEB_TEST_REPORT ?? 'playwright-report' }]],
   use: {
     headless: true,
     trace: 'retain-on-failure',

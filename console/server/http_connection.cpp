@@ -15,6 +15,8 @@ namespace {
 
 // A keep-alive connection with no request for this long is closed.
 constexpr std::chrono::seconds kIdleTimeout{120};
+// Writing one answer (a long video to a slow page) may take up to this long.
+constexpr std::chrono::minutes kWriteTimeout{10};
 // The most bytes one Range answer reads into memory.
 constexpr std::uintmax_t kMaxRangeBytes = 16 * 1024 * 1024;
 
@@ -203,7 +205,7 @@ void HttpServer::Connection::answer(Response response, bool keep_alive) {
 }
 
 void HttpServer::Connection::write(http::message_generator message, bool keep_alive) {
-  stream_.expires_after(kIdleTimeout);
+  stream_.expires_after(kWriteTimeout);
   beast::async_write(stream_, std::move(message),
                      [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
                        if (!self->server_) return;

@@ -1,4 +1,8 @@
 import { expect, test } from './fixtures/console';
+import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+
+// A home that starts without questions, so no start-up dialog covers the page.
+test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf())) });
 
 const panelButtons = ['Messages', 'Photos and Slideshows', 'Voting', 'Manager', 'System Setup', 'User Database'];
 
@@ -12,6 +16,11 @@ test('the console page shows the toolbar with the six panel buttons', async ({ p
 });
 
 test('the File menu lists its entries and ends with Exit', async ({ page }) => {
+  // Start-up notices (e.g. of a missing template) are the start-up tests'
+  // business; here they are only acknowledged.
+  await page.addLocatorHandler(page.getByRole('alertdialog'), (notice) =>
+    notice.getByRole('button', { name: 'OK' }).click(),
+  );
   await page.goto('/');
   await page.getByRole('button', { name: 'File' }).click();
   const items = page.getByRole('menuitem');
