@@ -29,7 +29,7 @@ std::optional<fs::path> FindAssets(const fs::path& explicit_dir, const fs::path&
 
 bool IsNewDataHome(const DataHome& home) {
   std::error_code ec;
-  return !fs::exists(home.conf(), ec);
+  return !fs::exists(home.database(), ec);
 }
 
 std::vector<fs::path> SeedDataHome(const DataHome& home, const fs::path& assets) {

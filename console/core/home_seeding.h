@@ -24,7 +24,8 @@ inline constexpr const char* kShippedFolders[] = {"Conf", "User Guide"};
 std::optional<std::filesystem::path> FindAssets(const std::filesystem::path& explicit_dir,
                                                 const std::filesystem::path& program_path);
 
-// True when the home has never been used (it has no "Conf" folder).
+// True when the console has never run on the home (it has no database yet),
+// even if an installer has put a "zebconf.ini" there beforehand.
 bool IsNewDataHome(const DataHome& home);
 
 // Copies every regular file of the shipped folders that the home lacks;

@@ -31,8 +31,8 @@ class HomeSeedingTest : public ::testing::Test {
 };
 
 TEST_F(HomeSeedingTest, CopiesWhatIsMissingAndNeverOverwrites) {
-  EXPECT_TRUE(IsNewDataHome(home_));
   Put(home_.html_tags_ini(), "operator's own");
+  EXPECT_TRUE(IsNewDataHome(home_)) << "files put there before the first start";
 
   const auto copied = SeedDataHome(home_, assets_);
 
@@ -40,6 +40,7 @@ TEST_F(HomeSeedingTest, CopiesWhatIsMissingAndNeverOverwrites) {
   EXPECT_EQ(ReadFileIfExists(home_.templates() / "800x600/Blue Whirl/6 MSG.htm"), "shipped");
   EXPECT_EQ(ReadFileIfExists(home_.html_tags_ini()), "operator's own");
   EXPECT_FALSE(fs::exists(home_.root() / "sources"));
+  Put(home_.database(), "");
   EXPECT_FALSE(IsNewDataHome(home_));
   EXPECT_TRUE(SeedDataHome(home_, assets_).empty()) << "a second seeding copies nothing";
 }

@@ -1,10 +1,26 @@
+import { useSignal } from '@preact/signals';
+
+import { showPanel } from '../../panelState';
+import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { SetupOptionsTab } from './SetupOptionsTab';
 import { texts } from './texts';
 
-// The System Setup panel. Its controls are added by the subsystem that owns it.
+// The System Setup panel: one tab per setup area; each subsystem adds its
+// tab with one line below.
+const tabs: TabEntry[] = [
+  { key: 'setupoptions', caption: texts.setupOptionsTab, content: <SetupOptionsTab /> },
+];
+
 export function SystemPanel() {
+  const current = useSignal(tabs[0]?.key ?? '');
   return (
     <div class="panel-body">
+      {/* The "X" of the System Setup tabs leaves without saving. */}
+      <button type="button" class="panel-close" aria-label={texts.close} onClick={() => showPanel('messages')}>
+        X
+      </button>
       <h2 class="panel-caption">{texts.caption}</h2>
+      <TabStrip label={texts.caption} tabs={tabs} current={current.value} onSelect={(key) => (current.value = key)} />
     </div>
   );
 }

@@ -1,4 +1,6 @@
 // Captions and messages of the System Setup panel.
 export const texts = {
   caption: 'System Setup',
+  setupOptionsTab: 'Setup and Options',
+  close: 'Close System Setup',
 };

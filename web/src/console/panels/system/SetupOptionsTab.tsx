@@ -1,0 +1,21 @@
+import type { ComponentType } from 'preact';
+
+import { InstallModeOption } from './InstallModeOption';
+import { SystemPasswordGroup } from './SystemPasswordGroup';
+
+// The "Setup and Options" tab: one group per option area; each subsystem
+// adds its group with one line below.
+const groups: { key: string; component: ComponentType }[] = [
+  { key: 'installmode', component: InstallModeOption },
+  { key: 'systempassword', component: SystemPasswordGroup },
+];
+
+export function SetupOptionsTab() {
+  return (
+    <div class="setup-options">
+      {groups.map(({ key, component: Group }) => (
+        <Group key={key} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,80 @@
+import { existsSync } from 'node:fs';
+
+import { expect, test } from './fixtures/console';
+import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+
+const templatesMissing =
+  'One or more of the default templates is missing, please re-configure in the template manager and restart ZEB';
+
+test.describe('a first start without zebconf.ini', () => {
+  test('asks for the session, leaves RunConf=0 alone in the file and reports the missing templates', async ({
+    page,
+    zebConsole,
+  }) => {
+    await page.goto('/');
+    const dialog = page.getByRole('dialog', { name: 'ZEB Variro Session Name' });
+    await expect(dialog).toBeVisible();
+    // Start-up waits at the dialog; the file holds what it wrote so far.
+    expect(readIni(zebconfPath(zebConsole.home))).toEqual({ SETUP: { RunConf: '0' } });
+    await expect(page.locator('.title-line')).not.toHaveText('WARNING: Setup Error, Please run configuration!');
+
+    await dialog.getByRole('button', { name: 'Set' }).click();
+    await expect(dialog).toBeHidden();
+    await expect(page.getByText(templatesMissing)).toBeVisible();
+    // The shipped files were seeded into the new home.
+    expect(existsSync(`${zebConsole.home}/Conf/Templates/800x600/Blue Whirl/6 MSG.htm`)).toBe(true);
+    // The splash's lines went to standard output.
+    expect(zebConsole.output().stdout).toContain('[10 %, "Units loaded............."]');
+    expect(zebConsole.output().stdout).toContain('[100 %, "Finished............."]');
+  });
+});
+
+test.describe('a start with RunConf=1', () => {
+  test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf({ SETUP: { RunConf: '1' } }))) });
+
+  test('shows the configuration warning and asks for the System Setup password', async ({ page, zebConsole }) => {
+    await page.goto('/');
+    await expect(page.locator('.title-line')).toHaveText('WARNING: Setup Error, Please run configuration!');
+    await expect(page.getByText('Please run configuration', { exact: true })).toBeVisible();
+    await page.getByRole('button', { name: 'OK' }).first().click();
+    await expect(page.getByRole('dialog', { name: 'Enter Password' })).toBeVisible();
+    expect(readIni(zebconfPath(zebConsole.home)).SETUP.RunConf).toBe('0');
+  });
+});
+
+test.describe('a ready home', () => {
+  test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf({ SETUP: { Number: '07700900123' } }))) });
+
+  test('comes up with its title, enables the toolbar after the pause and opens the about window', async ({ page }) => {
+    await page.goto('/');
+    await expect(page.locator('.title-line')).toHaveText('ZEB Variro Number - 07700900123');
+    await expect(page.getByRole('button', { name: 'Messages', exact: true })).toBeEnabled();
+
+    await page.getByText('ZEB Variro V4', { exact: true }).click();
+    const about = page.getByRole('dialog', { name: 'About ZEB Variro' });
+    await expect(about).toContainText('Version: 4.0.0.1');
+    await about.getByRole('button', { name: 'Close' }).click();
+    await expect(about).toBeHidden();
+  });
+});
+
+test.describe('the terms', () => {
+  test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf({ SETUP: { ATT: '0' } }))) });
+
+  test('"I Agree" writes ATT', async ({ page, zebConsole }) => {
+    await page.goto('/');
+    const terms = page.getByRole('dialog', { name: 'ZEB Terms and Conditions' });
+    await expect(terms).toBeVisible();
+    await terms.getByRole('button', { name: 'I Agree' }).click();
+    await expect(terms).toBeHidden();
+    await expect.poll(() => readIni(zebconfPath(zebConsole.home)).SETUP.ATT).toBe('1');
+  });
+
+  test('"I Dissagree" closes the console', async ({ page, zebConsole }) => {
+    await page.goto('/');
+    await page.getByRole('button', { name: 'I Dissagree' }).click();
+    await expect(page.getByText('ZEB Variro has closed.')).toBeVisible();
+    await expect.poll(() => zebConsole.output().stdout).toContain('ZebConsole closed');
+    expect(readIni(zebconfPath(zebConsole.home)).SETUP.ATT).toBe('0');
+  });
+});
