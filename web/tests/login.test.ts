@@ -1,0 +1,36 @@
+import { expect, test } from './fixtures/console';
+import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+
+// Listening on every address, the console asks each browser to log in first.
+test.use({
+  listenHost: '0.0.0.0',
+  prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf())),
+});
+
+test('a browser logs in before it sees the console; the output page needs no login', async ({ page, browser, baseURL }) => {
+  await page.goto('/');
+  await expect(page).toHaveURL(/\/login$/);
+  const password = page.getByLabel('Password');
+
+  await password.fill('not it');
+  await page.getByRole('button', { name: 'Log in' }).click();
+  await expect(page.getByRole('alert')).toHaveText('Incorrect Password');
+  await expect(password).toHaveValue('');
+
+  await password.fill('KV7Lantro');
+  await page.getByRole('button', { name: 'Log in' }).click();
+  await expect(page).toHaveURL(`${baseURL}/`);
+  await expect(page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Messages', exact: true })).toBeVisible();
+
+  // Another browser, not logged in: the console's calls are refused, the output screen is not.
+  const other = await browser.newContext({ baseURL });
+  const screen = await other.newPage();
+  await screen.goto('/output');
+  await expect(screen).toHaveURL(/\/output$/);
+  await expect(screen.locator('body')).toHaveCSS('background-color', 'rgb(0, 0, 0)');
+  expect((await screen.request.get('/api/login')).ok()).toBe(true);
+  const refused = await screen.request.get('/api/state');
+  expect(refused.status()).toBe(401);
+  expect(await refused.json()).toEqual({ error: 'login required' });
+  await other.close();
+});
