@@ -1,6 +1,7 @@
 #include "console/intake/user_registry.h"
 
 #include <array>
+#include <stdexcept>
 
 #include "common/db/db_time.h"
 #include "console/intake/text_case.h"
@@ -110,18 +111,11 @@ UserRegistry::SenderDetails UserRegistry::Describe(const std::string& sender) {
     return details;
   }
   std::optional<GuestRow> guest;
-  std::string failure;
-  try {
+  ctx_.Guarded("Get_UserName - ", [&] {
     guest = FindGuest(sender);
-    if (!guest) failure = "No guest has this number";
-  } catch (const std::exception& e) {
-    failure = e.what();
-    ctx_.logs.WriteErrorLog("Get_Gender - " + failure);
-  }
-  if (!failure.empty()) {
-    ctx_.logs.WriteErrorLog("Get_UserName - " + failure);
-    return details;
-  }
+    if (!guest) throw std::runtime_error("No guest has this number");
+  });
+  if (!guest) return details;
   details.name = guest->name;
   details.gender = guest->gender;
   details.user_id = std::to_string(guest->id);

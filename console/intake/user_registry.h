@@ -62,8 +62,8 @@ class UserRegistry final : public UserDirectory {
   // "Male", "Female" or empty; a failure is logged ("Get_Gender - ").
   std::string Get_Gender(const std::string& sender) override;
 
-  // Everything the message store copies into a new message, in one look-up,
-  // failing and logging as Get_UserName and Get_Gender do.
+  // Everything the message store copies into a new message, in one look-up;
+  // all empty, and logged as Get_UserName logs, without a row.
   struct SenderDetails {
     std::string name;
     std::string gender;
