@@ -96,7 +96,7 @@ void HttpServer::add_own_routes() {
 
 void HttpServer::start() {
   namespace ip = boost::asio::ip;
-  acceptor_ = std::make_unique<Acceptor>(loop_.io());
+  acceptor_ = std::make_shared<Acceptor>(loop_.io());
   boost::system::error_code error;
   ip::tcp::endpoint endpoint(ip::make_address(listen_.host), listen_.port);
   auto& acceptor = acceptor_->acceptor;
@@ -130,8 +130,12 @@ std::string HttpServer::origin() const { return policy_ ? policy_->origin() : st
 bool HttpServer::login_required() const { return policy_ && !policy_->loopback(); }
 
 void HttpServer::accept_next() {
-  acceptor_->acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
-    if (error == boost::asio::error::operation_aborted || !acceptor_) return;
+  // The weak pointer tells a late completion that the server has stopped (and
+  // may be gone) without touching it.
+  std::weak_ptr<Acceptor> alive = acceptor_;
+  acceptor_->acceptor.async_accept([this, alive](const boost::system::error_code& error,
+                                                 boost::asio::ip::tcp::socket socket) {
+    if (error == boost::asio::error::operation_aborted || alive.expired()) return;
     if (!error) {
       std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
       auto connection = std::make_shared<Connection>(*this, std::move(socket));

@@ -96,7 +96,7 @@ class HttpServer {
   std::uint16_t port_ = 0;
 
   struct Acceptor;
-  std::unique_ptr<Acceptor> acceptor_;
+  std::shared_ptr<Acceptor> acceptor_;
   std::vector<std::weak_ptr<Connection>> connections_;
 
   // Failed logins per remote address: after kLoginAttempts in a row, further
