@@ -8,6 +8,7 @@ import { panels } from './panels/registry';
 import { QuickImagePanel } from './panels/quickimages/QuickImagePanel';
 import { runStartup } from './startup';
 import { texts } from './texts';
+import { TestPhoneBox } from './TestPhoneBox';
 import { TitleLine } from './TitleLine';
 import { Toolbar } from './Toolbar';
 
@@ -33,6 +34,7 @@ export function App() {
       </main>
       {/* The quick image panel sits below the work panels (screen output). */}
       <QuickImagePanel />
+      <TestPhoneBox />
       <DialogHost />
       <BusyIndicator />
     </div>

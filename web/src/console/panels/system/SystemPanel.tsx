@@ -2,13 +2,18 @@ import { useSignal } from '@preact/signals';
 
 import { showPanel } from '../../panelState';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { SerialSettingsTab } from './SerialSettingsTab';
+import { serialTexts } from './serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
+import { SmsGridsTab } from './SmsGridsTab';
 import { texts } from './texts';
 
 // The System Setup panel: one tab per setup area; each subsystem adds its
 // tab with one line below.
 const tabs: TabEntry[] = [
   { key: 'setupoptions', caption: texts.setupOptionsTab, content: <SetupOptionsTab /> },
+  { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
+  { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
 ];
 
 export function SystemPanel() {

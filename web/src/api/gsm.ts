@@ -1,0 +1,99 @@
+// Calls of the GSM link: the System Setup panel's serial settings, "Test
+// Connection" and the two SMS grids (right "system"), and the test phone.
+// Changes are announced with the topic "gsm"; the test phone's own with
+// "testphone".
+import { api } from './client';
+
+/** The panel's choices, each as a value of its list ("" = none). */
+export interface SerialForm {
+  port: string;
+  speed: string;
+  data_bits: string;
+  parity: string;
+  stop_bits: string;
+  /** The venue number field. */
+  number: string;
+  /** "Disable PIN status check". */
+  pin_check: boolean;
+}
+
+export interface ConnectionFields {
+  manufacturer: string;
+  model: string;
+  smsc: string;
+  imei: string;
+  /** Seconds, as decimals ("1.5"). */
+  send_delay: string;
+  timeout: string;
+  send_retry: string;
+  signal_label: string;
+  signal_bar: number;
+}
+
+export interface ConnectionOutcome {
+  /** One more for every finished test. */
+  id: number;
+  success: boolean;
+  /** "Connection successful", the error text, or "" when the modem was not ready. */
+  message: string;
+  /** The signal bar's value while the message is shown. */
+  signal: number;
+}
+
+export interface SerialState {
+  ports: string[];
+  speeds: string[];
+  data_bits_choices: string[];
+  parities: string[];
+  stop_bits_choices: string[];
+  form: SerialForm;
+  /** The record the modem workers use. */
+  in_use: { port: string; baud_rate: number; data_bits: number; parity: string; stop_bits: string };
+  polling: boolean;
+  test: {
+    enabled: boolean;
+    running: boolean;
+    /** "Test Connection", or "Please Wait..." while the test runs. */
+    caption: string;
+    fields: ConnectionFields;
+    outcome: ConnectionOutcome | null;
+  };
+}
+
+export interface SmsRow {
+  number: string;
+  text: string;
+}
+
+export interface SmsGrids {
+  /** "User Number", "MSG". */
+  header: [string, string];
+  /** SendMsgGrid: waiting SMS, oldest first (the newest goes next). */
+  queue: SmsRow[];
+  queue_count: number;
+  /** SMSSentGrid: every SMS handed to the sender this run. */
+  sent: SmsRow[];
+}
+
+export const gsm = {
+  serial: () => api.get<SerialState>('/api/system/serial'),
+  /** "Save Settings". */
+  save: (form: SerialForm) => api.post<SerialState>('/api/system/serial/save', form),
+  /** "Test Connection": answers at once; the outcome follows in serial(). */
+  test: (form: SerialForm) => api.post<SerialState>('/api/system/serial/test', form),
+  grids: () => api.get<SmsGrids>('/api/system/sms'),
+};
+
+export interface TestPhoneSent {
+  number: string;
+  text: string;
+  /** "dd/mm/yyyy hh:nn:ss". */
+  time: string;
+}
+
+export const testPhone = {
+  status: () => api.get<{ available: boolean }>('/api/testphone'),
+  /** stored false: the SMS goes in once the modem is idle. */
+  sms: (number: string, text: string) => api.post<{ stored: boolean }>('/api/testphone/sms', { number, text }),
+  sent: () => api.get<{ sent: TestPhoneSent[] }>('/api/testphone/sent'),
+};

@@ -1,0 +1,45 @@
+import { useEffect } from 'preact/hooks';
+
+import type { SmsRow } from '../../../api/gsm';
+import { followSerial, smsGrids } from './serialStore';
+import { serialTexts as texts } from './serialTexts';
+import './serial.css';
+
+// The "SMS Queue" tab: SendMsgGrid, the SMS waiting to be sent (the newest
+// goes next), and SMSSentGrid, every SMS handed to the modem this session.
+export function SmsGridsTab() {
+  useEffect(() => followSerial(), []);
+  const grids = smsGrids.value;
+  return (
+    <div class="sms-grids">
+      <SmsGrid label={texts.queueGrid} header={grids.header} rows={grids.queue} />
+      <SmsGrid label={texts.sentGrid} header={grids.header} rows={grids.sent} />
+    </div>
+  );
+}
+
+function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[] }) {
+  return (
+    <section aria-label={props.label}>
+      <h3>{props.label}</h3>
+      <div class="grid-box">
+        <table class="grid" aria-label={props.label}>
+          <thead>
+            <tr>
+              <th>{props.header[0]}</th>
+              <th>{props.header[1]}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {props.rows.map((row, index) => (
+              <tr key={index}>
+                <td>{row.number}</td>
+                <td>{row.text}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}

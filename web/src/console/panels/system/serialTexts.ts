@@ -1,0 +1,26 @@
+// Captions and messages of the System Setup panel's modem settings and SMS
+// grids.
+export const serialTexts = {
+  tab: 'GSM Modem',
+  group: 'Serial Port Settings',
+  port: 'COM Port',
+  speed: 'Bandrate',
+  dataBits: 'DataBits',
+  parity: 'Parity',
+  stopBits: 'StopBits',
+  number: 'ZEB Variro Number',
+  pinCheck: 'Disable PIN status check',
+  save: 'Save Settings',
+  testGroup: 'Connection Test',
+  manufacturer: 'Manufacturer',
+  model: 'Model',
+  smsc: 'SMSC',
+  imei: 'IMEI',
+  sendDelay: 'Send Delay',
+  sendRetry: 'Send Retry',
+  timeout: 'Timeout',
+  signalBar: 'Signal strength bar',
+  smsTab: 'SMS Queue',
+  queueGrid: 'SMS waiting to be sent',
+  sentGrid: 'SMS sent this session',
+};
