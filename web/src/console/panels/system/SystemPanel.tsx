@@ -1,6 +1,8 @@
 import { useSignal } from '@preact/signals';
 
 import { showPanel } from '../../panelState';
+import { TemplateManagerTab } from '../managers/TemplateManagerTab';
+import { templateManagerTexts } from '../managers/templateManagerTexts';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
 import { SerialSettingsTab } from './SerialSettingsTab';
 import { serialTexts } from './serialTexts';
@@ -14,6 +16,7 @@ const tabs: TabEntry[] = [
   { key: 'setupoptions', caption: texts.setupOptionsTab, content: <SetupOptionsTab /> },
   { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
   { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
+  { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
 ];
 
 export function SystemPanel() {

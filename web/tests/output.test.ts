@@ -1,0 +1,231 @@
+// The output screen against a real console: a guest's SMS from the test phone
+// is authorised in the console and reaches the output page at the next
+// rotation step; guests' markup shows as text and runs nothing. Also the
+// Template Manager tab and the quick image and celebration panels.
+import type { APIRequestContext, Page } from '@playwright/test';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+
+import { expect, test } from './fixtures/console';
+import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+
+const guest = '+447700900321';
+
+// The smallest Flash movie: header, an empty frame rectangle, 24 fps, one
+// frame, ShowFrame and End.
+function tinyMovie(): Buffer {
+  const body = Buffer.from([0x00, 0x00, 0x18, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00]);
+  const header = Buffer.alloc(8);
+  header.write('FWS', 0, 'latin1');
+  header[3] = 10;
+  header.writeUInt32LE(8 + body.length, 4);
+  return Buffer.concat([header, body]);
+}
+const master = 'KV7Lantro';
+
+test.use({
+  consoleArgs: ['--demo'],
+  // The shipped files (--demo), the test phone as modem, the fastest rotation.
+  prepareHome: homeWith(async (home) => {
+    writeIni(zebconfPath(home), readyZebconf({ SETUP: { ComPort: 'virtual' } }));
+    // "Cheers!" plays a real Flash movie (the shipped one is a page).
+    await mkdir(join(home, 'Conf', 'Quick Images'), { recursive: true });
+    await writeFile(join(home, 'Conf', 'Quick Images', 'cheers.swf'), tinyMovie());
+  }),
+});
+
+test.setTimeout(90_000);
+
+async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
+  const response = await request.post(`${baseURL}/api/testphone/sms`, {
+    data: { number: guest, text },
+    headers: { Origin: baseURL },
+  });
+  expect(response.ok(), await response.text()).toBeTruthy();
+}
+
+const awaitingGrid = (page: Page) => page.getByRole('table', { name: 'Messages awaiting authorisation' });
+const memo = (page: Page) => page.locator('textarea[name="MsgDBMemo"]');
+const screen = (output: Page) => output.frameLocator('iframe.screen-frame.shown');
+
+async function authorise(console: Page, text: string): Promise<void> {
+  await expect(awaitingGrid(console).getByRole('row', { name: text })).toBeVisible({ timeout: 30_000 });
+  await awaitingGrid(console).getByRole('row', { name: text }).click();
+  await expect(memo(console)).toHaveValue(text);
+  await memo(console).click();
+  await console.keyboard.press('Enter');
+  await expect(awaitingGrid(console).getByRole('row', { name: text })).toHaveCount(0);
+}
+
+test('an authorised SMS reaches the output page; markup in it shows as text and runs nothing', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+  zebConsole,
+}, testInfo) => {
+  const output = await browser.newPage({ baseURL, viewport: { width: 1280, height: 720 } });
+  const dialogs: string[] = [];
+  output.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    void dialog.dismiss();
+  });
+  const errors: string[] = [];
+  output.on('pageerror', (error) => errors.push(error.message));
+  await output.goto('/output');
+
+  // Until the first output tick: the splash picture.
+  const state = await (await request.get(`${baseURL}/api/output/current`)).json();
+  expect(state.splash).toBe('/home-files/Conf/Splash%20Background/splashscreen.jpg');
+  if (!state.shown) await expect(output.locator('img.splash')).toBeVisible();
+
+  await page.goto('/');
+  await sms(request, baseURL!, "Hello from table 4 :) it's me");
+  await authorise(page, "Hello from table 4 :) it's me");
+  await expect(screen(output).getByText("Hello from table 4 it's me")).toBeVisible({ timeout: 30_000 });
+  await expect(output.locator('img.splash')).toBeHidden();
+  // The template's own style sheet and the emoticon load from the console.
+  const happy = screen(output).locator('img[src="/home-files/Conf/Emoticons/happy.png"]');
+  await expect(happy).toBeVisible();
+  expect(await happy.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBeGreaterThan(0);
+
+  const attack = '<img src=x onerror=alert(1)>';
+  await sms(request, baseURL!, attack);
+  await authorise(page, attack);
+  await expect(screen(output).getByText(attack)).toBeVisible({ timeout: 30_000 });
+  await expect(screen(output).locator('img[src="x"]')).toHaveCount(0);
+  expect(dialogs).toEqual([]);
+  expect(errors).toEqual([]);
+
+  // The file for outside players carries the same message, escaped for XML.
+  const xml = await readFile(join(zebConsole.home, 'Conf', 'zeb.xml'), 'utf8');
+  expect(xml).toContain('&lt;img src=x onerror=alert(1)&gt;');
+
+  // Let the newest message's entrance finish before the picture is taken.
+  await screen(output)
+    .locator('body')
+    .evaluate(() =>
+      Promise.all(
+        document
+          .getAnimations()
+          .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+          .map((a) => a.finished.catch(() => undefined)),
+      ),
+    );
+  const shot = await output.screenshot({ path: testInfo.outputPath('output-page.png') });
+  await testInfo.attach('output page', { body: shot, contentType: 'image/png' });
+  await output.close();
+});
+
+async function openSystemSetup(page: Page): Promise<void> {
+  await page.goto('/');
+  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
+  const prompt = page.getByRole('dialog', { name: 'Enter Password' });
+  await prompt.getByLabel('Enter Password').fill(master);
+  await prompt.getByRole('button', { name: 'OK' }).click();
+  await page.getByRole('tab', { name: 'Template Manager' }).click();
+}
+
+async function messageBox(page: Page, text: string): Promise<void> {
+  const box = page.getByRole('alertdialog').filter({ hasText: text });
+  await expect(box).toBeVisible();
+  await box.getByRole('button', { name: 'OK' }).click();
+}
+
+test('the Template Manager sets, registers and removes templates', async ({ page, request, baseURL, zebConsole }) => {
+  await openSystemSetup(page);
+  const tab = page.locator('.template-manager');
+
+  await tab.getByRole('button', { name: 'Set Template', exact: true }).click();
+  await messageBox(page, 'You have not selected anything');
+
+  await tab.getByLabel('Message Template').selectOption('Blue Circles - 1 Message');
+  await tab.getByRole('button', { name: 'Set Template', exact: true }).click();
+  await expect
+    .poll(async () => (await (await request.get(`${baseURL}/api/output/current`)).json()).url ?? '', { timeout: 20_000 })
+    .toContain('/render/800x600/Blue%20Circles/output.zeb');
+  expect(readIni(zebconfPath(zebConsole.home)).STYLE.MessageTemplate).toBe('800x600\\Blue Circles\\1 MSG.htm');
+
+  // Load: a file of the templates folder fills "File" and "Description".
+  await tab.getByRole('button', { name: 'Open Template' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Open Template' });
+  await dialog.getByRole('button', { name: '800x600/Blue Circles/chat.htm' }).click();
+  await expect(tab.locator('input[name="TemplatePathEdit"]')).toHaveValue('800x600\\Blue Circles\\chat.htm');
+  await expect(tab.locator('input[name="TemplateDescriptionEdit"]')).toHaveValue('chat');
+  await tab.getByRole('button', { name: 'Add', exact: true }).click();
+  await messageBox(page, 'You must select a template type');
+  await tab.getByLabel('Private Chat').check();
+  await tab.getByRole('button', { name: 'Add', exact: true }).click();
+  await expect(tab.getByLabel('Template to remove').locator('option', { hasText: /^chat$/ })).toHaveCount(1);
+  await expect(tab.getByLabel('Quick Template').locator('option', { hasText: /^chat$/ })).toHaveCount(0);
+
+  // Remove asks first; No keeps the registration.
+  await tab.getByLabel('Template to remove').selectOption('chat');
+  await tab.getByRole('button', { name: 'Remove', exact: true }).click();
+  const question = page.getByRole('alertdialog').filter({ hasText: 'Are you sure you wish to remove this template?' });
+  await question.getByRole('button', { name: 'No' }).click();
+  await expect(tab.getByLabel('Template to remove').locator('option', { hasText: /^chat$/ })).toHaveCount(1);
+  await tab.getByLabel('Template to remove').selectOption('chat');
+  await tab.getByRole('button', { name: 'Remove', exact: true }).click();
+  await question.getByRole('button', { name: 'Yes' }).click();
+  await expect(tab.getByLabel('Template to remove').locator('option', { hasText: /^chat$/ })).toHaveCount(0);
+  const registry = await readFile(join(zebConsole.home, 'Conf', 'Templates', 'Templates.ini'), 'utf8');
+  expect(registry).not.toMatch(/^\[chat\]/m);
+});
+
+test('quick images and the celebration screen go full screen on the output page', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+  zebConsole,
+}) => {
+  const output = await browser.newPage({ baseURL });
+  const elsewhere: string[] = [];
+  output.on('request', (r) => {
+    if (!r.url().startsWith(baseURL!) && !/^(about|data|blob):/.test(r.url())) elsewhere.push(r.url());
+  });
+  await output.goto('/output');
+  await page.goto('/');
+  // The output screen shows pages from the first output tick on.
+  await expect
+    .poll(async () => (await (await request.get(`${baseURL}/api/output/current`)).json()).shown, { timeout: 20_000 })
+    .toBe(true);
+  const panel = page.getByRole('region', { name: 'Display Time for quick images and voting screens' });
+  for (const hint of ['How to use ZEB', 'Sending Bluetooth Images', 'Celebration Message', 'Cheers!', 'Last orders'])
+    await expect(panel.getByRole('button', { name: hint })).toBeVisible();
+  await expect(panel.getByRole('button', { name: 'Not Used' })).toHaveCount(0);
+  await expect(panel.getByRole('button', { name: 'Cheers!' }).locator('img')).toHaveAttribute(
+    'src',
+    '/home-files/Conf/Quick%20Images/cheers.png',
+  );
+
+  // The shipped quick screens are pages standing in for the Flash movies.
+  await panel.getByRole('button', { name: 'Sending Bluetooth Images' }).click();
+  await expect(screen(output).locator('iframe.zeb-frame')).toHaveAttribute(
+    'src',
+    '/home-files/Conf/Quick%20Images/bluetooth.html',
+    { timeout: 20_000 },
+  );
+
+  // A Flash movie plays through the Flash player served by the console.
+  await panel.getByRole('button', { name: 'Cheers!' }).click();
+  await expect(screen(output).locator('ruffle-object, ruffle-embed').first()).toBeAttached({ timeout: 20_000 });
+  expect(await screen(output).locator('body').evaluate(() => typeof (window as { RufflePlayer?: unknown }).RufflePlayer))
+    .toBe('object');
+  expect(elsewhere).toEqual([]);
+
+  await panel.getByRole('button', { name: 'Celebration Message' }).click();
+  const celebration = page.getByRole('group', { name: 'Select Header and Message' });
+  await expect(celebration.locator('input[name="OtherEdit"]')).toBeDisabled();
+  await celebration.getByLabel('Other', { exact: true }).check();
+  await celebration.locator('input[name="OtherEdit"]').fill('Go Team');
+  await celebration.locator('textarea[name="CelMessage"]').fill('Well done\nall of you');
+  await celebration.getByRole('button', { name: 'OK' }).click();
+  await expect(celebration).toBeHidden();
+  const flashtext = await readFile(join(zebConsole.home, 'Conf', 'Templates', 'flashtext.txt'), 'utf8');
+  expect(flashtext).toBe('&header=Go Team\r\n&message=Well done\r\nall of you\r\n');
+  const movie = screen(output).frameLocator('iframe.zeb-frame');
+  await expect(movie.getByText('Go Team')).toBeVisible({ timeout: 20_000 });
+  await output.close();
+});
