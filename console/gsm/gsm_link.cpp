@@ -14,6 +14,7 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
 GsmLink::~GsmLink() { Close(); }
 
 void GsmLink::Close() {
+  closed_ = true;
   get_txt_timer_.stop();
   send_sms_timer_.stop();
 }

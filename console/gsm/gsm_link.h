@@ -102,7 +102,8 @@ class GsmLink final : public SmsOutbox {
   // Writes to the GSM log (when GSMLog is set) and to the listener.
   void WriteGSMLog(const std::string& text);
 
-  // At close: both timers stop; a running worker is left to end on its own.
+  // At close: both timers stop and stay stopped; a running worker is left
+  // to end on its own.
   void Close();
 
  private:
@@ -136,6 +137,7 @@ class GsmLink final : public SmsOutbox {
   std::unique_ptr<ModemWorker> send_worker_;
   std::optional<std::uint64_t> sending_row_;  // the queue row the sender works on
   bool connection_test_running_ = false;
+  bool closed_ = false;
   int poll_count_ = 0;
   bool reset_advice_ = false;
   bool reset_advice_shown_ = false;  // waiting for the operator's OK

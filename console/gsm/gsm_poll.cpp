@@ -15,7 +15,7 @@ std::string SignalText(int signal) { return signal < 0 ? std::string(gsm_text::k
 }  // namespace
 
 void GsmLink::StartPolling() {
-  if (!get_txt_timer_.enabled()) get_txt_timer_.start();
+  if (!closed_ && !get_txt_timer_.enabled()) get_txt_timer_.start();
 }
 
 void GsmLink::GetTxtTimerTimer() {

@@ -13,7 +13,7 @@ void GsmLink::QueueSMS(const std::string& recipient, const std::string& text) {
   StopPolling();
   // A running send timer keeps its phase, so a burst of SMS goes out one
   // interval after the first of them was queued.
-  if (!send_sms_timer_.enabled()) send_sms_timer_.start();
+  if (!closed_ && !send_sms_timer_.enabled()) send_sms_timer_.start();
   Changed();
 }
 
@@ -22,7 +22,7 @@ void GsmLink::SendSMSTimerTimer() {
   get_txt_timer_.stop();
   send_sms_timer_.stop();
   if (modem_busy()) {
-    send_sms_timer_.start();
+    if (!closed_) send_sms_timer_.start();
     return;
   }
   if (send_msg_grid_.empty()) {
@@ -38,7 +38,7 @@ void GsmLink::SendNextSMS() {
   if (send_worker_ || send_msg_grid_.empty()) return;
   if (modem_busy()) {
     // Never two workers on one port: try again at the next send tick.
-    if (!send_sms_timer_.enabled()) send_sms_timer_.start();
+    if (!closed_ && !send_sms_timer_.enabled()) send_sms_timer_.start();
     return;
   }
   ctx_.ui.SetBusy(true);
@@ -91,8 +91,8 @@ void GsmLink::SendThreadFinished() {
     ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
     StartPolling();
     ctx_.ui.SetBusy(false);
-    GetTxtTimerTimer();
-  } else {
+    if (!closed_) GetTxtTimerTimer();
+  } else if (!closed_) {
     SendNextSMS();
   }
 }
