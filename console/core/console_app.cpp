@@ -139,6 +139,11 @@ void ConsoleApp::BuildSubsystems() {
                    .find_kiosk_browser = [] { return FindKioskBrowserOnPath(); },
                    .version = std::string(kConsoleVersion)});
   main_window_->set_on_closed([this] { Closed(); });
+  // The output screen in the installer's kiosk browser, when configured.
+  hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] {
+    if (server_) kiosk_.Show(ReadSetting(ctx_->zebconf, setting::KioskCommand), server_->origin() + "/output");
+  });
+  hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
 
   // ==== consolelocks: passwords, panels, install mode (console/consolelocks) ====
   locks_ = std::make_unique<ConsoleLocks>(ctx);

@@ -31,6 +31,7 @@
 #include "console/core/console_context.h"
 #include "console/core/console_ui.h"
 #include "console/core/event_stream_notifier.h"
+#include "console/core/kiosk_output.h"
 #include "console/core/lifecycle_hooks.h"
 #include "console/core/main_window.h"
 #include "console/core/power_off.h"
@@ -108,6 +109,7 @@ class ConsoleApp {
 
   // ---- Core (console/core, console/consolelocks) ----
   std::unique_ptr<MainWindow> main_window_;
+  KioskOutput kiosk_;
   std::unique_ptr<ConsoleLocks> locks_;
 
   // ---- Subsystems: one member (or a few) per subsystem, in build order ----
