@@ -50,7 +50,7 @@ struct CoreServices {
   std::string version = "0.0.0.0";           // four numbers joined by dots
 };
 
-// Where the program is in its life; pages show the splash until kRunning...
+// Where the program is in its life; pages show the splash while kCreating.
 enum class ConsolePhase {
   kCreating,  // FormCreate
   kShowing,   // FormShow (also while its modal dialogs are open)
