@@ -1,5 +1,6 @@
 #include "console/output/quick_images.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <system_error>
 
@@ -70,7 +71,9 @@ std::string QuickImages::QuickImageFile(int n) const {
   // An empty name leaves the folder itself: the full-screen page then shows no movie.
   fs::path file = ctx_.home.quick_images() / name;
   std::error_code error;
-  if (file.extension() == ".swf" && !fs::exists(file, error)) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".swf" && !fs::exists(file, error)) {
     fs::path page = file;
     page.replace_extension(".html");
     if (fs::is_regular_file(page, error)) file = page;
