@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
 
 #include "common/files/file_io.h"
 #include "common/text/code_page.h"
@@ -79,13 +78,6 @@ std::string TrimmedOfControls(std::string text) {
 
 }  // namespace
 
-void WriteVenueNumberFile(const DataHome& home, std::string_view venue_number, std::string_view system_name) {
-  std::error_code error;
-  if (!fs::is_directory(home.templates(), error)) return;
-  WriteTextFileLines(home.templates() / kVenueNumberFile,
-                     {"&venuenumber=" + std::string(venue_number) + "&", "&systemname=" + std::string(system_name) + "&"});
-}
-
 void WriteFlashTextFile(const DataHome& home, std::string_view header, std::string_view message) {
   WriteTextFileLines(home.templates() / kFlashTextFile,
                      {"&header=" + std::string(header), "&message=" + std::string(message)});
@@ -93,12 +85,6 @@ void WriteFlashTextFile(const DataHome& home, std::string_view header, std::stri
 
 void WriteVideoClothFile(const DataHome& home, std::string_view user, std::string_view msg) {
   WriteTextFile(home.root() / kVideoClothFile, std::string(user) + ": " + std::string(msg), TextEncoding::kWindows1252);
-}
-
-void DeleteRunFiles(const DataHome& home) {
-  std::error_code error;
-  fs::remove(home.templates() / kFlashTextFile, error);
-  fs::remove(home.templates() / kVenueNumberFile, error);
 }
 
 void WriteRenderedFile(const fs::path& path, std::string_view text, TextEncoding encoding) {

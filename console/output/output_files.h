@@ -15,13 +15,8 @@
 
 namespace zeb {
 
-inline constexpr std::string_view kVenueNumberFile = "venuenumber.txt";
 inline constexpr std::string_view kFlashTextFile = "flashtext.txt";
 inline constexpr std::string_view kVideoClothFile = "videoscreen.txt";
-
-// "venuenumber.txt" in the templates folder: "&venuenumber=" + number + "&"
-// and "&systemname=" + name + "&". Nothing when the templates folder is missing.
-void WriteVenueNumberFile(const DataHome& home, std::string_view venue_number, std::string_view system_name);
 
 // "flashtext.txt" in the templates folder: "&header=" + header, then
 // "&message=" + message (whose own lines follow as further lines).
@@ -29,9 +24,6 @@ void WriteFlashTextFile(const DataHome& home, std::string_view header, std::stri
 
 // "videoscreen.txt" in the program folder: user + ": " + msg, no line end.
 void WriteVideoClothFile(const DataHome& home, std::string_view user, std::string_view msg);
-
-// Shutdown: removes "flashtext.txt" and "venuenumber.txt".
-void DeleteRunFiles(const DataHome& home);
 
 // A rendered file: the text with CR LF line ends and a final CR LF unless
 // the text is empty.
