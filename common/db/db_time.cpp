@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/db/database.h"
+#include "common/text/date_format.h"
 
 namespace zeb {
 namespace {
@@ -59,16 +60,7 @@ WallTime FromDbTime(std::string_view text) {
                   hour <= 23 && minute <= 59 &&
                   second <= 59;
   if (!ok) throw DatabaseError(fmt::format("'{}' is not a valid date and time", text));
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  const std::time_t tt = std::mktime(&tm);
-  return std::chrono::system_clock::from_time_t(tt) + std::chrono::milliseconds(millis);
+  return MakeLocalTime(year, month, day, hour, minute, second, millis);
 }
 
 std::string DbDayStart(std::chrono::year_month_day day) { return day_text(day) + " 00:00:00.000"; }

@@ -82,7 +82,7 @@ TEST_F(BluffLinkTest, EveryHandOverWithoutAHandleSaysSo) {
 }
 
 TEST_F(BluffLinkTest, PlayerThatCannotRunIsReported) {
-  for (const std::string program : {std::string(), (console_.home().root() / "no-such-player").string()}) {
+  for (const std::string& program : {std::string(), (console_.home().root() / "no-such-player").string()}) {
     EXPECT_FALSE(link_.Start(program));
     EXPECT_EQ(LastMessage(), "Error while trying to open Bluff Player");
     EXPECT_FALSE(link_.running());

@@ -67,6 +67,9 @@ struct Case {
   std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class TagRendererCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TagRendererCases, Expands) {
