@@ -41,15 +41,15 @@ std::optional<ByteRange> parse_range(const std::string& header, std::uintmax_t s
   unsatisfiable = false;
   const std::string prefix = "bytes=";
   if (header.rfind(prefix, 0) != 0 || header.find(',') != std::string::npos) return std::nullopt;
-  std::string_view spec = std::string_view(header).substr(prefix.size());
-  auto dash = spec.find('-');
+  std::string_view range = std::string_view(header).substr(prefix.size());
+  auto dash = range.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   auto number = [](std::string_view text, std::uintmax_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
   };
   std::uintmax_t first = 0, last = 0;
-  std::string_view a = spec.substr(0, dash), b = spec.substr(dash + 1);
+  std::string_view a = range.substr(0, dash), b = range.substr(dash + 1);
   if (a.empty()) {
     if (!number(b, last) || last == 0) return std::nullopt;
     if (size == 0) return unsatisfiable = true, std::nullopt;
