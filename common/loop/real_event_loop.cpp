@@ -2,6 +2,9 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
+#include <exception>
+#include <iostream>
+#include <string>
 
 namespace zeb {
 
@@ -14,7 +17,30 @@ RealEventLoop::~RealEventLoop() {
 void RealEventLoop::run() {
   loop_thread_ = std::this_thread::get_id();
   auto guard = boost::asio::make_work_guard(io_);
-  io_.run();
+  for (;;) {
+    // After a handler threw, run() may simply be called again: the other
+    // handlers are still queued.
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& e) {
+      report(e.what());
+    } catch (...) {
+      report("unknown error");
+    }
+  }
+}
+
+void RealEventLoop::report(std::string_view text) const {
+  try {
+    if (reporter_) {
+      reporter_(text);
+      return;
+    }
+  } catch (...) {
+    // The log itself failed (a full disk): standard error still hears it.
+  }
+  std::cerr << "event loop: " << text << std::endl;
 }
 
 void RealEventLoop::quit() { io_.stop(); }

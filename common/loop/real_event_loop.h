@@ -4,8 +4,10 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "common/loop/event_loop.h"
@@ -17,8 +19,14 @@ class RealEventLoop final : public EventLoop {
   RealEventLoop();
   ~RealEventLoop() override;
 
-  // Runs the loop on the calling thread until quit() is called.
+  // Runs the loop on the calling thread until quit() is called. A handler
+  // that throws does not end the loop: what it threw goes to the error
+  // reporter (standard error when none is set) and the loop goes on, so one
+  // failing timer tick or request cannot end a night.
   void run();
+  // REQUIRES: before run(). When the reporter itself throws, standard error
+  // gets the text.
+  void set_error_reporter(std::function<void(std::string_view)> reporter) { reporter_ = std::move(reporter); }
   // Safe from any thread.
   void quit();
 
@@ -32,7 +40,10 @@ class RealEventLoop final : public EventLoop {
   void cancel(TimerId id) override;
 
  private:
+  void report(std::string_view text) const;
+
   boost::asio::io_context io_;
+  std::function<void(std::string_view)> reporter_;
   std::thread::id loop_thread_;
   TimerId next_id_ = 1;
   std::map<TimerId, std::unique_ptr<boost::asio::steady_timer>> timers_;

@@ -236,6 +236,8 @@ int ConsoleApp::Run() {
     if (!error) main_window_->FormClose();
   });
   main_window_->Start();
+  // What a handler let escape is logged and the night goes on.
+  loop_.set_error_reporter([this](std::string_view text) { logs_->WriteErrorLog("EventLoop - " + std::string(text)); });
   loop_.run();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "console/testing/test_console.h"
@@ -18,6 +19,13 @@ TEST(ConsoleContextTest, GuardedFailureIsLoggedWithItsPrefixAndTheProgramGoesOn)
   auto lines = console.ErrorLogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("= AddMsg - disk full"), std::string::npos) << lines[0];
+}
+
+TEST(ConsoleContextTest, GuardedHoldsWhenTheErrorLogCannotBeWritten) {
+  testing::TestConsole console;
+  // A folder where the error log should be: every write to it fails.
+  std::filesystem::create_directories(console.logs().error_log_path());
+  EXPECT_FALSE(console.ctx().Guarded("AddMsg - ", [] { throw std::runtime_error("disk full"); }));
 }
 
 TEST(ConsoleContextTest, TestHomeReadsTheDefaults) {

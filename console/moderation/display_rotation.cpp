@@ -129,13 +129,17 @@ void DisplayRotation::OnOutputTimer() {
   // A running rotation timer keeps its phase: starting it again would push
   // its tick back by a second at every output tick.
   if (!msg_interval_.enabled()) msg_interval_.start();
-  for (const auto& listener : output_tick_listeners_) listener();
   output_timer_.set_interval(kOutputTick);
-  if (update_html_now_) {
-    UpdateHTML();
-    update_html_now_ = false;
-    ctx_.logs.WriteEventLog("UpDateHTMLNow - Set FALSE by OutputTimerimer (2)");
-  }
+  // The timer was stopped above: a failing render must not leave it stopped
+  // for the rest of the night (the next tick tries the render again).
+  ctx_.Guarded("OutputTimer - ", [this] {
+    for (const auto& listener : output_tick_listeners_) listener();
+    if (update_html_now_) {
+      UpdateHTML();
+      update_html_now_ = false;
+      ctx_.logs.WriteEventLog("UpDateHTMLNow - Set FALSE by OutputTimerimer (2)");
+    }
+  });
   output_timer_.start();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 #include "console/moderation/display_times.h"
 #include "console/moderation/moderation.h"
@@ -26,6 +27,10 @@ struct ScreenRecorder final : ScreenOutput {
   };
   ScreenRecorder(ConsoleContext& c, VirtualEventLoop& l) : ctx(c), loop(l) {}
   void UpdateHTML() override {
+    if (failures > 0) {
+      --failures;
+      throw std::runtime_error("Cannot write the output page: disk full");
+    }
     renders.push_back({static_cast<long>(loop.elapsed().count()), current, ctx.displayed.entry(1).Msg});
   }
   void SetCurrentTemplate(const std::string& stored_name) override { current = stored_name; }
@@ -35,6 +40,7 @@ struct ScreenRecorder final : ScreenOutput {
   VirtualEventLoop& loop;
   std::string current = "msg.htm";
   std::vector<Render> renders;
+  int failures = 0;  // renders still to fail
 };
 
 class DisplayRotationTest : public ::testing::Test {
@@ -106,6 +112,20 @@ TEST_F(DisplayRotationTest, EmptyStackRendersNothing) {
   EXPECT_EQ(screen_.renders[0].at_ms, 8000);
   EXPECT_TRUE(RotationRenders().empty());
   EXPECT_FALSE(rotation().UpDateHTMLNow());
+}
+
+TEST_F(DisplayRotationTest, AFailingRenderAtAnOutputTickIsLoggedAndTriedAgainAtTheNext) {
+  screen_.failures = 1;
+  StartRotation();
+  AdvanceTo(8000);  // the first output tick: its render fails
+  EXPECT_TRUE(rotation().output_timer().enabled());
+  EXPECT_TRUE(screen_.renders.empty());
+  AdvanceTo(8000 + DisplayRotation::kOutputTick.count());
+  EXPECT_EQ(screen_.renders.size(), 1u);
+  EXPECT_FALSE(rotation().UpDateHTMLNow());
+  const auto errors = tc_.ErrorLogLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("OutputTimer - Cannot write the output page: disk full"), std::string::npos) << errors[0];
 }
 
 class ZeroIntervalTest : public DisplayRotationTest {

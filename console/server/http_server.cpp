@@ -205,6 +205,10 @@ Response HttpServer::dispatch(const Incoming& incoming, BrowserSession& session)
   } catch (const std::exception& error) {
     report(std::string(method_name(request.method)) + " " + request.path + " - " + error.what());
     return Response::error(500, "internal error");
+  } catch (...) {
+    // Not a std::exception: still one failed request, not a failed server.
+    report(std::string(method_name(request.method)) + " " + request.path + " - unknown error");
+    return Response::error(500, "internal error");
   }
 }
 

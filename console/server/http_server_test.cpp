@@ -34,6 +34,7 @@ void add_test_routes(Router& router) {
              public_route());
   router.add(Method::Get, "/api/fails", [](const Request&) -> Response { throw HttpError(409, "busy"); });
   router.add(Method::Get, "/api/crashes", [](const Request&) -> Response { throw std::runtime_error("boom"); });
+  router.add(Method::Get, "/api/crashes-oddly", [](const Request&) -> Response { throw 42; });
   router.add_prefix(Method::Get, "/api/files/", [](const Request& request) {
     return Response::json({{"rest", request.path_rest}});
   });
@@ -83,6 +84,8 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
       {Method::Post, "/api/echo", "{not json", 400, "invalid JSON"},
       {Method::Get, "/api/fails", "", 409, "busy"},
       {Method::Get, "/api/crashes", "", 500, "internal error"},
+      {Method::Get, "/api/crashes-oddly", "", 500, "internal error"},
+      {Method::Get, "/api/nothing-here", "", 404, "not found"},  // and the server still answers
   };
   for (const auto& c : cases) {
     auto response = client.request(c.method, c.target, c.body, c.body.empty() ? "" : "application/json");
