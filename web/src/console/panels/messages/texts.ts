@@ -36,6 +36,9 @@ export const texts = {
     grid: 'Displayed messages',
     remove: 'X',
     stats: '  System Stats  ',
+    menu: 'Displayed message',
+    sendToVideoCloth: 'Send To Video Cloth File',
+    deleteMessage: 'Delete Message',
   },
 
   screen: {
