@@ -233,7 +233,11 @@ int ConsoleApp::Run() {
   if (server_->login_required()) Print("Listening beyond this machine: pages ask for the system password");
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
-    if (!error) main_window_->FormClose();
+    if (error) return;
+    // The loop survives a throwing handler, so a close that failed half-way
+    // would otherwise leave a program that no signal ends.
+    ctx_->Guarded("FormClose - ", [this] { main_window_->FormClose(); });
+    if (!quitting_) Closed();
   });
   main_window_->Start();
   // What a handler let escape is logged and the night goes on.
@@ -243,6 +247,7 @@ int ConsoleApp::Run() {
 }
 
 void ConsoleApp::Closed() {
+  quitting_ = true;
   Print("ZebConsole closed");
   signals_.cancel();
   // Let the answer to the request that closed the console go out first.

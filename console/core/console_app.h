@@ -106,6 +106,7 @@ class ConsoleApp {
   std::unique_ptr<HttpServer> server_;
   boost::asio::signal_set signals_;
   Timer quit_timer_;
+  bool quitting_ = false;  // Closed() has run
 
   // ---- Core (console/core, console/consolelocks) ----
   std::unique_ptr<MainWindow> main_window_;
