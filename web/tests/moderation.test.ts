@@ -6,6 +6,7 @@ import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
+import { readIni } from './helpers/home';
 
 const guest = '+447700900123';
 
@@ -219,4 +220,61 @@ test('the operator posts to the screen and to the request list, names himself, a
   await tab(page, /^Screen Messages$/).click();
   await page.locator('select[name="OperatorQuickMsgPicker"]').selectOption({ label: 'Welcome to the club' });
   await expect(djText).toHaveValue('Welcome to the club');
+});
+
+test('the quick word fields fill the Word Filter tab as they are typed, and an Add on either empties both', async ({
+  page,
+  zebConsole,
+}) => {
+  const manager = page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true });
+  const filtered = page.getByRole('region', { name: 'Filtered Words' });
+  const safe = page.getByRole('region', { name: 'Safe Words' });
+  const quickFiltered = page.locator('input[name="swearword1"]');
+  const quickSafe = page.locator('input[name="SafeWord1"]');
+  const openWordFilter = async () => {
+    await manager.click();
+    const prompt = page.getByRole('dialog', { name: 'Enter Password' });
+    await prompt.getByLabel('Enter Password').fill('KV7Lantro');
+    await prompt.getByRole('button', { name: 'OK' }).click();
+    await page.getByRole('tab', { name: 'Word Filter' }).click();
+  };
+  const closeManager = async () => {
+    await page.getByRole('button', { name: 'Close Manager' }).click();
+    await expect(quickFiltered).toBeVisible();
+  };
+  const iniWords = async (file: string) =>
+    Object.keys(readIni(join(zebConsole.home, 'Conf', file)).Words ?? {});
+
+  await openMessages(page);
+  await quickFiltered.pressSequentially('dar');
+  await quickSafe.pressSequentially('clas');
+  await openWordFilter();
+  await expect(filtered.getByRole('textbox', { name: 'Filtered Word' })).toHaveValue('dar');
+  await expect(safe.getByRole('textbox', { name: 'Safe Word' })).toHaveValue('clas');
+  await closeManager();
+
+  // "Add" on the moderation screen stores the word and empties its field on both screens.
+  await quickFiltered.press('End');
+  await quickFiltered.pressSequentially('n');
+  await quickFiltered.press('Enter');
+  await expect(quickFiltered).toHaveValue('');
+  await expect(quickSafe).toHaveValue('clas');
+  await expect.poll(() => iniWords('wordfilter.ini')).toEqual(['darn']);
+  await openWordFilter();
+  await expect(filtered.getByRole('row', { name: /^darn / })).toBeVisible();
+  await expect(filtered.getByRole('textbox', { name: 'Filtered Word' })).toHaveValue('');
+  await expect(safe.getByRole('textbox', { name: 'Safe Word' })).toHaveValue('clas');
+
+  // ... and so does the tab's "Add".
+  await closeManager();
+  await quickSafe.press('End');
+  await quickSafe.pressSequentially('s');
+  await openWordFilter();
+  await expect(safe.getByRole('textbox', { name: 'Safe Word' })).toHaveValue('class');
+  await safe.getByRole('button', { name: 'Add' }).click();
+  await expect(safe.getByRole('row', { name: /^class / })).toBeVisible();
+  await expect(safe.getByRole('textbox', { name: 'Safe Word' })).toHaveValue('');
+  expect(await iniWords('safewords.ini')).toEqual(['class']);
+  await closeManager();
+  await expect(quickSafe).toHaveValue('');
 });

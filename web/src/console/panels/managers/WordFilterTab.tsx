@@ -2,8 +2,9 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { wordFilter, type WordListName, type WordRow } from '../../../api/wordfilter';
+import { currentPanel } from '../../panelState';
 import { runAction } from '../messages/runAction';
-import { followWordFilter, wordDrafts, wordFilterState } from './wordFilterStore';
+import { clearWordFields, followWordFilter, loadWordFilter, wordDrafts, wordFilterState } from './wordFilterStore';
 import { wordFilterTexts as texts } from './wordFilterTexts';
 import './wordFilter.css';
 
@@ -13,6 +14,13 @@ import './wordFilter.css';
 // ticked at every start of the console.
 export function WordFilterTab() {
   useEffect(() => followWordFilter(), []);
+  // The tab is mounted with the page, while the panel is still locked and the
+  // lists cannot be read, and misses the notices of changes made meanwhile
+  // (a word added on the moderation screen): read them whenever it comes to front.
+  const shown = currentPanel.value === 'managers';
+  useEffect(() => {
+    if (shown) void loadWordFilter();
+  }, [shown]);
   const state = wordFilterState.value;
 
   const setEnabled = (enabled: boolean) =>
@@ -44,7 +52,8 @@ function WordListBox(props: { list: WordListName; rows: WordRow[] }) {
   const add = async () => {
     const word = draft.value;
     if (!word.trim()) return;
-    if (await runAction(async () => (wordFilterState.value = await wordFilter.add(props.list, word)))) draft.value = '';
+    if (await runAction(async () => (wordFilterState.value = await wordFilter.add(props.list, word))))
+      clearWordFields(props.list);
   };
   const remove = async () => {
     const word = selected.value;

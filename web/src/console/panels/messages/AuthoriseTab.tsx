@@ -2,7 +2,9 @@ import { useSignal } from '@preact/signals';
 import type { TargetedKeyboardEvent } from 'preact';
 
 import { moderation, type QueueRow } from '../../../api/moderation';
+import type { WordListName } from '../../../api/wordfilter';
 import { showMessage } from '../../dialogs/dialogs';
+import { clearWordFields, quickWords, wordDrafts } from '../managers/wordFilterStore';
 import { MessageGrid } from './MessageGrid';
 import { awaiting } from './moderationStore';
 import { runAction } from './runAction';
@@ -12,15 +14,14 @@ type Action = 'authorise' | 'disregard' | 'ban';
 
 // The "Authorise Messages" tab: the awaiting queue, the current message with
 // its editable text, the three moderation actions and the quick entry into
-// the word filter. "Authorise" is the default button: Enter authorises
-// (also from the message editor) unless the focus is on another button or
-// in a word field, where Enter adds the word.
+// the word filter, whose every change also shows in the "Word Filter" tab's
+// field of the same list. "Authorise" is the default button: Enter
+// authorises (also from the message editor) unless the focus is on another
+// button or in a word field, where Enter adds the word.
 export function AuthoriseTab() {
   const selectedId = useSignal<number | undefined>(undefined);
   // The operator's text for one message; dropped when another becomes current.
   const draft = useSignal<{ id: number; text: string } | undefined>(undefined);
-  const safeWord = useSignal('');
-  const filteredWord = useSignal('');
 
   const rows = awaiting.value;
   const current: QueueRow | undefined = rows.find((row) => row.id === selectedId.value) ?? rows[0];
@@ -48,16 +49,17 @@ export function AuthoriseTab() {
     }
   };
 
-  const addWord = async (kind: 'safe' | 'filtered') => {
-    const word = kind === 'safe' ? safeWord.value : filteredWord.value;
+  const typeWord = (list: WordListName, text: string) => {
+    quickWords[list].value = text;
+    wordDrafts[list].value = text;
+  };
+  const addWord = async (list: WordListName) => {
+    const word = quickWords[list].value;
     if (!word) return;
     const done = await runAction(() =>
-      kind === 'safe' ? moderation.addSafeWord(word) : moderation.addFilteredWord(word),
+      list === 'safe' ? moderation.addSafeWord(word) : moderation.addFilteredWord(word),
     );
-    if (done) {
-      safeWord.value = '';
-      filteredWord.value = '';
-    }
+    if (done) clearWordFields(list);
   };
 
   const onKeyDown = (event: TargetedKeyboardEvent<HTMLDivElement>) => {
@@ -110,15 +112,15 @@ export function AuthoriseTab() {
           <WordField
             caption={texts.authorise.safeWord}
             name="SafeWord1"
-            value={safeWord.value}
-            onInput={(value) => (safeWord.value = value)}
+            value={quickWords.safe.value}
+            onInput={(value) => typeWord('safe', value)}
             onAdd={() => void addWord('safe')}
           />
           <WordField
             caption={texts.authorise.filteredWord}
             name="swearword1"
-            value={filteredWord.value}
-            onInput={(value) => (filteredWord.value = value)}
+            value={quickWords.filtered.value}
+            onInput={(value) => typeWord('filtered', value)}
             onAdd={() => void addWord('filtered')}
           />
         </div>
