@@ -13,7 +13,9 @@ import { TitleLine } from './TitleLine';
 import { Toolbar } from './Toolbar';
 
 // The console window: toolbar, title line, the work panels (one shown at a
-// time, the others kept with their state), dialogs and the busy indicator.
+// time, the others kept with their state; a guarded panel is drawn afresh
+// at each opening, once its password has granted the right its calls need),
+// dialogs and the busy indicator.
 export function App() {
   useEffect(() => {
     void runStartup();
@@ -26,9 +28,9 @@ export function App() {
       <Toolbar />
       <TitleLine />
       <main class="panels">
-        {panels.map(({ name, component: Panel }) => (
+        {panels.map(({ name, component: Panel, guarded }) => (
           <section key={name} class="panel" data-panel={name} hidden={currentPanel.value !== name}>
-            <Panel />
+            {(!guarded || currentPanel.value === name) && <Panel />}
           </section>
         ))}
       </main>

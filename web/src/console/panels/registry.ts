@@ -22,13 +22,18 @@ export interface PanelEntry {
   /** The toolbar button's caption. */
   caption: string;
   component: ComponentType;
+  /**
+   * Opened through a password prompt: its calls need the right the prompt
+   * grants, so it is drawn (and loads) only while it is in front.
+   */
+  guarded?: boolean;
 }
 
 export const panels: readonly PanelEntry[] = [
   { name: 'messages', caption: messages.caption, component: MessagesPanel },
   { name: 'photos', caption: photos.caption, component: PhotosPanel },
   { name: 'voting', caption: voting.caption, component: VotingPanel },
-  { name: 'managers', caption: managers.caption, component: ManagersPanel },
-  { name: 'system', caption: system.caption, component: SystemPanel },
+  { name: 'managers', caption: managers.caption, component: ManagersPanel, guarded: true },
+  { name: 'system', caption: system.caption, component: SystemPanel, guarded: true },
   { name: 'userdata', caption: userdata.caption, component: UserDataPanel },
 ];

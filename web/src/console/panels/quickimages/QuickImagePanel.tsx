@@ -1,4 +1,5 @@
 import { useSignal } from '@preact/signals';
+import type { ComponentChildren } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
 
 import { moderation, type RotationPickers } from '../../../api/moderation';
@@ -10,8 +11,15 @@ import './outputCommands';
 import './quickimages.css';
 import { texts } from './texts';
 
+// The Bluetooth mark, drawn: few fonts have the rune.
+const bluetooth = (
+  <svg viewBox="0 0 24 24" width="22" height="22" aria-hidden="true">
+    <path d="M7 7l10 10-5 4V3l5 4L7 17" fill="none" stroke="currentColor" stroke-width="2" stroke-linejoin="round" />
+  </svg>
+);
+
 // Pictures of the three fixed buttons, drawn here.
-const fixedIcons: Record<number, string> = { 1: '?', 2: 'ᛒ', 3: '★' };
+const fixedIcons: Record<number, ComponentChildren> = { 1: '?', 2: bluetooth, 3: '★' };
 
 // The quick image panel: nine buttons putting a full-screen movie, page or
 // picture on the output screen for the display time, and that time's picker.
