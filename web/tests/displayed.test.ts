@@ -116,6 +116,7 @@ test('"Send To Video Cloth File" writes the chosen message for the video screen'
   await expect(rowMenu(page).getByRole('menuitem', { name: 'Delete Message' })).toBeFocused();
   await page.keyboard.press('Escape');
   await expect(rowMenu(page)).toHaveCount(0);
+  await expect(gridRow(page, 'happy hour now')).toBeFocused();
   await expect(page.getByRole('alertdialog')).toHaveCount(0);
   expect(await readFile(videoFile, 'latin1')).toBe(`${user}: cheers from table 9`);
 });

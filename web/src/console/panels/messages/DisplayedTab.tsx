@@ -123,9 +123,12 @@ function RowMenu(props: {
   const close = useRef(props.onClose);
   close.current = props.onClose;
   const onClose = () => close.current();
+  // Escape gives the focus back to the row the menu came from.
+  const opener = useRef<Element | null>(null);
   useEffect(() => {
     const menu = root.current;
     if (!menu) return;
+    opener.current = document.activeElement;
     // Kept inside the window near its right and bottom edges.
     const box = menu.getBoundingClientRect();
     if (box.right > window.innerWidth) menu.style.left = `${Math.max(0, window.innerWidth - box.width)}px`;
@@ -153,6 +156,7 @@ function RowMenu(props: {
     if (event.key === 'Escape' || event.key === 'Tab') {
       event.preventDefault();
       onClose();
+      if (opener.current instanceof HTMLElement) opener.current.focus();
     } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
       const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
