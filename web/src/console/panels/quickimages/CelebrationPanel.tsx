@@ -7,7 +7,8 @@ import { texts } from './texts';
 const t = texts.celebration;
 
 // The celebration panel ("Select Header and Message"): the header and the
-// message for the celebration screen. OK shows it and resets the panel.
+// message for the celebration screen. OK shows it and resets the panel;
+// Cancel or Escape closes it.
 export function CelebrationPanel(props: { onClose: () => void; onShown: () => void }) {
   const header = useSignal<CelebrationHeader>('Happy Birthday');
   const other = useSignal('');
@@ -24,7 +25,8 @@ export function CelebrationPanel(props: { onClose: () => void; onShown: () => vo
     props.onShown();
   };
   return (
-    <div class="celebration-panel" role="group" aria-label={t.title}>
+    <div class="celebration-panel" role="group" aria-label={t.title}
+      onKeyDown={(e) => e.key === 'Escape' && props.onClose()}>
       <div class="celebration-title">{t.title}</div>
       <div role="radiogroup" aria-label={t.title}>
         {t.headers.map((h) => (

@@ -1,7 +1,7 @@
-// What an operator meets when opening the password-guarded panels on a demo
-// home: the tabs show the console's data as soon as the password is
-// accepted (the page loaded them while locked before), and the console's
-// lower edge keeps the quick image display time reachable.
+// What an operator meets on a demo home: the password-guarded panels show
+// the console's data as soon as the password is accepted (the page loaded
+// them while locked before), the console's lower edge keeps the quick image
+// display time reachable, and the celebration panel is readable.
 import type { Page } from '@playwright/test';
 
 import { expect, test } from './fixtures/console';
@@ -58,4 +58,31 @@ test('the test phone box leaves the quick image display time free', async ({ pag
   expect(hit).toBe(true);
   await picker.selectOption({ label: '10 Sec' });
   await expect(picker).toHaveValue('0');
+});
+
+// WCAG contrast ratio of two "rgb(r, g, b)" colours.
+function contrast(a: string, b: string): number {
+  const luminance = (colour: string) => {
+    const [r, g, bl] = (colour.match(/\d+(\.\d+)?/g) ?? []).slice(0, 3).map((part) => {
+      const c = Number(part) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r! + 0.7152 * g! + 0.0722 * bl!;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light! + 0.05) / (dark! + 0.05);
+}
+
+test('the celebration panel is readable and Escape closes it', async ({ page }) => {
+  await page.goto('/');
+  await page.locator('.quick-button[data-button="3"]').click();
+  const panel = page.getByRole('group', { name: 'Select Header and Message' });
+  await expect(panel).toBeVisible();
+  const colours = await panel.evaluate((element) => {
+    const style = getComputedStyle(element);
+    return { text: style.color, background: style.backgroundColor };
+  });
+  expect(contrast(colours.text, colours.background)).toBeGreaterThan(4.5);
+  await panel.locator('textarea[name="CelMessage"]').press('Escape');
+  await expect(panel).toBeHidden();
 });
