@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,20 @@ TEST(TimerTest, NewIntervalRestartsARunningTimer) {
   timer.set_interval(milliseconds(1000));
   loop.advance(milliseconds(2500));
   EXPECT_EQ(ticks, (std::vector<long>{4000, 5000}));
+}
+
+// The loop logs what a handler throws and goes on; the timer must still tick.
+TEST(TimerTest, AHandlerThatThrowsKeepsItsNextTick) {
+  VirtualEventLoop loop;
+  std::vector<long> ticks;
+  Timer timer(loop, milliseconds(1000), [&] {
+    ticks.push_back(now_ms(loop));
+    if (ticks.size() == 1) throw std::runtime_error("disk full");
+  });
+  timer.start();
+  EXPECT_THROW(loop.advance(milliseconds(1000)), std::runtime_error);
+  loop.advance(milliseconds(2000));
+  EXPECT_EQ(ticks, (std::vector<long>{1000, 2000, 3000}));
 }
 
 TEST(TimerTest, ZeroIntervalNeverFires) {
