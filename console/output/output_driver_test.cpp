@@ -196,6 +196,14 @@ TEST_F(OutputDriverTest, WriteFailureIsLoggedAndToldOnce) {
   EXPECT_EQ(console_.ErrorLogLines().size(), 2u);
 }
 
+TEST_F(OutputDriverTest, WriteFailureIsToldEvenWhenTheErrorLogCannotBeWritten) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  fs::create_directories(home().templates() / "800x600" / "Blue" / "output.zeb" / "blocker");
+  fs::create_directories(console_.logs().error_log_path());  // the log refuses every write
+  driver_.UpdateHTML();
+  EXPECT_EQ(ctx_.ui.pending_messages().size(), 1u);
+}
+
 TEST_F(OutputDriverTest, FirstOutputTickShowsTheHtmlPanel) {
   EXPECT_FALSE(driver_.page_state().html_panel_shown);
   driver_.ShowHtmlPanel();
