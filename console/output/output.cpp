@@ -25,6 +25,7 @@ void Output::HookLifecycle(LifecycleHooks& hooks) {
            [this] { driver.SetCurrentTemplate(ctx.settings.style.MessageTemplate); });
   hooks.On(LifecycleStep::kLoadHtmlTags, "LoadHTMLTags", [this] { driver.ReloadHtmlTags(); });
   hooks.On(LifecycleStep::kFillPanels, "LoadTemplateLists", [this] { templates.LoadTemplateLists(); });
+  hooks.On(LifecycleStep::kFillPanels, "QuickTemplateButton", [this] { templates.EnableQuickTemplateButton(); });
   hooks.On(LifecycleStep::kShowOutput, "BluffTitlerStart", [this] {
     if (ctx.settings.setup.BluffEnabled) bluff.Start(ctx.settings.setup.BluffTitlerPath);
   });

@@ -57,6 +57,11 @@ TemplateActionResult TemplateManager::SetTemplate(const std::string& description
   return {};
 }
 
+void TemplateManager::EnableQuickTemplateButton() {
+  quick_enabled_ = TemplateExists(ctx_.settings.style.QuickTemplate);
+  ctx_.notifier.Changed("templates");
+}
+
 TemplateActionResult TemplateManager::SetQuickTemplate(const std::string& description) {
   if (description.empty()) return TemplateActionResult::Refused(template_texts::kNothingSelected);
   const std::string file = registry_.Resolve(description);

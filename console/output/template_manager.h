@@ -60,6 +60,10 @@ class TemplateManager {
   TemplateActionResult SetTemplate(const std::string& description);
   TemplateActionResult SetQuickTemplate(const std::string& description);
   bool quick_template_enabled() const { return quick_enabled_; }
+  // Start-up, once the settings are read: "Show Quick Template" is enabled
+  // when the stored quick template's file exists. (At construction the
+  // settings may not be loaded yet.)
+  void EnableQuickTemplateButton();
 
   // The files the Load dialog offers: ".htm" and ".html" (and ".bt" while
   // "BluffEnabled" is on) under the templates folder, relative with "/".

@@ -117,6 +117,18 @@ TEST_F(TemplateManagerTest, QuickTemplateEnablesItsButtonAndShowsUntilTheNextRen
   EXPECT_EQ(ctx_.settings.style.QuickTemplate, "");
 }
 
+TEST_F(TemplateManagerTest, StartUpEnablesShowQuickTemplateForAStoredQuickTemplateThatExists) {
+  // The manager was built before the settings named the quick template.
+  EXPECT_FALSE(manager_.quick_template_enabled());
+  ctx_.settings.style.QuickTemplate = "photo.htm";
+  manager_.EnableQuickTemplateButton();
+  EXPECT_TRUE(manager_.quick_template_enabled());
+
+  ctx_.settings.style.QuickTemplate = "gone.htm";
+  manager_.EnableQuickTemplateButton();
+  EXPECT_FALSE(manager_.quick_template_enabled());
+}
+
 TEST_F(TemplateManagerTest, LoadOffersTemplateFilesInsideTheFolderOnly) {
   EXPECT_THAT(manager_.TemplateFiles(), ElementsAre("800x600/Blue/6 MSG.htm", "photo.htm"));
   ctx_.settings.setup.BluffEnabled = true;

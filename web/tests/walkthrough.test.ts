@@ -86,3 +86,16 @@ test('the celebration panel is readable and Escape closes it', async ({ page }) 
   await panel.locator('textarea[name="CelMessage"]').press('Escape');
   await expect(panel).toBeHidden();
 });
+
+test('"Show Quick Template" puts the demo home\'s quick template on the output screen', async ({ page }) => {
+  await page.goto('/');
+  const shownUrl = async () =>
+    ((await (await page.request.get('/api/output/current')).json()) as { url: string | null }).url ?? '';
+  // The first output tick (8 s after start) shows the message template.
+  await expect.poll(shownUrl, { timeout: 20_000 }).toContain('/Blue%20Whirl/');
+  await page.getByRole('button', { name: 'File' }).click();
+  await page.getByRole('menuitem', { name: 'Show Quick Template' }).click();
+  // The quick template of the demo home is "800x600\Blue Circles\1 MSG.htm".
+  await expect.poll(shownUrl).toContain('/Blue%20Circles/');
+  await expect(page.getByRole('alertdialog')).toHaveCount(0);
+});
