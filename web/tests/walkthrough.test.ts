@@ -58,6 +58,16 @@ test('the test phone box leaves the quick image display time free', async ({ pag
   expect(hit).toBe(true);
   await picker.selectOption({ label: '10 Sec' });
   await expect(picker).toHaveValue('0');
+
+  // A dialog covers the box like the rest of the console.
+  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true }).click();
+  await expect(page.getByRole('dialog', { name: 'Enter Password' })).toBeVisible();
+  const toggle = page.getByRole('button', { name: 'Show test phone' });
+  const covered = await toggle.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2) !== element;
+  });
+  expect(covered).toBe(true);
 });
 
 // WCAG contrast ratio of two "rgb(r, g, b)" colours.
