@@ -22,8 +22,10 @@ std::deque<MainWindow::Step> MainWindow::FormCreateSteps() {
       try {
         body();
       } catch (const std::exception& e) {
-        ctx_.logs.WriteErrorLog(std::string("FormCreate - ") + e.what());
-        ctx_.ui.ShowMessage(e.what(), "error");
+        // The error log may be what failed (a full disk): the window still comes up.
+        const std::string text = e.what();
+        ctx_.Guarded("FormCreate - ", [&] { ctx_.logs.WriteErrorLog("FormCreate - " + text); });
+        ctx_.ui.ShowMessage(text, "error");
         progress_.Finish();
         Then({[this] { Then(FormShowSteps()); }});
       }

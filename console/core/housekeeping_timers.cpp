@@ -23,8 +23,10 @@ void MainWindow::EnableButtonsTimerTimer() {
     try {
       MakeBackup(ctx_);
     } catch (const std::exception& e) {
-      ctx_.logs.WriteErrorLog(std::string("MakeBackup - ") + e.what());
-      ctx_.ui.ShowMessage(e.what(), "error");
+      // A full disk may refuse the error log as well; start-up still ends.
+      const std::string text = e.what();
+      ctx_.Guarded("MakeBackup - ", [&] { ctx_.logs.WriteErrorLog("MakeBackup - " + text); });
+      ctx_.ui.ShowMessage(text, "error");
     }
   }
   hooks_.Run(LifecycleStep::kButtonsEnabled, ctx_);

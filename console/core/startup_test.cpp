@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "common/ini/ini_file.h"
@@ -124,6 +126,32 @@ TEST(StartupTest, PopulateBlankMsgFillsTheScreenListWithPlaceholders) {
   }
   EXPECT_EQ(h.ctx().displayed.entry(7).Msg, "");
   EXPECT_EQ(h.console.db().query_one("SELECT COUNT(*) FROM Messages WHERE State = 'Authorised'")->at(0).as_int(), 6);
+}
+
+// The disk is full: the backup fails and so does the error log. The
+// operator hears of it and the console still comes up.
+TEST(StartupTest, BackupThatFailsWithTheErrorLogStillEndsTheStartUp) {
+  const WallTime last = VirtualEventLoop::default_wall_start() - std::chrono::hours(29 * 24);
+  CoreHarness h([&](const DataHome& home) {
+    ReadyHome(home);
+    WriteZebConf(home, {{"SETUP", "LastBackup", FormatShortDate(last)}});
+    std::filesystem::create_directories(home.backup().parent_path());
+    std::ofstream(home.backup()) << "a file where the backup folder goes";
+  });
+  h.Start();
+  std::filesystem::remove(h.console.logs().error_log_path());
+  std::filesystem::create_directories(h.console.logs().error_log_path());  // refuses every write
+  h.loop().advance(MainWindow::kEnableButtonsInterval);
+  EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning);
+  EXPECT_FALSE(h.ctx().ui.pending_messages().empty());
+}
+
+TEST(StartupTest, AnErrorLogThatCannotBeWrittenFromTheStartStillLetsTheConsoleComeUp) {
+  CoreHarness h([](const DataHome& home) { ReadyHome(home); });
+  std::filesystem::create_directories(h.console.logs().error_log_path());
+  h.Start();
+  h.loop().advance(MainWindow::kEnableButtonsInterval);
+  EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning);
 }
 
 TEST(StartupTest, BackupRunsAtTheEnablingPauseOnlyWhenMoreThan28DaysOld) {
