@@ -5,6 +5,7 @@
 import type { Page } from '@playwright/test';
 
 import { expect, test } from './fixtures/console';
+import { readIni, zebconfPath } from './helpers/home';
 
 test.use({ consoleArgs: ['--demo'] });
 
@@ -108,4 +109,33 @@ test('"Show Quick Template" puts the demo home\'s quick template on the output s
   // The quick template of the demo home is "800x600\Blue Circles\1 MSG.htm".
   await expect.poll(shownUrl).toContain('/Blue%20Circles/');
   await expect(page.getByRole('alertdialog')).toHaveCount(0);
+});
+
+test('"Setup and Options" stores the message display interval and the number of displayed messages', async ({
+  page,
+  zebConsole,
+}) => {
+  await page.goto('/');
+  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
+  const prompt = page.getByRole('dialog', { name: 'Enter Password' });
+  await prompt.getByLabel('Enter Password').fill('KV7Lantro');
+  await prompt.getByRole('button', { name: 'OK' }).click();
+
+  const interval = page.getByLabel('Message Display Interval');
+  const count = page.getByLabel('Number of Displayed Messages');
+  await expect(interval).toHaveValue('1'); // "5" seconds, the default position
+  await expect(count).toHaveValue('5'); // "6" messages
+  await interval.selectOption({ label: '20' });
+  await count.selectOption({ label: '10' });
+
+  const rotation = async () =>
+    (await (await page.request.get('/api/moderation/rotation')).json()) as {
+      interval: { ms: number };
+      displayCount: { count: number };
+    };
+  await expect.poll(async () => (await rotation()).interval.ms).toBe(20_000);
+  await expect.poll(async () => (await rotation()).displayCount.count).toBe(10);
+  const zebconf = readIni(zebconfPath(zebConsole.home));
+  expect(zebconf.SETUP?.MSGInterval).toBe('4');
+  expect(zebconf.SETUP?.NumberDisplayedMSG).toBe('9');
 });

@@ -1,12 +1,14 @@
 import type { ComponentType } from 'preact';
 
 import { InstallModeOption } from './InstallModeOption';
+import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
 
 // The "Setup and Options" tab: one group per option area; each subsystem
 // adds its group with one line below.
 const groups: { key: string; component: ComponentType }[] = [
   { key: 'installmode', component: InstallModeOption },
+  { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },
 ];
 

@@ -3,4 +3,6 @@ export const texts = {
   caption: 'System Setup',
   setupOptionsTab: 'Setup and Options',
   close: 'Close System Setup',
+  messageInterval: 'Message Display Interval',
+  displayCount: 'Number of Displayed Messages',
 };
