@@ -20,8 +20,10 @@ std::deque<MainWindow::Step> MainWindow::FormShowSteps() {
       try {
         body();
       } catch (const std::exception& e) {
-        ctx_.logs.WriteErrorLog(std::string("FormShow - ") + e.what());
-        ctx_.ui.ShowMessage(e.what(), "error");
+        // The error log may be what failed (a full disk): start-up goes on.
+        const std::string text = e.what();
+        ctx_.Guarded("FormShow - ", [&] { ctx_.logs.WriteErrorLog("FormShow - " + text); });
+        ctx_.ui.ShowMessage(text, "error");
       }
     });
   };

@@ -146,8 +146,13 @@ TEST(StartupTest, BackupThatFailsWithTheErrorLogStillEndsTheStartUp) {
   EXPECT_FALSE(h.ctx().ui.pending_messages().empty());
 }
 
+// Steps of FormCreate and FormShow fail (the version file cannot be written)
+// and so does the error log.
 TEST(StartupTest, AnErrorLogThatCannotBeWrittenFromTheStartStillLetsTheConsoleComeUp) {
-  CoreHarness h([](const DataHome& home) { ReadyHome(home); });
+  CoreHarness h([](const DataHome& home) {
+    ReadyHome(home);
+    std::filesystem::create_directories(home.current_version_ini());
+  });
   std::filesystem::create_directories(h.console.logs().error_log_path());
   h.Start();
   h.loop().advance(MainWindow::kEnableButtonsInterval);
