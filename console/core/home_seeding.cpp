@@ -67,7 +67,13 @@ void WriteDemoSettings(const DataHome& home) {
   flag(setting::RunConf, false);
   flag(setting::ATT, true);
   flag(setting::AutoSession, true);
+  // The virtual modem with the framing most GSM modems use, so the modem tab
+  // shows real values rather than the first entry of each list.
   text(setting::ComPort, "virtual");
+  text(setting::BandRate, "115200");
+  text(setting::DataBits, "8");
+  text(setting::Parity, "None");
+  text(setting::StopBits, "1");
   text(setting::MessageTemplate, setting::MessageTemplate.fallback);
   text(setting::QuickTemplate, setting::QuickTemplate.fallback);
   text(setting::VoteTemplate, setting::VoteTemplate.fallback);

@@ -56,6 +56,7 @@ TEST_F(HomeSeedingTest, DemoSettingsAreWrittenOnce) {
   WriteDemoSettings(home_);
   IniFile zebconf(home_.zebconf_ini());
   EXPECT_EQ(zebconf.read("SETUP", "ComPort"), "virtual");
+  EXPECT_EQ(zebconf.read("SETUP", "DataBits"), "8");
   EXPECT_EQ(zebconf.read("SETUP", "AutoSession"), "1");
   EXPECT_EQ(zebconf.read("SETUP", "ATT"), "1");
   EXPECT_EQ(zebconf.read("SETUP", "RunConf"), "0");
