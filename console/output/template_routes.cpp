@@ -15,11 +15,23 @@ Response Answer(const TemplateActionResult& result) {
   return result.ok ? Ok() : Response::error(422, result.message);
 }
 
+// The picker entry that resolves to a remembered template file, so the tab
+// opens on what is set; empty when no registration names that file.
+std::string DescriptionOf(const TemplateManager& t, const std::vector<std::string>& picker, const std::string& file) {
+  if (file.empty()) return {};
+  for (const std::string& description : picker)
+    if (t.registry().Resolve(description) == file) return description;
+  return {};
+}
+
 json TemplatesJson(const Output& output) {
   const StyleSettings& style = output.ctx.settings.style;
-  return {{"lists", output.templates.lists().ToJson()},
+  const TemplateManager& t = output.templates;
+  return {{"lists", t.lists().ToJson()},
           {"message_template", style.MessageTemplate},
           {"quick_template", style.QuickTemplate},
+          {"message_template_description", DescriptionOf(t, t.lists().MessageTemplateCombi, style.MessageTemplate)},
+          {"quick_template_description", DescriptionOf(t, t.lists().QucickTemplateCombo, style.QuickTemplate)},
           {"quick_template_enabled", output.templates.quick_template_enabled()},
           {"bluff_enabled", output.ctx.settings.setup.BluffEnabled}};
 }

@@ -136,6 +136,7 @@ test('the Template Manager sets, registers and removes templates', async ({ page
   await openSystemSetup(page);
   const tab = page.locator('.template-manager');
 
+  await tab.getByLabel('Message Template').selectOption('');
   await tab.getByRole('button', { name: 'Set Template', exact: true }).click();
   await messageBox(page, 'You have not selected anything');
 
@@ -145,6 +146,9 @@ test('the Template Manager sets, registers and removes templates', async ({ page
     .poll(async () => (await (await request.get(`${baseURL}/api/output/current`)).json()).url ?? '', { timeout: 20_000 })
     .toContain('/render/800x600/Blue%20Circles/output.zeb');
   expect(readIni(zebconfPath(zebConsole.home)).STYLE.MessageTemplate).toBe('800x600\\Blue Circles\\1 MSG.htm');
+  // Opened again, the tab shows the template now set.
+  await openSystemSetup(page);
+  await expect(tab.getByLabel('Message Template')).toHaveValue('Blue Circles - 1 Message');
 
   // Load: a file of the templates folder fills "File" and "Description".
   await tab.getByRole('button', { name: 'Open Template' }).click();

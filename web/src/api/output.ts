@@ -32,6 +32,8 @@ export interface Templates {
   lists: TemplateLists;
   message_template: string;
   quick_template: string;
+  message_template_description: string;
+  quick_template_description: string;
   quick_template_enabled: boolean;
   bluff_enabled: boolean;
 }

@@ -75,7 +75,12 @@ export function TemplateManagerTab() {
 
   const reload = () =>
     templates().then(
-      (t) => (state.value = t),
+      (t) => {
+        state.value = t;
+        // The pickers show what is set now, as the operator left it.
+        message.value = t.message_template_description;
+        quick.value = t.quick_template_description;
+      },
       () => {},
     );
   useEffect(() => {
