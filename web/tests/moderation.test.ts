@@ -277,4 +277,11 @@ test('the quick word fields fill the Word Filter tab as they are typed, and an A
   expect(await iniWords('safewords.ini')).toEqual(['class']);
   await closeManager();
   await expect(quickSafe).toHaveValue('');
+
+  // Blanks alone are no word: "Add" leaves them in the field and asks nothing of the console.
+  await quickSafe.fill('   ');
+  await page.locator('.word-field').filter({ has: quickSafe }).getByRole('button').click();
+  await expect(page.getByRole('alertdialog')).toHaveCount(0);
+  await expect(quickSafe).toHaveValue('   ');
+  expect(await iniWords('safewords.ini')).toEqual(['class']);
 });

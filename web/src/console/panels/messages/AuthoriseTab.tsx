@@ -55,7 +55,7 @@ export function AuthoriseTab() {
   };
   const addWord = async (list: WordListName) => {
     const word = quickWords[list].value;
-    if (!word) return;
+    if (!word.trim()) return;
     const done = await runAction(() =>
       list === 'safe' ? moderation.addSafeWord(word) : moderation.addFilteredWord(word),
     );
