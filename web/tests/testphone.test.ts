@@ -56,6 +56,7 @@ test('the test phone box sends an SMS that arrives for authorisation', async ({ 
   await box.getByLabel('Text').fill('Hello from table 4');
   await box.getByRole('button', { name: 'Send to the console' }).click();
   await expect(box.getByLabel('Text')).toHaveValue('');
+  await expect(box).toContainText('Sent — it arrives at the next poll.');
   const awaiting = page.getByRole('table', { name: 'Messages awaiting authorisation' });
   await expect(awaiting.getByRole('row', { name: /Hello from table 4/ })).toBeVisible({ timeout: 30_000 });
 });

@@ -39,7 +39,7 @@ export function TestPhoneBox() {
     const ok = await runAction(async () => (stored = (await testPhone.sms(number.value, text.value)).stored));
     if (!ok) return;
     text.value = '';
-    note.value = stored ? '' : texts.waiting;
+    note.value = stored ? texts.sentNote : texts.waiting;
   };
 
   return (

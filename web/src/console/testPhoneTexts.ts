@@ -6,6 +6,7 @@ export const testPhoneTexts = {
   send: 'Send to the console',
   sent: 'Sent by the console',
   unavailable: 'The test phone works while the serial port "virtual" is in use (System Setup, GSM Modem).',
+  sentNote: 'Sent — it arrives at the next poll.',
   waiting: 'The SMS goes in as soon as the modem is free.',
   show: 'Show test phone',
   hide: 'Hide test phone',
