@@ -60,6 +60,10 @@ test('a word added on the tab masks the next message; removed, it no longer does
 
   const filtered = list(page, 'Filtered Words');
   await expect(filtered.getByRole('columnheader')).toHaveText(['Word', 'Date Added']);
+  // "Add" lines up with the bottom of its field.
+  const fieldBox = await filtered.getByRole('textbox', { name: 'Filtered Word' }).boundingBox();
+  const addBox = await filtered.getByRole('button', { name: 'Add' }).boundingBox();
+  expect(Math.abs(fieldBox!.y + fieldBox!.height - (addBox!.y + addBox!.height))).toBeLessThanOrEqual(1);
   await expect(page.getByRole('checkbox', { name: 'Word Filter Enabled' })).toBeChecked();
   await filtered.getByRole('textbox', { name: 'Filtered Word' }).fill('ass');
   await filtered.getByRole('button', { name: 'Add' }).click();
