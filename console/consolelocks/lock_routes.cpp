@@ -3,6 +3,7 @@
 #include "console/consolelocks/console_locks.h"
 #include "console/core/console_context.h"
 #include "console/core/main_window.h"
+#include "console/server/body_fields.h"
 #include "console/server/browser_session.h"
 #include "console/server/router.h"
 
@@ -10,13 +11,6 @@ namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-std::string TextField(const Request& request, const char* name) {
-  const json& body = request.body;
-  if (!body.is_object() || !body.contains(name) || body[name].is_null()) return {};
-  if (!body[name].is_string()) throw HttpError(400, std::string(name) + " must be a text");
-  return body[name].get<std::string>();
-}
 
 bool BoolField(const Request& request, const char* name) {
   const json& body = request.body;
@@ -49,10 +43,10 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   // OK of the "Enter Password" prompt for a panel: the panel's right for
   // this browser session.
   router.add(Method::Post, "/api/locks/unlock", [&](const Request& request) {
-    const auto purpose = ParsePromptPurpose(TextField(request, "purpose"));
+    const auto purpose = ParsePromptPurpose(Text(request, "purpose"));
     if (!purpose || (*purpose != PromptPurpose::kManagersPanel && *purpose != PromptPurpose::kSystemPanel))
       return Response::error(400, "purpose must be ManagersPanel or SystemPanel");
-    if (!locks.Accepts(*purpose, TextField(request, "password")))
+    if (!locks.Accepts(*purpose, Text(request, "password")))
       return Response::error(403, std::string(kIncorrectPassword));
     request.browser_session().grant(std::string(RightOf(*purpose)));
     return Response::json({{"ok", true}, {"rights", RightsJson(request.browser_session())}});
@@ -60,7 +54,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
 
   // Leaving a guarded panel locks it again for this browser session.
   router.add(Method::Post, "/api/locks/lock", [&](const Request& request) {
-    const std::string panel = TextField(request, "panel");
+    const std::string panel = Text(request, "panel");
     if (panel == kManagerRight || panel == kSystemRight)
       request.browser_session().revoke(panel);
     else if (panel == "all")
@@ -73,7 +67,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   // "Password Locked" of the slideshow scheduler.
   router.add(Method::Post, "/api/locks/slideshow", [&](const Request& request) {
     const bool locked = BoolField(request, "locked");
-    if (!locks.SetSlideShowLock(TextField(request, "password"), locked))
+    if (!locks.SetSlideShowLock(Text(request, "password"), locked))
       return Response::json({{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}},
                             403);
     ctx.notifier.Changed("locks");
@@ -83,7 +77,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   auto change = [&](OperatorPassword which) {
     return [&, which](const Request& request) {
       try {
-        locks.ChangePassword(which, TextField(request, "new_password"), TextField(request, "confirm_password"));
+        locks.ChangePassword(which, Text(request, "new_password"), Text(request, "confirm_password"));
       } catch (const PasswordChangeError& e) {
         return Response::error(400, e.what());
       }

@@ -223,7 +223,7 @@ int ConsoleApp::Run() {
   server_options.static_root = FindWebRoot(options_.web_root, options_.program);
   server_options.check_login = [this](const std::string& password) { return locks_->CheckLogin(password); };
   server_options.log_error = [this](const std::string& text) {
-    ctx_->Guarded("HttpServer - ", [&] { logs_->WriteErrorLog("HttpServer - " + text); });
+    ctx_->LogError("HttpServer - " + text);
   };
   server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
   server_->start();
@@ -241,7 +241,7 @@ int ConsoleApp::Run() {
   });
   main_window_->Start();
   // What a handler let escape is logged and the night goes on.
-  loop_.set_error_reporter([this](std::string_view text) { logs_->WriteErrorLog("EventLoop - " + std::string(text)); });
+  loop_.set_error_reporter([this](std::string_view text) { ctx_->LogError("EventLoop - " + std::string(text)); });
   loop_.run();
   return 0;
 }

@@ -18,14 +18,18 @@ bool ConsoleContext::Guarded(std::string_view prefix, const std::function<void()
   }
   // The guard must hold when the error log cannot be written either (a full
   // disk is what often made body fail).
-  try {
-    logs.WriteErrorLog(failure);
-  } catch (const std::exception& e) {
-    std::cerr << failure << " (error log: " << e.what() << ")" << std::endl;
-  } catch (...) {
-    std::cerr << failure << std::endl;
-  }
+  LogError(failure);
   return false;
+}
+
+void ConsoleContext::LogError(const std::string& text) {
+  try {
+    logs.WriteErrorLog(text);
+  } catch (const std::exception& e) {
+    std::cerr << text << " (error log: " << e.what() << ")" << std::endl;
+  } catch (...) {
+    std::cerr << text << std::endl;
+  }
 }
 
 }  // namespace zeb

@@ -83,6 +83,10 @@ struct ConsoleContext {
   // program goes on. Returns false when body threw.
   bool Guarded(std::string_view prefix, const std::function<void()>& body);
 
+  // Writes text to the error log and never throws: when the log cannot be
+  // written either (a full disk), the text goes to standard error.
+  void LogError(const std::string& text);
+
   // Calls the collaborator when present.
   void RefreshCounts() {
     if (with.counts) with.counts->RefreshCounts();

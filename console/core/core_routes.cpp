@@ -6,6 +6,7 @@
 #include "console/core/console_context.h"
 #include "console/core/main_window.h"
 #include "console/core/terms_dialog.h"
+#include "console/server/body_fields.h"
 #include "console/server/browser_session.h"
 #include "console/server/router.h"
 
@@ -13,13 +14,6 @@ namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-std::string TextField(const Request& request, const char* name) {
-  const json& body = request.body;
-  if (!body.is_object() || !body.contains(name) || body[name].is_null()) return {};
-  if (!body[name].is_string()) throw HttpError(400, std::string(name) + " must be a text");
-  return body[name].get<std::string>();
-}
 
 json SessionJson(const ConsoleContext& ctx, MainWindow& main_window) {
   return {{"name", ctx.session.name},
@@ -82,7 +76,7 @@ void RegisterCoreRoutes(Router& router, ConsoleContext& ctx, MainWindow& main_wi
              [&](const Request&) { return Response::json(SessionJson(ctx, main_window)); });
   router.add(Method::Post, "/api/session", [&](const Request& request) {
     try {
-      main_window.session_dialog().Set(TextField(request, "name"), TextField(request, "choice"));
+      main_window.session_dialog().Set(Text(request, "name"), Text(request, "choice"));
     } catch (const SessionDialogError& e) {
       return Response::error(400, e.what());
     } catch (const FileError& e) {
@@ -91,7 +85,7 @@ void RegisterCoreRoutes(Router& router, ConsoleContext& ctx, MainWindow& main_wi
     return Response::json(SessionJson(ctx, main_window));
   });
   router.add(Method::Post, "/api/session/remove", [&](const Request& request) {
-    const std::string name = TextField(request, "name");
+    const std::string name = Text(request, "name");
     if (name.empty()) return Response::error(400, "Select the session name to remove");
     try {
       main_window.session_dialog().Remove(name);

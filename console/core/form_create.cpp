@@ -24,7 +24,7 @@ std::deque<MainWindow::Step> MainWindow::FormCreateSteps() {
       } catch (const std::exception& e) {
         // The error log may be what failed (a full disk): the window still comes up.
         const std::string text = e.what();
-        ctx_.Guarded("FormCreate - ", [&] { ctx_.logs.WriteErrorLog("FormCreate - " + text); });
+        ctx_.LogError("FormCreate - " + text);
         ctx_.ui.ShowMessage(text, "error");
         progress_.Finish();
         Then({[this] { Then(FormShowSteps()); }});

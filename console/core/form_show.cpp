@@ -22,7 +22,7 @@ std::deque<MainWindow::Step> MainWindow::FormShowSteps() {
       } catch (const std::exception& e) {
         // The error log may be what failed (a full disk): start-up goes on.
         const std::string text = e.what();
-        ctx_.Guarded("FormShow - ", [&] { ctx_.logs.WriteErrorLog("FormShow - " + text); });
+        ctx_.LogError("FormShow - " + text);
         ctx_.ui.ShowMessage(text, "error");
       }
     });

@@ -25,7 +25,7 @@ void MainWindow::EnableButtonsTimerTimer() {
     } catch (const std::exception& e) {
       // A full disk may refuse the error log as well; start-up still ends.
       const std::string text = e.what();
-      ctx_.Guarded("MakeBackup - ", [&] { ctx_.logs.WriteErrorLog("MakeBackup - " + text); });
+      ctx_.LogError("MakeBackup - " + text);
       ctx_.ui.ShowMessage(text, "error");
     }
   }

@@ -5,6 +5,7 @@
 #include "common/files/file_io.h"
 
 #include "console/gsm/sms_grid.h"
+#include "console/server/body_fields.h"
 
 namespace zeb {
 namespace {
@@ -18,26 +19,16 @@ json ListJson(const List& list) {
   return out;
 }
 
-std::string TextField(const json& body, const char* name) {
-  if (!body.contains(name) || body[name].is_null()) return {};
-  if (!body[name].is_string()) throw HttpError(400, std::string("\"") + name + "\" must be text");
-  return body[name].get<std::string>();
-}
-
 SerialForm FormFrom(const Request& request) {
-  const json& body = request.body;
-  if (!body.is_object()) throw HttpError(400, "send the serial settings as a JSON object");
+  if (!request.body.is_object()) throw HttpError(400, "send the serial settings as a JSON object");
   SerialForm form;
-  form.port = TextField(body, "port");
-  form.speed = TextField(body, "speed");
-  form.data_bits = TextField(body, "data_bits");
-  form.parity = TextField(body, "parity");
-  form.stop_bits = TextField(body, "stop_bits");
-  form.number = TextField(body, "number");
-  if (body.contains("pin_check")) {
-    if (!body["pin_check"].is_boolean()) throw HttpError(400, "\"pin_check\" must be true or false");
-    form.pin_check = body["pin_check"].get<bool>();
-  }
+  form.port = Text(request, "port");
+  form.speed = Text(request, "speed");
+  form.data_bits = Text(request, "data_bits");
+  form.parity = Text(request, "parity");
+  form.stop_bits = Text(request, "stop_bits");
+  form.number = Text(request, "number");
+  if (BodyField(request, "pin_check")) form.pin_check = Flag(request, "pin_check");
   return form;
 }
 

@@ -84,7 +84,7 @@ TEST_F(GsmRoutesTest, SaveAnswersTheNewStateAndRefusesBadInput) {
 
   const std::pair<nlohmann::json, std::string> bad[] = {
       {nlohmann::json::array(), "JSON object"},
-      {{{"port", 5}}, "\"port\" must be text"},
+      {{{"port", 5}}, "port must be a text"},
       {Form("/dev/ttyS9"), "is not a serial port of the list"},
       {With("speed", "1234"), "is not a speed of the list"},
       {With("number", "07 abc"), "cannot hold letters"},

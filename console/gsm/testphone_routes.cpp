@@ -2,18 +2,12 @@
 
 #include "console/gsm/get_txt_msg.h"
 #include "console/gsm/gsm_routes.h"
+#include "console/server/body_fields.h"
 
 namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-std::string TextField(const json& body, const char* name) {
-  if (!body.is_object() || !body.contains(name) || !body[name].is_string()) {
-    throw HttpError(400, std::string("\"") + name + "\" must be given as text");
-  }
-  return body[name].get<std::string>();
-}
 
 template <typename Body>
 Response Answer(Body&& body) {
@@ -32,8 +26,8 @@ void RegisterTestPhoneRoutes(Router& router, TestPhone& phone) {
   });
 
   router.add(Method::Post, "/api/testphone/sms", [&](const Request& request) {
-    const std::string number = TextField(request.body, "number");
-    const std::string text = TextField(request.body, "text");
+    const std::string number = RequiredText(request, "number");
+    const std::string text = RequiredText(request, "text");
     return Answer([&] { return Response::json({{"stored", phone.ReceiveSms(number, text)}}); });
   });
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "console/server/body_fields.h"
+
 namespace zeb {
 namespace {
 
@@ -19,12 +21,6 @@ json FilterJson(const WordFilter& filter) {
   return {{"enabled", filter.enabled()},
           {"filtered", ListJson(filter.filtered_words())},
           {"safe", ListJson(filter.safe_words())}};
-}
-
-std::string WordFrom(const Request& request) {
-  const json word = request.body.is_object() ? request.body.value("word", json()) : json();
-  if (!word.is_string()) throw HttpError(400, "word must be a text");
-  return word.get<std::string>();
 }
 
 // Runs an edit; a word the list cannot hold is the operator's mistake.
@@ -48,7 +44,7 @@ void RegisterWordFilterRoutes(Router& router, WordFilter& filter) {
     router.add(
         Method::Post, path,
         [&filter, action](const Request& request) {
-          const std::string word = WordFrom(request);
+          const std::string word = RequiredText(request, "word");
           RunEdit([&] { (filter.*action)(word); });
           return Response::json(FilterJson(filter));
         },

@@ -4,13 +4,12 @@
 #include "console/moderation/display_times.h"
 #include "console/moderation/moderation.h"
 #include "console/moderation/moderation_routes.h"
-#include "console/moderation/route_fields.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace moderation_routes;
 using nlohmann::json;
 
 json PickersJson(Moderation& m) {
@@ -36,7 +35,7 @@ json PickersJson(Moderation& m) {
 template <typename Set>
 Response SetPosition(Moderation& m, const Request& request, Set set) {
   try {
-    set(PositionField(request));
+    set(static_cast<int>(WholeNumber(request, "position")));
   } catch (const std::out_of_range&) {
     throw HttpError(400, "position is outside the list");
   }
@@ -53,9 +52,9 @@ void RegisterDisplayRoutes(Router& router, Moderation& m) {
     return Response::json({{"rows", rows}});
   });
   router.add(Method::Post, "/api/moderation/displayed/delete", [&m](const Request& request) {
-    if (!m.rotation.DeleteMsg(IdField(request)))
+    if (!m.rotation.DeleteMsg(WholeNumber(request, "id")))
       return Response::error(404, "The message is no longer on the screen list");
-    return Ok();
+    return OkResponse();
   });
 
   router.add(Method::Get, "/api/moderation/rotation", [&m](const Request&) { return Response::json(PickersJson(m)); });

@@ -3,13 +3,12 @@
 #include <stdexcept>
 
 #include "console/moderation/moderation.h"
-#include "console/moderation/route_fields.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace moderation_routes;
 using nlohmann::json;
 
 json MessageRows(const std::vector<Row>& rows) {
@@ -24,7 +23,7 @@ json MessageRows(const std::vector<Row>& rows) {
 
 Response Answer(ModerationQueue::Outcome outcome) {
   if (outcome == ModerationQueue::Outcome::kNoSelection) return Response::error(422, std::string(kSelectMessageFirst));
-  return Ok();
+  return OkResponse();
 }
 
 }  // namespace
@@ -40,16 +39,16 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
   });
 
   router.add(Method::Post, "/api/moderation/authorise", [&m](const Request& request) {
-    return Answer(m.queue.Authorise(IdField(request), OptionalText(request, "text")));
+    return Answer(m.queue.Authorise(WholeNumber(request, "id"), OptionalText(request, "text")));
   });
   router.add(Method::Post, "/api/moderation/disregard",
-             [&m](const Request& request) { return Answer(m.queue.Disregard(IdField(request))); });
+             [&m](const Request& request) { return Answer(m.queue.Disregard(WholeNumber(request, "id"))); });
   router.add(Method::Post, "/api/moderation/ban",
-             [&m](const Request& request) { return Answer(m.queue.BanUser(IdField(request))); });
+             [&m](const Request& request) { return Answer(m.queue.BanUser(WholeNumber(request, "id"))); });
   router.add(Method::Post, "/api/moderation/stack/delete", [&m](const Request& request) {
-    if (!m.queue.DeleteStackMessage(IdField(request)))
+    if (!m.queue.DeleteStackMessage(WholeNumber(request, "id")))
       return Response::error(404, "The message is no longer in the message stack");
-    return Ok();
+    return OkResponse();
   });
 
   const auto add_word = [&m](bool safe) {
@@ -62,7 +61,7 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
         throw HttpError(400, error.what());  // a word the list file cannot hold
       }
       if (!running) return Response::error(503, "The word filter is not running");
-      return Ok();
+      return OkResponse();
     };
   };
   router.add(Method::Post, "/api/moderation/safe-word", add_word(true));

@@ -2,13 +2,12 @@
 
 #include "console/moderation/moderation.h"
 #include "console/moderation/moderation_routes.h"
-#include "console/moderation/route_fields.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace moderation_routes;
 using nlohmann::json;
 
 json QuickMessagesJson(const QuickMessages& quick) {

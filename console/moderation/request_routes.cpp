@@ -1,13 +1,12 @@
 #include "console/moderation/history_export.h"
 #include "console/moderation/moderation.h"
 #include "console/moderation/moderation_routes.h"
-#include "console/moderation/route_fields.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace moderation_routes;
 using nlohmann::json;
 
 json ListJson(const RequestLists& lists, RequestListKind kind) {
@@ -28,7 +27,7 @@ void RegisterRequestRoutes(Router& router, Moderation& m) {
     RequestListKind kind;
     if (!RequestListFromName(Text(request, "list"), kind))
       throw HttpError(400, "list must be birthday, request or private");
-    const nlohmann::json* ids = Field(request, "ids");
+    const nlohmann::json* ids = BodyField(request, "ids");
     if (!ids || !ids->is_array()) throw HttpError(400, "ids must be a list of whole numbers");
     std::vector<std::uint64_t> chosen;
     for (const auto& id : *ids) {

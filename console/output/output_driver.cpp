@@ -103,11 +103,7 @@ void OutputDriver::UpdateHTML() {
 // A failing render (a read-only folder, a full disk) is logged every time and
 // told to the operator once, not at every tick.
 void OutputDriver::ReportWriteError(const std::string& text) {
-  try {
-    ctx_.logs.WriteErrorLog("UpdateHTML - " + text);
-  } catch (const std::exception&) {
-    // A full disk refuses the error log too; the operator is still told below.
-  }
+  ctx_.LogError("UpdateHTML - " + text);  // holds when the disk refuses the log too
   if (text == last_error_) return;
   last_error_ = text;
   ctx_.ui.ShowMessage(text, "error");

@@ -2,13 +2,12 @@
 
 #include "console/output/output.h"
 #include "console/output/output_files.h"
-#include "console/output/route_body.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace output_routes;
 
 CelebrationChoice::Header HeaderChoice(const std::string& header) {
   using H = CelebrationChoice::Header;
@@ -27,29 +26,29 @@ void RegisterQuickImageRoutes(Router& router, Output& output) {
   router.add(Method::Get, "/api/quickimages",
              [&quick](const Request&) { return Response::json({{"buttons", quick.ButtonsJson()}}); });
   router.add(Method::Post, "/api/quickimages/show", [&quick](const Request& request) {
-    const std::int64_t button = NumberField(request, "button");
+    const std::int64_t button = WholeNumber(request, "button");
     if (button < 1 || button > 9) throw HttpError(400, "button must be 1 to 9");
     if (button == 3) throw HttpError(400, "button 3 opens the celebration panel");
     if (!quick.buttons()[static_cast<std::size_t>(button - 1)].visible) throw HttpError(409, "Not Used");
     quick.ShowQuickImg(static_cast<int>(button));
-    return Ok();
+    return OkResponse();
   });
   router.add(Method::Post, "/api/quickimages/celebration", [&quick](const Request& request) {
     CelebrationChoice choice;
-    choice.header = HeaderChoice(TextField(request, "header"));
-    choice.other = TextField(request, "other");
-    choice.message = TextField(request, "message");
+    choice.header = HeaderChoice(Text(request, "header"));
+    choice.other = Text(request, "other");
+    choice.message = Text(request, "message");
     quick.ShowCelebration(choice);
-    return Ok();
+    return OkResponse();
   });
 
   // "Send To Video Cloth File" on the displayed-messages grid.
   router.add(Method::Post, "/api/output/videocloth", [&output](const Request& request) {
     const auto row = output.ctx.db.query_one("SELECT User, Msg FROM Messages WHERE id = ? AND State = 'Authorised'",
-                                             NumberField(request, "id"));
+                                             WholeNumber(request, "id"));
     if (!row) return Response::error(404, "The message is no longer on the screen list");
     WriteVideoClothFile(output.ctx.home, (*row)["User"].as_text(), (*row)["Msg"].as_text());
-    return Ok();
+    return OkResponse();
   });
 }
 

@@ -1,18 +1,17 @@
 #include "console/output/output_routes.h"
 
 #include "console/output/output.h"
-#include "console/output/route_body.h"
+#include "console/server/body_fields.h"
 #include "console/server/router.h"
 
 namespace zeb {
 namespace {
 
-using namespace output_routes;
 using nlohmann::json;
 
 // A refusal is the console's own message box text.
 Response Answer(const TemplateActionResult& result) {
-  return result.ok ? Ok() : Response::error(422, result.message);
+  return result.ok ? OkResponse() : Response::error(422, result.message);
 }
 
 // The picker entry that resolves to a remembered template file, so the tab
@@ -53,36 +52,36 @@ void RegisterTemplateRoutes(Router& router, Output& output) {
       Method::Post, "/api/templates/load",
       [&t](const Request& request) {
         LoadedTemplate loaded;
-        const TemplateActionResult result = t.Load(TextField(request, "path"), loaded);
+        const TemplateActionResult result = t.Load(Text(request, "path"), loaded);
         if (!result.ok) return Answer(result);
         return Response::json({{"file", loaded.file}, {"description", loaded.description}});
       },
       system);
   router.add(
       Method::Post, "/api/templates/set",
-      [&t](const Request& request) { return Answer(t.SetTemplate(TextField(request, "description"))); }, system);
+      [&t](const Request& request) { return Answer(t.SetTemplate(Text(request, "description"))); }, system);
   router.add(
       Method::Post, "/api/templates/set-quick",
-      [&t](const Request& request) { return Answer(t.SetQuickTemplate(TextField(request, "description"))); }, system);
+      [&t](const Request& request) { return Answer(t.SetQuickTemplate(Text(request, "description"))); }, system);
   router.add(
       Method::Post, "/api/templates/add",
       [&t](const Request& request) {
-        return Answer(t.Add(TextField(request, "file"), TextField(request, "description"), TextField(request, "type")));
+        return Answer(t.Add(Text(request, "file"), Text(request, "description"), Text(request, "type")));
       },
       system);
   router.add(
       Method::Post, "/api/templates/remove",
-      [&t](const Request& request) { return Answer(t.Remove(TextField(request, "description"))); }, system);
+      [&t](const Request& request) { return Answer(t.Remove(Text(request, "description"))); }, system);
 
   // Toolbar and File menu.
   router.add(Method::Post, "/api/output/show-messages", [&t](const Request&) {
     t.ShowMessages();
-    return Ok();
+    return OkResponse();
   });
   router.add(Method::Post, "/api/output/show-quick-template", [&t](const Request&) {
     if (!t.quick_template_enabled()) return Response::error(409, "No quick template is set");
     t.ShowQuickTemplate();
-    return Ok();
+    return OkResponse();
   });
 }
 
