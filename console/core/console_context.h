@@ -22,7 +22,7 @@
 #include "console/core/collaborators.h"
 #include "console/core/console_ui.h"
 #include "console/core/setup_options.h"
-#include "console/moderation/displayed_messages.h"
+#include "console/core/displayed_messages.h"
 
 namespace zeb {
 

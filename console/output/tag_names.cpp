@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "console/moderation/displayed_messages.h"
+#include "console/core/displayed_messages.h"
 
 namespace zeb {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/moderation/displayed_messages.h"
+#include "console/core/displayed_messages.h"
 #include "console/output/html_tags.h"
 
 namespace zeb {

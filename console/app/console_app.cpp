@@ -1,4 +1,4 @@
-#include "console/core/console_app.h"
+#include "console/app/console_app.h"
 
 #include <csignal>
 #include <iostream>

@@ -1,10 +1,10 @@
-// zebconsole: the venue console. See console/core/console_app.h.
+// zebconsole: the venue console. See console/app/console_app.h.
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "console/consolelocks/password_hash.h"
-#include "console/core/console_app.h"
+#include "console/app/console_app.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--hash-password") {
