@@ -111,7 +111,6 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
     .evaluate((bar) => Promise.all(bar.getAnimations().map((animation) => animation.finished)));
   const shot = await output.screenshot({ path: testInfo.outputPath('voting-results.png') });
   await testInfo.attach('results screen', { body: shot, contentType: 'image/png' });
-  await output.close();
 
   // Draw a winner among the voters of A and text them.
   await panelButton(page, 'Voting').click();
@@ -151,6 +150,23 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
       { timeout: 45_000 },
     )
     .toMatch(new RegExp(`^USER\\d+ Well done! ${code}$`));
+
+  // The 16:9 template reads the answers inside a script: the quote in answer
+  // B stays inside its string.
+  await page.getByRole('tab', { name: 'Voting Setup' }).click();
+  await setup.getByLabel('Template').selectOption('Blue Circles HD - 8 Votes');
+  await setup.getByRole('button', { name: 'Set Vote' }).click();
+  await expect(result(page, 'A')).toHaveText('0%');
+  await page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Show Voting Results' }).click();
+  await expect(screen.locator('html[data-answers="3"]')).toHaveCount(1, { timeout: 30_000 });
+  await expect(screen.locator('.pct').first()).toHaveText('67%');
+  await screen
+    .locator('.bar')
+    .first()
+    .evaluate((bar) => Promise.all(bar.getAnimations().map((animation) => animation.finished)));
+  const wide = await output.screenshot({ path: testInfo.outputPath('voting-results-hd.png') });
+  await testInfo.attach('results screen, 16:9', { body: wide, contentType: 'image/png' });
+  await output.close();
 });
 
 test('with prize sending off the draw controls are disabled and the notice shows', async ({ page }) => {
