@@ -154,9 +154,12 @@ CREATE INDEX ChatBlockedUsersPair ON ChatBlockedUsers (UserNumber, BlockedNumber
       fmt::arg("manager_slideshow", yes_no("ManagerSlideShowAccess")));
 }
 
+// Version 2: a vote is looked up by its number before it is recorded.
+constexpr const char* kVersion2 = "CREATE INDEX VotesUserNumber ON Votes (UserNumber);";
+
 // Step i brings a file from version i to version i + 1. Append only.
 const std::vector<std::string>& migration_steps() {
-  static const std::vector<std::string> steps = {version1()};
+  static const std::vector<std::string> steps = {version1(), kVersion2};
   return steps;
 }
 

@@ -49,6 +49,18 @@ TEST_F(SchemaTest, CreatedOnceAndKeptOnReopen) {
   EXPECT_EQ(db.query("SELECT * FROM VoteSetup").size(), 1u);
 }
 
+TEST_F(SchemaTest, AVersionOneFileGetsTheVoteNumberIndex) {
+  {
+    Database db(file);
+    db.execute_script("DROP INDEX VotesUserNumber; PRAGMA user_version = 1");
+    db.execute("INSERT INTO Votes (UserNumber, A) VALUES ('123', 1)");
+  }
+  Database db(file);
+  EXPECT_EQ(db.schema_version(), 2);
+  EXPECT_TRUE(db.query_one("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'VotesUserNumber'"));
+  EXPECT_EQ(db.query("SELECT * FROM Votes").size(), 1u);
+}
+
 TEST_F(SchemaTest, NewerFileIsRefused) {
   {
     Database db(file);

@@ -16,6 +16,8 @@
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
+#include "console/app/vote_dispatch.h"
+#include "console/voting/voting_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -194,6 +196,12 @@ void ConsoleApp::BuildSubsystems() {
   output_->Install();
   output_->WatchOutputTicks(moderation_->rotation);
   output_->HookLifecycle(hooks_);
+
+  // ==== voting and prize draws (console/voting) ====
+  voting_ = std::make_unique<VotingAndDraws>(ctx);
+  RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
+  output_->driver.set_vote_source(&voting_->voting);
+  gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -214,6 +222,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== output ====
   RegisterAllOutputRoutes(router_, *output_, FindWebRoot(options_.web_root, options_.program));
+
+  // ==== voting and prize draws ====
+  RegisterVotingRoutes(router_, *voting_);
 }
 
 int ConsoleApp::Run() {

@@ -46,6 +46,7 @@
 #include "console/gsm/test_phone.h"
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
+#include "console/voting/voting_and_draws.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -125,6 +126,8 @@ class ConsoleApp {
   std::unique_ptr<Moderation> moderation_;
   // output:
   std::unique_ptr<Output> output_;
+  // voting and prize draws:
+  std::unique_ptr<VotingAndDraws> voting_;
 };
 
 }  // namespace zeb

@@ -1,8 +1,8 @@
 // The values the template tags read, gathered for one expansion, and the
 // provider interfaces through which other subsystems supply theirs: the
-// voting subsystem implements VoteTagSource; the picture and slideshow
-// subsystems set PictureFields through the output driver. Until a provider
-// exists the tags give empty texts, zero and false.
+// voting subsystem implements VoteTagSource (console/core/vote_display.h);
+// the picture and slideshow subsystems set PictureFields through the output
+// driver. Until a provider exists the tags give empty texts, zero and false.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -12,29 +12,10 @@
 #include <string_view>
 
 #include "console/core/displayed_messages.h"
+#include "console/core/vote_display.h"
 #include "console/output/html_tags.h"
 
 namespace zeb {
-
-// The vote display state the vote tags read (letters A to Z at 0 to 25).
-struct VoteTagValues {
-  std::string VoteQuestion;
-  std::array<std::string, 26> AnswerLabels;  // the letter, ") " and the answer
-  std::string AnswerArray;                    // "\"A) ...\",\"B) ...\""
-  std::string VoteTotalText;
-  std::array<double, 26> VoteScores{};        // percentages
-  bool VoteResultsShown = false;
-  // The answer field of the current VoteSetup row is neither null nor blank.
-  std::array<bool, 26> AnswerInUse{};
-};
-
-// Implemented by the voting subsystem. Asked at most once per expansion, the
-// first time a vote tag is met.
-class VoteTagSource {
- public:
-  virtual ~VoteTagSource() = default;
-  virtual VoteTagValues CurrentVoteValues() = 0;
-};
 
 // The picture display fields (files as full paths, "\" or "/" separators).
 struct PictureFields {

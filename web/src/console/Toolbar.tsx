@@ -5,8 +5,9 @@ import { FileMenu } from './FileMenu';
 import { panels } from './panels/registry';
 import { texts } from './texts';
 
-// The toolbar: the File menu, one button per work panel, and the product
-// label (which opens the about window once that is registered as "About").
+// The toolbar: the File menu, one button per work panel, the screen
+// commands, and the product label (which opens the about window once that
+// is registered as "About").
 export function Toolbar() {
   const about = actionFor('About');
   return (
@@ -26,6 +27,21 @@ export function Toolbar() {
             {panel.caption}
           </button>
         ))}
+      </nav>
+      <nav class="command-buttons" aria-label="Commands">
+        {[texts.menu.showVoting, texts.menu.showVotingResults].map((caption) => {
+          const action = actionFor(caption);
+          return (
+            <button
+              key={caption}
+              type="button"
+              disabled={!toolbarEnabled.value || !action}
+              onClick={() => action && void perform(action)}
+            >
+              {caption}
+            </button>
+          );
+        })}
       </nav>
       <span class="product" onClick={about ? () => void perform(about) : undefined}>
         {texts.product}

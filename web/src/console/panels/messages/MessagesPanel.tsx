@@ -6,6 +6,8 @@ import { DisplayedTab } from './DisplayedTab';
 import { HistoryTab } from './HistoryTab';
 import { counts, startModerationUpdates } from './moderationStore';
 import { OperatorMessagesTab } from './OperatorMessagesTab';
+import { PrizePickerTab } from '../voting/PrizePickerTab';
+import { texts as votingTexts } from '../voting/texts';
 import { ScreenMessagesTab } from './ScreenMessagesTab';
 import { StackTab } from './StackTab';
 import { TabStrip } from './TabStrip';
@@ -33,6 +35,7 @@ export function MessagesPanel() {
           { key: 'screen', caption: texts.tabs.screenMessages, content: <ScreenMessagesTab /> },
           { key: 'operator', caption: captions?.operator ?? texts.tabs.operator, content: <OperatorMessagesTab /> },
           { key: 'history', caption: texts.tabs.history, content: <HistoryTab /> },
+          { key: 'prize', caption: votingTexts.tabs.prize, content: <PrizePickerTab /> },
         ]}
       />
     </div>

@@ -3,6 +3,7 @@ import type { ComponentType } from 'preact';
 import { InstallModeOption } from './InstallModeOption';
 import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
+import { SystemMessageDisplays } from '../voting/VotingOptions';
 
 // The "Setup and Options" tab: one group per option area; each subsystem
 // adds its group with one line below.
@@ -10,6 +11,7 @@ const groups: { key: string; component: ComponentType }[] = [
   { key: 'installmode', component: InstallModeOption },
   { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },
+  { key: 'systemmessagedisplays', component: SystemMessageDisplays },
 ];
 
 export function SetupOptionsTab() {

@@ -9,6 +9,8 @@ import { serialTexts } from './serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
 import { SmsGridsTab } from './SmsGridsTab';
 import { texts } from './texts';
+import { texts as votingTexts } from '../voting/texts';
+import { GeneralOptionsTab } from '../voting/VotingOptions';
 
 // The System Setup panel: one tab per setup area; each subsystem adds its
 // tab with one line below.
@@ -17,6 +19,7 @@ const tabs: TabEntry[] = [
   { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
   { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
   { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
+  { key: 'generaloptions', caption: votingTexts.options.generalTab, content: <GeneralOptionsTab /> },
 ];
 
 export function SystemPanel() {
