@@ -295,5 +295,22 @@ TEST(ProcessMessageTest, ABurstInOneMillisecondKeepsEveryLogLine) {
             static_cast<std::size_t>(2 * kBurst));
 }
 
+TEST(ProcessMessageTest, TheGuestTotalFollowsTheRowsAsGuestsComeAndGo) {
+  IntakeTestConsole console;
+  console.AddGuest(kPhone);
+  console.AddGuest(kPhone);  // an import left two rows of one number
+  struct Step {
+    const char* phone;
+    const char* text;
+  };
+  const Step steps[] = {{"+447700900002", "hi"},   {kPhone, "stop"},    {"+447700900003", "hello"},
+                        {"+447700900002", "STOP"}, {kPhone, "I'm back"}, {"+447700900009", "stop"}};
+  for (const Step& s : steps) {
+    console.intake.ProcessMessage(s.phone, s.text, kTime);
+    EXPECT_EQ(console.ctx().counters.UserCount, console.Count("SELECT COUNT(*) FROM Numbers")) << s.text;
+  }
+  EXPECT_EQ(console.ctx().ui.Label("info"), "Total Users: 2");
+}
+
 }  // namespace
 }  // namespace zeb
