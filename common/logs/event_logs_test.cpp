@@ -60,7 +60,7 @@ TEST_F(EventLogsTest, SwitchedOffLogsCreateNoFiles) {
 }
 
 TEST_F(EventLogsTest, EveryEntryOfOneMillisecondIsKeptInOrderAndAppended) {
-  EventLogs logs = Make({.event_log = true, .gsm_log = true});
+  EventLogs logs = Make({.event_log = true});
   logs.WriteEventLog("first");
   const auto inode = InodeOf(logs.event_log_path());
   for (const char* text : {"second", "third"}) logs.WriteEventLog(text);

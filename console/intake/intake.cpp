@@ -6,17 +6,9 @@
 
 namespace zeb {
 
-bool IsChatKind(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::kJoinChat:
-    case MessageKind::kLeaveChat:
-    case MessageKind::kChat:
-    case MessageKind::kBlockChat:
-    case MessageKind::kUnBlockChat: return true;
-    default: return false;
-  }
-}
+namespace {
 
+// Why a message that was not taken is in the dropped-SMS log.
 std::string_view DropReason(Dispatched outcome) {
   switch (outcome) {
     case Dispatched::kDeclined: return "declined";
@@ -26,6 +18,19 @@ std::string_view DropReason(Dispatched outcome) {
     case Dispatched::kEndsHere: break;
   }
   return {};
+}
+
+}  // namespace
+
+bool IsChatKind(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::kJoinChat:
+    case MessageKind::kLeaveChat:
+    case MessageKind::kChat:
+    case MessageKind::kBlockChat:
+    case MessageKind::kUnBlockChat: return true;
+    default: return false;
+  }
 }
 
 bool NeedsAttention(MessageKind kind) {

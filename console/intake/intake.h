@@ -99,8 +99,5 @@ class Intake {
 bool IsChatKind(MessageKind kind);
 // True for the kinds that set the attention flag.
 bool NeedsAttention(MessageKind kind);
-// Why a message that was not taken is in the dropped-SMS log; empty for
-// kTaken and kEndsHere.
-std::string_view DropReason(Dispatched outcome);
 
 }  // namespace zeb
