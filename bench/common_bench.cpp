@@ -1,5 +1,6 @@
 // Rates of the shared file and text code: single-key settings writes, log
-// appends (and what they would cost as whole-file rewrites), date formatting.
+// appends (one millisecond apart and in a burst within one millisecond, and
+// what they would cost as whole-file rewrites), date formatting.
 // Prints rates; not a test.
 #include <chrono>
 #include <cstdio>
@@ -59,6 +60,13 @@ int main() {
   });
   const auto log_entries = zeb::IniFile(logs.event_log_path()).keys("EventLog").size();
   std::printf("Event log appends:                      %10.0f /s (%zu entries)\n", log_rate, log_entries);
+
+  // A burst in one millisecond: numbered keys, so every entry is kept and
+  // still appended.
+  const double burst_rate = Rate(1.0, [&](long long) { logs.WriteEventLog("process_message"); });
+  const auto burst_entries = zeb::IniFile(logs.event_log_path()).keys("EventLog").size() - log_entries;
+  std::printf("Event log, burst in one millisecond:    %10.0f /s (%zu entries kept, %.2f of the rate above)\n",
+              burst_rate, burst_entries, burst_rate / log_rate);
 
   // The same log file grown further by whole-file rewrites, for the ratio.
   zeb::IniFile rewritten(logs.event_log_path());

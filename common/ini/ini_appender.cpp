@@ -30,6 +30,14 @@ bool IniAppender::can_append(std::string_view section, std::string_view key) con
   return current_stamp(now) && now == stamp_;
 }
 
+bool IniAppender::has_key(std::string_view section, std::string_view key) {
+  if (!known_) learn_file();
+  FileStamp now;
+  if (known_ && last_section_ == Fold(Trim(section)) && current_stamp(now) && now == stamp_)
+    return last_section_keys_.contains(Fold(Trim(key)));
+  return file_.has_key(section, key);
+}
+
 void IniAppender::write(std::string_view section, std::string_view key, std::string_view value) {
   CheckIniEntry(section, key, value);
   if (!known_) learn_file();

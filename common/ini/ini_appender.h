@@ -31,6 +31,11 @@ class IniAppender {
   // Same contract as IniFile::write.
   void write(std::string_view section, std::string_view key, std::string_view value);
 
+  // True when the section holds the key. O(1) while the section is the
+  // file's last and nobody else has touched the file; otherwise the file is
+  // read.
+  bool has_key(std::string_view section, std::string_view key);
+
   // How many writes took the O(1) path (for tests and the benchmark).
   long long fast_writes() const { return fast_writes_; }
 

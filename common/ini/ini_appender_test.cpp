@@ -86,5 +86,19 @@ TEST(IniAppenderTest, NoticesChangesMadeByOthers) {
   EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\na=again\r\nb=changed\r\nc=3\r\n\r\n");
 }
 
+TEST(IniAppenderTest, HasKeySeesTheFileAsItIsNow) {
+  testing::TempFolder folder;
+  const fs::path path = folder / "log.ini";
+  std::ofstream(path, std::ios::binary) << "[Log]\r\nearlier run = x\r\n[Other]\r\nz=1\r\n";
+  IniAppender appender(path);
+  EXPECT_TRUE(appender.has_key("LOG", " Earlier Run"));  // not the last section: read from the file
+  EXPECT_FALSE(appender.has_key("Log", "a"));
+  appender.write("Other", "a", "1");
+  EXPECT_TRUE(appender.has_key("other", "A"));
+  EXPECT_FALSE(appender.has_key("Log", "a"));
+  IniFile(path).write("Other", "b", "2");  // another writer
+  EXPECT_TRUE(appender.has_key("Other", "b"));
+}
+
 }  // namespace
 }  // namespace zeb

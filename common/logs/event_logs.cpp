@@ -25,6 +25,14 @@ std::string OnOneLine(std::string_view text) {
 
 std::string EntryValue(std::string_view text) { return " " + OnOneLine(text); }
 
+// The time key with " #n" after the time and before the key's trailing
+// blanks; the first entry of a millisecond keeps the plain key.
+std::string NumberedKey(const std::string& time_key, int number) {
+  if (number <= 1) return time_key;
+  const std::size_t end = time_key.find_last_not_of(' ') + 1;
+  return time_key.substr(0, end) + " #" + std::to_string(number) + time_key.substr(end);
+}
+
 }  // namespace
 
 std::string RemoveLineFeedCarriageReturnPairs(std::string_view text) {
@@ -50,9 +58,16 @@ EventLogs::EventLogs(std::filesystem::path logs_folder, std::string session_stam
 
 EventLogs::~EventLogs() = default;
 
-IniAppender& EventLogs::appender(std::unique_ptr<IniAppender>& slot, std::string_view suffix) {
-  if (!slot) slot = std::make_unique<IniAppender>(logs_folder_ / (session_stamp_ + std::string(suffix)));
-  return *slot;
+void EventLogs::Write(LogFile& log, const std::string& time_key, std::string_view value) {
+  if (!log.appender)
+    log.appender = std::make_unique<IniAppender>(logs_folder_ / (session_stamp_ + std::string(log.suffix)));
+  // Counting on from the last entry keeps a burst in one millisecond O(1)
+  // per entry; the look-up also catches a key from before a clock step back.
+  int number = time_key == log.last_time_key ? log.last_number + 1 : 1;
+  while (log.appender->has_key(log.section, NumberedKey(time_key, number))) ++number;
+  log.appender->write(log.section, NumberedKey(time_key, number), value);
+  log.last_time_key = time_key;
+  log.last_number = number;
 }
 
 std::string EventLogs::versioned_key() const {
@@ -60,26 +75,28 @@ std::string EventLogs::versioned_key() const {
 }
 
 bool EventLogs::WriteErrorLog(std::string_view text) {
-  appender(error_log_, kErrorLogSuffix)
-      .write(kErrorLogSection, FormatDateTime(kErrorLogKeyFormat, clock_.wall_now()),
-             EntryValue(RemoveLineFeedCarriageReturnPairs(text)));
+  Write(error_log_, FormatDateTime(kErrorLogKeyFormat, clock_.wall_now()),
+        EntryValue(RemoveLineFeedCarriageReturnPairs(text)));
   return true;
 }
 
 bool EventLogs::WriteEventLog(std::string_view text) {
-  if (switches_.event_log) appender(event_log_, kEventLogSuffix).write(kEventLogSection, versioned_key(), EntryValue(text));
+  if (switches_.event_log) Write(event_log_, versioned_key(), EntryValue(text));
   return true;
 }
 
 bool EventLogs::WriteGSMLog(std::string_view text) {
-  if (switches_.gsm_log) appender(gsm_log_, kGsmLogSuffix).write(kGsmLogSection, versioned_key(), EntryValue(text));
+  if (switches_.gsm_log) Write(gsm_log_, versioned_key(), EntryValue(text));
   return true;
+}
+
+void EventLogs::WriteDroppedSmsLog(std::string_view text) {
+  Write(dropped_sms_log_, FormatDateTime(kErrorLogKeyFormat, clock_.wall_now()), EntryValue(text));
 }
 
 bool EventLogs::WriteMessageLog(const std::string& message_line) {
   if (seen_lines_.contains(message_line)) return false;
-  appender(message_log_, kMessageLogSuffix)
-      .write(kMessageLogSection, FormatDateTime(kMessageLogKeyFormat, clock_.wall_now()), OnOneLine(message_line));
+  Write(message_log_, FormatDateTime(kMessageLogKeyFormat, clock_.wall_now()), OnOneLine(message_line));
   seen_lines_.insert(message_line);
   history_.push_back(message_line);
   if (history_listener_) history_listener_(history_);
@@ -97,6 +114,9 @@ std::filesystem::path EventLogs::event_log_path() const { return logs_folder_ / 
 std::filesystem::path EventLogs::gsm_log_path() const { return logs_folder_ / (session_stamp_ + std::string(kGsmLogSuffix)); }
 std::filesystem::path EventLogs::message_log_path() const {
   return logs_folder_ / (session_stamp_ + std::string(kMessageLogSuffix));
+}
+std::filesystem::path EventLogs::dropped_sms_log_path() const {
+  return logs_folder_ / (session_stamp_ + std::string(kDroppedSmsLogSuffix));
 }
 
 }  // namespace zeb

@@ -1,15 +1,19 @@
-// The four logs of one run of the console, INI files in the Logs folder named
+// The logs of one run of the console, INI files in the Logs folder named
 // after the session stamp: the error log (always), the event log and the GSM
-// log (switches EventLog and GSMLog) and the message log of every new screen
-// message line, plus the run's message history list.
+// log (switches EventLog and GSMLog), the message log of every new screen
+// message line, and the dropped-SMS log (always) of every SMS that was read
+// and deleted from the modem without anything being made of it; plus the
+// run's message history list.
 //
-// Every entry is one key under a key made of the current time (from the
-// loop's wall clock), so two entries of one log in the same millisecond leave
-// only the second. A log that cannot be written throws FileError to the
-// caller; the error log never logs its own failure. Line breaks that remain
-// in a text after the error log's own rule are written as the two characters
-// "\r" / "\n", so one entry is always one line and a text cannot forge keys
-// or sections.
+// Every entry is one key made of the current time (from the loop's wall
+// clock). A key is unique within its file: the second and later entries of
+// one millisecond get " #2", " #3", ... after the time, so a reader that
+// parses the time at the start of the key still reads it, and an entry is
+// always an append, never a rewrite of the file. A log that cannot be
+// written throws FileError to the caller; the error log never logs its own
+// failure. Line breaks that remain in a text after the error log's own rule
+// are written as the two characters "\r" / "\n", so one entry is always one
+// line and a text cannot forge keys or sections.
 //
 // REQUIRES: loop thread only (workers hand their texts over first).
 #pragma once
@@ -31,10 +35,12 @@ inline constexpr std::string_view kErrorLogSuffix = " - Error Log.ini";
 inline constexpr std::string_view kEventLogSuffix = " - Event_Log.ini";
 inline constexpr std::string_view kGsmLogSuffix = " - GSM_Log.ini";
 inline constexpr std::string_view kMessageLogSuffix = " - Message Log.ini";
+inline constexpr std::string_view kDroppedSmsLogSuffix = " - Dropped SMS Log.ini";
 inline constexpr std::string_view kErrorLogSection = "ErrorLog";
 inline constexpr std::string_view kEventLogSection = "EventLog";
 inline constexpr std::string_view kGsmLogSection = "GSMLog";
 inline constexpr std::string_view kMessageLogSection = "MessageHistory";
+inline constexpr std::string_view kDroppedSmsLogSection = "DroppedSMS";
 inline constexpr std::string_view kErrorLogKeyFormat = "ddd dd mmm - hh:nn:ss:zzz am/pm ";
 inline constexpr std::string_view kEventLogTimeFormat = "ddd dd mmm - hh:nn:ss:zzz";
 inline constexpr std::string_view kMessageLogKeyFormat = "ddd dd mmm yy - h:nn:ss:zzz am/pm  ";
@@ -70,6 +76,8 @@ class EventLogs {
   // False when the line was already written in this run; otherwise writes
   // it, adds it to the history list and returns true.
   bool WriteMessageLog(const std::string& message_line);
+  // Always written; keyed as the error log. Throws FileError.
+  void WriteDroppedSmsLog(std::string_view text);
 
   // The message lines of this run, in order.
   const std::vector<std::string>& message_history() const { return history_; }
@@ -82,9 +90,18 @@ class EventLogs {
   std::filesystem::path event_log_path() const;
   std::filesystem::path gsm_log_path() const;
   std::filesystem::path message_log_path() const;
+  std::filesystem::path dropped_sms_log_path() const;
 
  private:
-  IniAppender& appender(std::unique_ptr<IniAppender>& slot, std::string_view suffix);
+  // One log file, opened at its first entry.
+  struct LogFile {
+    std::string_view suffix, section;
+    std::unique_ptr<IniAppender> appender;
+    std::string last_time_key;  // of the last entry
+    int last_number = 0;        // 1 for a key without " #n"
+  };
+  // Writes value under time_key, numbered when the file holds it already.
+  void Write(LogFile& log, const std::string& time_key, std::string_view value);
   std::string versioned_key() const;
 
   std::filesystem::path logs_folder_;
@@ -92,7 +109,11 @@ class EventLogs {
   std::string version_;
   Switches switches_;
   EventLoop& clock_;
-  std::unique_ptr<IniAppender> error_log_, event_log_, gsm_log_, message_log_;
+  LogFile error_log_{kErrorLogSuffix, kErrorLogSection};
+  LogFile event_log_{kEventLogSuffix, kEventLogSection};
+  LogFile gsm_log_{kGsmLogSuffix, kGsmLogSection};
+  LogFile message_log_{kMessageLogSuffix, kMessageLogSection};
+  LogFile dropped_sms_log_{kDroppedSmsLogSuffix, kDroppedSmsLogSection};
   std::unordered_set<std::string> seen_lines_;
   std::vector<std::string> history_;
   HistoryListener history_listener_;

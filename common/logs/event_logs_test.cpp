@@ -1,6 +1,7 @@
 #include "common/logs/event_logs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/db/testing/temp_folder.h"
 #include "common/loop/virtual_event_loop.h"
@@ -17,6 +18,10 @@ class EventLogsTest : public ::testing::Test {
  protected:
   EventLogs Make(EventLogs::Switches switches) { return EventLogs(folder_.path(), kStamp, "4.0.0.1", switches, loop_); }
   std::string Read(const fs::path& path) const { return ReadFileIfExists(path).value_or("<missing>"); }
+  static ino_t InodeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
 
   testing::TempFolder folder_;
   VirtualEventLoop loop_;  // starts Friday 7 March 2014, 21:05:00.000
@@ -29,6 +34,7 @@ TEST_F(EventLogsTest, FileNamesSectionsAndKeys) {
   EXPECT_TRUE(logs.WriteEventLog("AddMsg"));
   EXPECT_TRUE(logs.WriteGSMLog("thread started"));
   EXPECT_TRUE(logs.WriteMessageLog("Sam: hello - 21:05"));
+  logs.WriteDroppedSmsLog("DoVote - no handler - +447700900001 - b");
 
   EXPECT_EQ(logs.error_log_path(), folder_ / "2014-Mar-07-Friday-21-05 - Error Log.ini");
   EXPECT_EQ(Read(logs.error_log_path()), "[ErrorLog]\r\nFri 07 Mar - 09:05:01:042 pm = AddMsg - disk full\r\n");
@@ -38,6 +44,8 @@ TEST_F(EventLogsTest, FileNamesSectionsAndKeys) {
             "[GSMLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:01:042 = thread started\r\n");
   EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05 - Message Log.ini"),
             "[MessageHistory]\r\nFri 07 Mar 14 - 9:05:01:042 pm  =Sam: hello - 21:05\r\n");
+  EXPECT_EQ(Read(folder_ / "2014-Mar-07-Friday-21-05 - Dropped SMS Log.ini"),
+            "[DroppedSMS]\r\nFri 07 Mar - 09:05:01:042 pm = DoVote - no handler - +447700900001 - b\r\n");
 }
 
 TEST_F(EventLogsTest, SwitchedOffLogsCreateNoFiles) {
@@ -51,15 +59,45 @@ TEST_F(EventLogsTest, SwitchedOffLogsCreateNoFiles) {
   EXPECT_FALSE(fs::exists(logs.gsm_log_path()));
 }
 
-TEST_F(EventLogsTest, EntriesInOneMillisecondLeaveOnlyTheSecond) {
+TEST_F(EventLogsTest, EveryEntryOfOneMillisecondIsKeptInOrderAndAppended) {
   EventLogs logs = Make({.event_log = true});
   logs.WriteEventLog("first");
-  logs.WriteEventLog("second");
+  const auto inode = InodeOf(logs.event_log_path());
+  for (const char* text : {"second", "third"}) logs.WriteEventLog(text);
+  for (int i = 0; i < 3; ++i) logs.WriteMessageLog("Sam: hi " + std::to_string(i) + " - 21:05");
   loop_.advance(milliseconds(1));
-  logs.WriteEventLog("third");
+  logs.WriteEventLog("next");
+
   EXPECT_EQ(Read(logs.event_log_path()),
-            "[EventLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:00:000 = second\r\n"
-            "4.0.0.1 - Fri 07 Mar - 21:05:00:001 = third\r\n");
+            "[EventLog]\r\n4.0.0.1 - Fri 07 Mar - 21:05:00:000 = first\r\n"
+            "4.0.0.1 - Fri 07 Mar - 21:05:00:000 #2 = second\r\n"
+            "4.0.0.1 - Fri 07 Mar - 21:05:00:000 #3 = third\r\n"
+            "4.0.0.1 - Fri 07 Mar - 21:05:00:001 = next\r\n");
+  EXPECT_EQ(InodeOf(logs.event_log_path()), inode) << "appended, not rewritten";
+  // An INI reader sees distinct keys whose time part is the usual one.
+  const auto entries = IniFile(logs.message_log_path()).entries("MessageHistory");
+  ASSERT_EQ(entries.size(), 3u);
+  const std::string prefix = "Fri 07 Mar 14 - 9:05:00:000 pm";
+  EXPECT_EQ(entries[0], (IniFile::Entry{prefix, "Sam: hi 0 - 21:05"}));
+  EXPECT_EQ(entries[1], (IniFile::Entry{prefix + " #2", "Sam: hi 1 - 21:05"}));
+  EXPECT_EQ(entries[2], (IniFile::Entry{prefix + " #3", "Sam: hi 2 - 21:05"}));
+  // The repeat check and the history still see each line once.
+  EXPECT_FALSE(logs.WriteMessageLog("Sam: hi 1 - 21:05"));
+  EXPECT_EQ(logs.message_history().size(), 3u);
+}
+
+TEST_F(EventLogsTest, ASecondRunInTheSameMinuteKeepsTheFirstRunsEntries) {
+  // Both runs share the files: the session stamp is to the minute.
+  Make({}).WriteErrorLog("first run");
+  VirtualEventLoop same_start;
+  EventLogs second(folder_.path(), kStamp, "4.0.0.1", {}, same_start);
+  second.WriteErrorLog("second run");
+  second.WriteErrorLog("second run again");
+  const auto entries = IniFile(second.error_log_path()).entries("ErrorLog");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0], (IniFile::Entry{"Fri 07 Mar - 09:05:00:000 pm", "first run"}));
+  EXPECT_EQ(entries[1], (IniFile::Entry{"Fri 07 Mar - 09:05:00:000 pm #2", "second run"}));
+  EXPECT_EQ(entries[2], (IniFile::Entry{"Fri 07 Mar - 09:05:00:000 pm #3", "second run again"}));
 }
 
 TEST_F(EventLogsTest, ErrorLogRemovesLineFeedCarriageReturnPairs) {

@@ -6,6 +6,22 @@
 
 namespace zeb {
 
+namespace {
+
+// Why a message that was not taken is in the dropped-SMS log.
+std::string_view DropReason(Dispatched outcome) {
+  switch (outcome) {
+    case Dispatched::kDeclined: return "declined";
+    case Dispatched::kFailed: return "failed";
+    case Dispatched::kNoHandler: return "no handler";
+    case Dispatched::kTaken:
+    case Dispatched::kEndsHere: break;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool IsChatKind(MessageKind kind) {
   switch (kind) {
     case MessageKind::kJoinChat:
@@ -25,8 +41,7 @@ bool NeedsAttention(MessageKind kind) {
 Intake::Intake(ConsoleContext& ctx)
     : ctx_(ctx), filter_(ctx.home, ctx.loop, ctx.notifier), users_(ctx, filter_), messages_(ctx, users_) {
   dispatch_.Set(MessageKind::kMsg, [this](const IncomingMessage& m) {
-    messages_.AddMsg(m.stored_number, m.text, m.time_text);
-    return false;
+    return messages_.TryAddMsg(m.stored_number, m.text, m.time_text) ? Dispatched::kTaken : Dispatched::kFailed;
   });
   dispatch_.Set(MessageKind::kSetName, [this](const IncomingMessage& m) {
     users_.SetUserName(m.stored_number, m.text);
@@ -62,9 +77,10 @@ void Intake::ProcessMessage(const std::string& number, const std::string& text, 
 void Intake::Handle(const std::string& number, const std::string& text, const std::string& time_text,
                     bool& refresh) {
   const WallTime started = ctx_.loop.wall_now();
+  const std::string trimmed_number(TrimText(number));
   IncomingMessage message;
   message.text = CleanMessageText(text);
-  message.stored_number = EncodeStoredText(TrimText(number));
+  message.stored_number = EncodeStoredText(trimmed_number);
   message.time_text = time_text;
 
   if (!seen_lines_.insert(message.stored_number + ": " + message.text + " - " + time_text).second) return;
@@ -82,25 +98,48 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
   });
   // A failed registration must not let an unwanted word reach the screen.
   if (!filtered && filter_.enabled()) message.text = filter_.FilterText(message.text);
-  if (banned) return;
 
   const Classification classification =
       ClassifyMessage(message.text, {.join_group = ctx_.settings.setup.JoinGroup,
                                      .leave_group = ctx_.settings.setup.LeaveGroup,
                                      .active_tags = active_tags_});
-  bool ends_here = false;
-  ctx_.Guarded(kDealWithTaskLog, [&] { ends_here = Dispatch(classification, std::move(message)); });
-  if (ends_here) {
+  const auto drop = [&](std::string_view why) { RecordDropped(classification.kind, why, trimmed_number, text); };
+  if (banned) {
+    drop("banned sender");
+    return;
+  }
+  // Nothing to show, and a row that no action could remove.
+  if (classification.kind == MessageKind::kMsg && TrimText(message.text).empty()) {
+    drop("empty after cleaning");
+    return;
+  }
+
+  Dispatched outcome = Dispatched::kDeclined;
+  std::string_view dropped_because = "chat not active";
+  if (!IsChatKind(classification.kind) || chat_active_) {
+    outcome = Dispatched::kFailed;  // unless the handler returns
+    ctx_.Guarded(kDealWithTaskLog, [&] { outcome = Dispatch(classification, std::move(message)); });
+    dropped_because = DropReason(outcome);
+  }
+  if (outcome == Dispatched::kEndsHere) {
     refresh = false;
     return;
   }
+  if (outcome != Dispatched::kTaken) drop(dropped_because);
   ctx_.ui.SetAttention(NeedsAttention(classification.kind));
 }
 
-bool Intake::Dispatch(const Classification& classification, IncomingMessage message) {
-  if (IsChatKind(classification.kind) && !chat_active_) return false;
+Dispatched Intake::Dispatch(const Classification& classification, IncomingMessage message) {
   message.tag_word = classification.tag_word;
   return dispatch_.Dispatch(classification.kind, message);
+}
+
+void Intake::RecordDropped(MessageKind kind, std::string_view why, const std::string& number,
+                           const std::string& text) {
+  ctx_.Guarded(kProcessMessageLog, [&] {
+    ctx_.logs.WriteDroppedSmsLog(std::string(KindName(kind)) + " - " + std::string(why) + " - " + number + " - " +
+                                 text);
+  });
 }
 
 }  // namespace zeb

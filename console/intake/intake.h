@@ -14,6 +14,11 @@
 //   8. classify and dispatch (guarded: "process_message - Deal with task  -
 //      "); the chat kinds only while the chat is active;
 //   9. a tag whose reply limit is reached ends here;
+//      a message that nothing took (banned sender, an empty "msg", a kind
+//      without a handler, a chat kind while the chat is off, a handler that
+//      declined or failed) is recorded in the dropped-SMS log, since the
+//      poller deletes it from the modem; a banned sender's and an empty
+//      message end here, leaving the attention flag;
 //   10. the attention flag: set for "msg", "Birthday", "Request" and
 //      "Private", cleared for every other kind;
 //   11. refresh the counts.
@@ -75,8 +80,9 @@ class Intake {
 
  private:
   void Handle(const std::string& number, const std::string& text, const std::string& time_text, bool& refresh);
-  // True when processing ends with the dispatch (step 9).
-  bool Dispatch(const Classification& classification, IncomingMessage message);
+  Dispatched Dispatch(const Classification& classification, IncomingMessage message);
+  // The dropped-SMS log entry: kind, why, the number and the text as read.
+  void RecordDropped(MessageKind kind, std::string_view why, const std::string& number, const std::string& text);
 
   ConsoleContext& ctx_;
   WordFilter filter_;

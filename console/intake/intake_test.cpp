@@ -190,26 +190,126 @@ TEST(ProcessMessageTest, AFailingRegistrationIsLoggedAndTheTextStillFiltered) {
   EXPECT_NE(lines[0].find("= process_message - Add to DB  - disk I/O error"), std::string::npos) << lines[0];
 }
 
-TEST(ProcessMessageTest, AFailingHandlerIsLoggedAndTheNextMessageIsHandled) {
+TEST(ProcessMessageTest, AFailingHandlerIsLoggedAndRecordedAndTheNextMessageIsHandled) {
   IntakeTestConsole console;
   console.intake.dispatch().Set(MessageKind::kDoVote,
                                 [](const IncomingMessage&) -> bool { throw std::runtime_error("vote table locked"); });
   console.intake.ProcessMessage(kPhone, "b", kTime);
   console.intake.ProcessMessage(kPhone, "hello", kTime);
   EXPECT_EQ(LastMsg(console), "hello");
+  console.db().execute_script(
+      "CREATE TRIGGER NoInsert BEFORE INSERT ON Messages BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  console.intake.ProcessMessage(kPhone, "lost?", kTime);
+
   const auto lines = console.ErrorLogLines();
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("= process_message - Deal with task  - vote table locked"), std::string::npos)
       << lines[0];
+  EXPECT_NE(lines[1].find("= AddMsg - disk full"), std::string::npos) << lines[1];
+  EXPECT_EQ(console.DroppedSms(), (std::vector<std::string>{"DoVote - failed - +447700900001 - b",
+                                                            "msg - failed - +447700900001 - lost?"}));
 }
 
-TEST(ProcessMessageTest, AKindWithoutAHandlerHasNoFurtherEffect) {
+TEST(ProcessMessageTest, EveryMessageThatNothingTookIsRecordedWithItsKind) {
   IntakeTestConsole console;
-  console.intake.ProcessMessage(kPhone, "JoinGroup football", kTime);
-  console.intake.ProcessMessage(kPhone, "b", kTime);
-  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 0);
-  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Numbers"), 1);
+  console.AddGuest("+447700900002", "Ban");
+  console.db().execute("UPDATE Numbers SET Banned = 1");
+  console.intake.dispatch().Set(MessageKind::kBirthday,
+                                [](const IncomingMessage&) { return Dispatched::kDeclined; });
+  struct Case {
+    const char* phone;
+    const char* text;
+    const char* record;  // nullptr: taken, not recorded
+  };
+  const Case cases[] = {
+      {kPhone, "x", "DoVote - no handler - +447700900001 - x"},
+      {kPhone, "Vote b", "DoVote - no handler - +447700900001 - Vote b"},
+      {kPhone, "JoinGroup football", "joingroup - no handler - +447700900001 - JoinGroup football"},
+      {kPhone, "user5 hi", "Chat - chat not active - +447700900001 - user5 hi"},
+      {kPhone, "Birthday Al", "Birthday - declined - +447700900001 - Birthday Al"},
+      {" +447700900002 ", "hello", "msg - banned sender - +447700900002 - hello"},
+      {kPhone, "hello", nullptr},
+      {kPhone, "name Bob", nullptr},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    console.intake.ProcessMessage(c.phone, c.text, kTime);
+    if (c.record) expected.push_back(c.record);
+  }
+  console.intake.set_chat_active(true);
+  console.intake.ProcessMessage(kPhone, "user5 hi", "01/02/2024 21:01:00");
+  expected.push_back("Chat - no handler - +447700900001 - user5 hi");
+
+  EXPECT_EQ(console.DroppedSms(), expected);
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 1);
+  // The message log and its history hold screen messages only.
+  EXPECT_EQ(console.logs().message_history().size(), 1u);
   EXPECT_TRUE(console.ErrorLogLines().empty());
+}
+
+TEST(ProcessMessageTest, ATextEmptyAfterCleaningIsRecordedNotStored) {
+  IntakeTestConsole console;
+  struct Case {
+    const char* text;
+    bool attention_before;
+  };
+  const Case cases[] = {{"exec", true}, {"EXEC ';", false}, {" \\ ", true}, {"", false}};
+  int refreshes = console.counts.calls;
+  int minute = 0;
+  for (const Case& c : cases) {
+    console.ctx().ui.SetAttention(c.attention_before);
+    // Each at its own time: "exec" and "" are the same text once cleaned.
+    console.intake.ProcessMessage(kPhone, c.text, "01/02/2024 21:0" + std::to_string(minute++) + ":00");
+    EXPECT_EQ(console.ctx().ui.attention(), c.attention_before) << c.text;
+    EXPECT_GT(console.counts.calls, refreshes) << c.text;
+    refreshes = console.counts.calls;
+  }
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 0);
+  EXPECT_TRUE(console.Guest(kPhone).has_value()) << "the sender is still registered";
+  EXPECT_EQ(console.DroppedSms(), (std::vector<std::string>{"msg - empty after cleaning - +447700900001 - exec",
+                                                            "msg - empty after cleaning - +447700900001 - EXEC ';",
+                                                            "msg - empty after cleaning - +447700900001 -  \\",
+                                                            "msg - empty after cleaning - +447700900001 -"}));
+  EXPECT_TRUE(console.logs().message_history().empty());
+}
+
+TEST(ProcessMessageTest, ABurstInOneMillisecondKeepsEveryLogLine) {
+  IntakeTestConsole console(
+      [](const DataHome& home) { std::ofstream(home.zebconf_ini()) << "[SETUP]\r\nRunConf=0\r\nEventLog=1\r\n"; });
+  constexpr int kBurst = 20;
+  for (int i = 0; i < kBurst; ++i)
+    console.intake.ProcessMessage("+4477009001" + std::to_string(10 + i), "hi " + std::to_string(i), kTime);
+  console.intake.ProcessMessage("+447700900110", "hi 0", kTime);  // read again
+
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), kBurst);
+  const auto& history = console.logs().message_history();
+  const auto lines = IniFile(console.logs().message_log_path()).entries(kMessageLogSection);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBurst));
+  ASSERT_EQ(history.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(history[i], "USER" + std::to_string(i + 1) + ": hi " + std::to_string(i) + " - " + kTime);
+    EXPECT_EQ(lines[i].second, history[i]);
+  }
+  // "process_message" and "AddMsg" of each message; the repeat stops before either.
+  EXPECT_EQ(IniFile(console.logs().event_log_path()).keys(kEventLogSection).size(),
+            static_cast<std::size_t>(2 * kBurst));
+}
+
+TEST(ProcessMessageTest, TheGuestTotalFollowsTheRowsAsGuestsComeAndGo) {
+  IntakeTestConsole console;
+  console.AddGuest(kPhone);
+  console.AddGuest(kPhone);  // an import left two rows of one number
+  struct Step {
+    const char* phone;
+    const char* text;
+  };
+  const Step steps[] = {{"+447700900002", "hi"},   {kPhone, "stop"},    {"+447700900003", "hello"},
+                        {"+447700900002", "STOP"}, {kPhone, "I'm back"}, {"+447700900009", "stop"}};
+  for (const Step& s : steps) {
+    console.intake.ProcessMessage(s.phone, s.text, kTime);
+    EXPECT_EQ(console.ctx().counters.UserCount, console.Count("SELECT COUNT(*) FROM Numbers")) << s.text;
+  }
+  EXPECT_EQ(console.ctx().ui.Label("info"), "Total Users: 2");
 }
 
 }  // namespace

@@ -8,8 +8,12 @@ namespace zeb {
 MessageStore::MessageStore(ConsoleContext& ctx, UserRegistry& users) : ctx_(ctx), users_(users) {}
 
 void MessageStore::AddMsg(const std::string& sender, const std::string& text, const std::string& time_text) {
+  TryAddMsg(sender, text, time_text);
+}
+
+bool MessageStore::TryAddMsg(const std::string& sender, const std::string& text, const std::string& time_text) {
   if (ctx_.logs.event_log_enabled()) ctx_.logs.WriteEventLog("AddMsg");
-  ctx_.Guarded("AddMsg - ", [&] {
+  const bool stored = ctx_.Guarded("AddMsg - ", [&] {
     const UserRegistry::SenderDetails details = users_.Describe(sender);
     if (!ctx_.logs.WriteMessageLog(details.name + ": " + text + " - " + time_text)) return;
     const bool pseudo_sender = sender == kOperatorSender || sender == kChatSystemSender;
@@ -24,6 +28,7 @@ void MessageStore::AddMsg(const std::string& sender, const std::string& text, co
     bubble_tracker_ = bubble_tracker_ == 1 ? 0 : 1;
   });
   ctx_.RefreshCounts();
+  return stored;
 }
 
 }  // namespace zeb

@@ -26,6 +26,9 @@ class MessageStore final : public MessageSink {
   // Stores the message unless its line was seen before, then refreshes the
   // counts. A failure is logged ("AddMsg - "); the row is then not stored.
   void AddMsg(const std::string& sender, const std::string& text, const std::string& time_text) override;
+  // AddMsg, answering false when the row could not be stored (a failure,
+  // already logged); a line seen before counts as stored.
+  bool TryAddMsg(const std::string& sender, const std::string& text, const std::string& time_text);
 
   // The value the next stored row gets.
   int bubble_tracker() const { return bubble_tracker_; }

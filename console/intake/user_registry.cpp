@@ -33,10 +33,12 @@ void UserRegistry::RegisterSender(const std::string& stored_number, WallTime sta
     ctx_.db.execute(
         "INSERT INTO Numbers (UserNumber, SessionName, Joined, LastUsed, Banned) VALUES (?, ?, ?, ?, ?)",
         stored_number, ctx_.session.name, joined, joined, false);
+    // Counted once at start-up and kept as rows come and go: a COUNT(*) per
+    // new guest grows with the table.
+    ++ctx_.counters.UserCount;
+    ++ctx_.counters.SessionNewUsers;
     const std::int64_t id = ctx_.db.last_insert_id();
     ctx_.db.execute("UPDATE Numbers SET ScreenName = ? WHERE ID = ?", DefaultScreenName(id), id);
-    ++ctx_.counters.SessionNewUsers;
-    ctx_.counters.UserCount = static_cast<int>(ctx_.db.query_one("SELECT COUNT(*) FROM Numbers")->at(0).as_int());
     ctx_.notifier.Changed("users");
     ctx_.RefreshCounts();
   }
@@ -49,10 +51,10 @@ bool UserRegistry::IsBanned(const std::string& stored_number) {
 }
 
 void UserRegistry::OptOut(const std::string& stored_number) {
-  ctx_.db.execute("DELETE FROM Numbers WHERE UserNumber = ?", stored_number);
+  // An import may have left two rows of one number: all of them go.
+  const std::int64_t removed = ctx_.db.execute("DELETE FROM Numbers WHERE UserNumber = ?", stored_number);
+  ctx_.counters.UserCount -= static_cast<int>(removed);
   ctx_.db.execute("DELETE FROM UserGroups WHERE UserNumber = ?", stored_number);
-  // The total would otherwise count the guest until the next new one.
-  ctx_.counters.UserCount = static_cast<int>(ctx_.db.query_one("SELECT COUNT(*) FROM Numbers")->at(0).as_int());
   ctx_.notifier.Changed("users");
   ctx_.notifier.Changed("groups");
   ShowTotalUsers();

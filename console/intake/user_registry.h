@@ -5,6 +5,10 @@
 // (named by OperatorName) and "ChatSys" (named by ChatSystemName), which
 // have no row. The operator's own edits of guests belong to users/.
 //
+// The guest total (ctx.counters.UserCount) is counted once at start-up and
+// then kept by whatever adds or removes Numbers rows, here by RegisterSender
+// and OptOut; it is never recounted per message.
+//
 // REQUIRES: loop thread; ctx and filter outlive the registry.
 #pragma once
 

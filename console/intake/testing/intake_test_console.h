@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/encoder/stored_text.h"
 #include "console/intake/intake.h"
@@ -30,11 +31,20 @@ class IntakeTestConsole : public TestConsole {
   }
   // The newest Messages row.
   std::optional<Row> LastMessage() { return db().query_one("SELECT * FROM Messages ORDER BY id DESC LIMIT 1"); }
-  // A guest row as an import or an earlier run left it.
+  // A guest row as an import or an earlier run left it, counted in the
+  // guest total as start-up counts it.
   std::int64_t AddGuest(const std::string& phone, std::optional<std::string> name = std::nullopt) {
     db().execute("INSERT INTO Numbers (UserNumber, ScreenName, Joined, LastUsed) VALUES (?, ?, ?, ?)",
                  EncodeStoredText(phone), name, "2024-01-01 20:00:00.000", "2024-01-01 20:00:00.000");
+    ++ctx().counters.UserCount;
     return db().last_insert_id();
+  }
+  // The values of this run's dropped-SMS log, in file order.
+  std::vector<std::string> DroppedSms() {
+    std::vector<std::string> values;
+    for (auto& [key, value] : IniFile(logs().dropped_sms_log_path()).entries(kDroppedSmsLogSection))
+      values.push_back(std::move(value));
+    return values;
   }
 
   Intake intake;
