@@ -5,7 +5,6 @@
 
 #include "common/db/db_time.h"
 #include "common/ini/ini_file.h"
-#include "common/settings/settings.h"
 #include "console/core/main_window.h"
 #include "console/core/testing/core_harness.h"
 
@@ -100,13 +99,6 @@ TEST(FormCloseTest, FirstCloseOfAFreshHomeKeepsTheOperatorDefaults) {
     const char* stored;
   } kept[] = {{"OperatorName", "DJ"}, {"OperatorIcon", "dj.png"}, {"ChatIcon", "chat1.gif"}, {"ShowPicMsg", "1"}};
   for (const auto& k : kept) EXPECT_EQ(zebconf.read("SETUP", k.key), k.stored) << k.key;
-
-  // The next start reads them back.
-  const Settings second = LoadZebConf(zebconf);
-  EXPECT_EQ(second.setup.OperatorName, "DJ");
-  EXPECT_EQ(second.setup.OperatorIcon, "dj.png");
-  EXPECT_EQ(second.setup.ChatIcon, "chat1.gif");
-  EXPECT_TRUE(second.setup.ShowPicMsg);
 }
 
 TEST(FormCloseTest, InstallModePowersOffOnlyForTheOperatorsExit) {

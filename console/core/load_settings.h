@@ -1,8 +1,8 @@
 // The load step of start-up: the Setup and ChatSetup rows, then every key of
 // "zebconf.ini" into the settings record, moving the start-up splash from
 // 55 % to 67 %. A missing "zebconf.ini" leaves every setting at its empty,
-// zero or false starting value (but the operator's name and icons). Subsystems take their values at the
-// LifecycleStep::kSettingsLoaded hooks.
+// zero or false starting value (but the operator's name and icons).
+// Subsystems take their values at the LifecycleStep::kSettingsLoaded hooks.
 //
 // REQUIRES: loop thread; the database is open.
 #pragma once
