@@ -17,6 +17,25 @@ struct Destination {
   ~Destination() { sqlite3_close(db); }
 };
 
+// Opens the finished copy afresh, as a restore would, and checks every page
+// of it: a copy that cannot be read back is no backup.
+void CheckCopy(const std::filesystem::path& copy) {
+  Destination check;
+  int rc = sqlite3_open_v2(copy.string().c_str(), &check.db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc != SQLITE_OK) throw DatabaseError(fmt::format("cannot open the copy {}: {}", copy.string(), sqlite3_errstr(rc)), rc);
+  sqlite3_stmt* statement = nullptr;
+  rc = sqlite3_prepare_v2(check.db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+  std::string verdict;
+  if (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(statement, 0);
+    verdict = text ? reinterpret_cast<const char*>(text) : "";
+  } else {
+    verdict = sqlite3_errmsg(check.db);
+  }
+  sqlite3_finalize(statement);
+  if (verdict != "ok") throw DatabaseError(fmt::format("the copy {} is damaged: {}", copy.string(), verdict), SQLITE_CORRUPT);
+}
+
 }  // namespace
 
 void BackupDatabase(Database& db, const std::filesystem::path& dest_path) {
@@ -37,10 +56,13 @@ void BackupDatabase(Database& db, const std::filesystem::path& dest_path) {
     }
     sqlite3_backup* backup = sqlite3_backup_init(dest.db, "main", db.handle(), "main");
     if (backup == nullptr) throw DatabaseError(sqlite3_errmsg(dest.db), sqlite3_errcode(dest.db));
-    // One step copies every page under one read snapshot of the source.
-    sqlite3_backup_step(backup, -1);
+    // One step copies every page under one read snapshot of the source. A
+    // step that stopped early (busy, locked) is no error to finish, so its
+    // own result decides.
+    const int step = sqlite3_backup_step(backup, -1);
     rc = sqlite3_backup_finish(backup);
     if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(dest.db), rc);
+    if (step != SQLITE_DONE) throw DatabaseError(fmt::format("backup stopped: {}", sqlite3_errstr(step)), step);
     // The copy inherits WAL mode from the source header; make it one
     // self-contained file.
     char* error = nullptr;
@@ -50,6 +72,9 @@ void BackupDatabase(Database& db, const std::filesystem::path& dest_path) {
       sqlite3_free(error);
       throw DatabaseError(message, rc);
     }
+    sqlite3_close(dest.db);
+    dest.db = nullptr;
+    CheckCopy(temp);
   } catch (...) {
     std::filesystem::remove(temp, ignored);
     throw;

@@ -23,90 +23,120 @@ void WriteSetting(const IniFile& ini, const DateKey& key, WallTime day) {
   ini.write(key.section, key.name, FormatShortDate(day));
 }
 
-Settings LoadZebConf(const IniFile& ini) {
-  Settings s;
-  s.setup.LastBackup = LongPastDate();
-  if (!ini.exists()) return s;
-  s.file_found = true;
-  namespace k = setting;
+namespace {
 
+bool DefaultOf(const BoolKey& key) { return key.fallback; }
+int DefaultOf(const IntKey& key) { return key.fallback; }
+std::string DefaultOf(const TextKey& key) { return std::string(key.fallback); }
+WallTime DefaultOf(const DateKey&) { return LongPastDate(); }
+
+// Every key of the file, or with from_file false every key's default (as an
+// existing file without keys reads).
+Settings ReadKeys(const IniFile& ini, bool from_file) {
+  auto read = [&](const auto& key) { return from_file ? ReadSetting(ini, key) : DefaultOf(key); };
+  Settings s;
+  s.file_found = from_file;
+  namespace k = setting;
   SetupSettings& u = s.setup;
-  u.RunConf = ReadSetting(ini, k::RunConf);
-  u.ATT = ReadSetting(ini, k::ATT);
-  u.DLLReg = ReadSetting(ini, k::DLLReg);
-  u.MidasDLLReg = ReadSetting(ini, k::MidasDLLReg);
-  u.AM = ReadSetting(ini, k::AM);
-  u.SendSMS = ReadSetting(ini, k::SendSMS);
-  u.EventLog = ReadSetting(ini, k::EventLog);
-  u.GSMLog = ReadSetting(ini, k::GSMLog);
-  u.BackupFolder = ReadSetting(ini, k::BackupFolder);
-  u.LastBackup = ReadSetting(ini, k::LastBackup);
+  u.RunConf = read(k::RunConf);
+  u.ATT = read(k::ATT);
+  u.DLLReg = read(k::DLLReg);
+  u.MidasDLLReg = read(k::MidasDLLReg);
+  u.AM = read(k::AM);
+  u.SendSMS = read(k::SendSMS);
+  u.EventLog = read(k::EventLog);
+  u.GSMLog = read(k::GSMLog);
+  u.BackupFolder = read(k::BackupFolder);
+  u.LastBackup = read(k::LastBackup);
   // The serial keys stay raw text here; common/modem/ gives them meaning.
-  u.ComPort = ReadSetting(ini, k::ComPort);
-  u.BandRate = ReadSetting(ini, k::BandRate);
-  u.DataBits = ReadSetting(ini, k::DataBits);
-  u.Parity = ReadSetting(ini, k::Parity);
-  u.StopBits = ReadSetting(ini, k::StopBits);
-  u.Number = ReadSetting(ini, k::Number);
-  u.PinCheck = ReadSetting(ini, k::PinCheck);
-  u.SystemName = ReadSetting(ini, k::SystemName);
-  u.MessageText = ReadSetting(ini, k::MessageText);
-  u.VoteText = ReadSetting(ini, k::VoteText);
-  u.JoinGroup = ReadSetting(ini, k::JoinGroup);
-  u.LeaveGroup = ReadSetting(ini, k::LeaveGroup);
-  u.OperatorName = ReadSetting(ini, k::OperatorName);
-  u.OperatorIcon = ReadSetting(ini, k::OperatorIcon);
-  u.ChatIcon = ReadSetting(ini, k::ChatIcon);
-  u.ShowPicMsg = ReadSetting(ini, k::ShowPicMsg);
-  u.AutoSession = ReadSetting(ini, k::AutoSession);
-  u.AutoMSG = ReadSetting(ini, k::AutoMSG);
-  u.EnableOutput = ReadSetting(ini, k::EnableOutput);
-  u.BluffEnabled = ReadSetting(ini, k::BluffEnabled);
-  u.BluffTitlerPath = ReadSetting(ini, k::BluffTitlerPath);
-  u.XMLPath = ini.read_string(k::XMLPath.section, k::XMLPath.name, ini.path().parent_path().string());
-  u.MSGInterval = ReadSetting(ini, k::MSGInterval);
-  u.NumberDisplayedMSG = ReadSetting(ini, k::NumberDisplayedMSG);
-  u.ControlPanelMonitor = ReadSetting(ini, k::ControlPanelMonitor);
-  u.OutPutMonitor = ReadSetting(ini, k::OutPutMonitor);
-  u.AutoVideo = ReadSetting(ini, k::AutoVideo);
-  u.ModemSet = ReadSetting(ini, k::ModemSet);
-  u.Manufacturer = ReadSetting(ini, k::Manufacturer);
-  u.UpdateServer = ReadSetting(ini, k::UpdateServer);
+  u.ComPort = read(k::ComPort);
+  u.BandRate = read(k::BandRate);
+  u.DataBits = read(k::DataBits);
+  u.Parity = read(k::Parity);
+  u.StopBits = read(k::StopBits);
+  u.Number = read(k::Number);
+  u.PinCheck = read(k::PinCheck);
+  u.SystemName = read(k::SystemName);
+  u.MessageText = read(k::MessageText);
+  u.VoteText = read(k::VoteText);
+  u.JoinGroup = read(k::JoinGroup);
+  u.LeaveGroup = read(k::LeaveGroup);
+  u.OperatorName = read(k::OperatorName);
+  u.OperatorIcon = read(k::OperatorIcon);
+  u.ChatIcon = read(k::ChatIcon);
+  u.ShowPicMsg = read(k::ShowPicMsg);
+  u.AutoSession = read(k::AutoSession);
+  u.AutoMSG = read(k::AutoMSG);
+  u.EnableOutput = read(k::EnableOutput);
+  u.BluffEnabled = read(k::BluffEnabled);
+  u.BluffTitlerPath = read(k::BluffTitlerPath);
+  u.XMLPath = from_file ? ini.read_string(k::XMLPath.section, k::XMLPath.name, ini.path().parent_path().string())
+                        : ini.path().parent_path().string();
+  u.MSGInterval = read(k::MSGInterval);
+  u.NumberDisplayedMSG = read(k::NumberDisplayedMSG);
+  u.ControlPanelMonitor = read(k::ControlPanelMonitor);
+  u.OutPutMonitor = read(k::OutPutMonitor);
+  u.AutoVideo = read(k::AutoVideo);
+  u.ModemSet = read(k::ModemSet);
+  u.Manufacturer = read(k::Manufacturer);
+  u.UpdateServer = read(k::UpdateServer);
 
   StyleSettings& t = s.style;
-  t.MessageTemplate = ReadSetting(ini, k::MessageTemplate);
-  t.QuickTemplate = ReadSetting(ini, k::QuickTemplate);
-  t.VoteTemplate = ReadSetting(ini, k::VoteTemplate);
-  t.PhotoTemplate = ReadSetting(ini, k::PhotoTemplate);
-  t.PhotoShowTemplate = ReadSetting(ini, k::PhotoShowTemplate);
-  t.ChatTemplate = ReadSetting(ini, k::ChatTemplate);
+  t.MessageTemplate = read(k::MessageTemplate);
+  t.QuickTemplate = read(k::QuickTemplate);
+  t.VoteTemplate = read(k::VoteTemplate);
+  t.PhotoTemplate = read(k::PhotoTemplate);
+  t.PhotoShowTemplate = read(k::PhotoShowTemplate);
+  t.ChatTemplate = read(k::ChatTemplate);
 
   InputDeviceSettings& v = s.input_device;
-  v.VideoDevice = ReadSetting(ini, k::VideoDevice);
-  v.VideoSizes = ReadSetting(ini, k::VideoSizes);
-  v.AnalogVideoStandards = ReadSetting(ini, k::AnalogVideoStandards);
-  v.Brightness = ReadSetting(ini, k::Brightness);
-  v.Contrast = ReadSetting(ini, k::Contrast);
-  v.Saturation = ReadSetting(ini, k::Saturation);
-  v.Hue = ReadSetting(ini, k::Hue);
-  v.TxTColour = ReadSetting(ini, k::TxTColour);
-  v.BKColour = ReadSetting(ini, k::BKColour);
-  v.FontSize = ReadSetting(ini, k::FontSize);
-  v.Align = ReadSetting(ini, k::Align);
-  v.Width = ReadSetting(ini, k::Width);
-  v.UseOverlay = ReadSetting(ini, k::UseOverlay);
-  v.Auto = ReadSetting(ini, k::Auto);
-  v.Transparent = ReadSetting(ini, k::Transparent);
+  v.VideoDevice = read(k::VideoDevice);
+  v.VideoSizes = read(k::VideoSizes);
+  v.AnalogVideoStandards = read(k::AnalogVideoStandards);
+  v.Brightness = read(k::Brightness);
+  v.Contrast = read(k::Contrast);
+  v.Saturation = read(k::Saturation);
+  v.Hue = read(k::Hue);
+  v.TxTColour = read(k::TxTColour);
+  v.BKColour = read(k::BKColour);
+  v.FontSize = read(k::FontSize);
+  v.Align = read(k::Align);
+  v.Width = read(k::Width);
+  v.UseOverlay = read(k::UseOverlay);
+  v.Auto = read(k::Auto);
+  v.Transparent = read(k::Transparent);
 
-  s.votes.PicA = ReadSetting(ini, k::PicA);
-  s.votes.PicB = ReadSetting(ini, k::PicB);
-  s.votes.PicC = ReadSetting(ini, k::PicC);
-  s.votes.PicD = ReadSetting(ini, k::PicD);
+  s.votes.PicA = read(k::PicA);
+  s.votes.PicB = read(k::PicB);
+  s.votes.PicC = read(k::PicC);
+  s.votes.PicD = read(k::PicD);
 
-  s.web.Listen = ReadSetting(ini, k::Listen);
-  s.web.KioskCommand = ReadSetting(ini, k::KioskCommand);
+  s.web.Listen = read(k::Listen);
+  s.web.KioskCommand = read(k::KioskCommand);
   return s;
 }
+
+}  // namespace
+
+Settings LoadZebConf(const IniFile& ini) {
+  namespace k = setting;
+  // Read once up front: a folder or an unreadable file in its place throws
+  // here rather than passing for a missing file.
+  if (!ReadFileIfExists(ini.path())) {
+    Settings s;
+    s.setup.LastBackup = LongPastDate();
+    // The close writes these back whatever they hold: starting them empty
+    // would store a blank operator name and icons for every later start.
+    s.setup.OperatorName = k::OperatorName.fallback;
+    s.setup.OperatorIcon = k::OperatorIcon.fallback;
+    s.setup.ChatIcon = k::ChatIcon.fallback;
+    s.setup.ShowPicMsg = k::ShowPicMsg.fallback;
+    return s;
+  }
+  return ReadKeys(ini, true);
+}
+
+Settings DefaultZebConf(const IniFile& ini) { return ReadKeys(ini, false); }
 
 void WriteInputDeviceSettings(const IniFile& ini, const InputDeviceSettings& v) {
   namespace k = setting;

@@ -81,6 +81,9 @@ struct WebSettings {
 
 struct Settings {
   bool file_found = false;  // "zebconf.ini" existed when loaded
+  // Something is in its place that cannot be read (a folder, no right to
+  // read): the defaults are in use and start-up writes nothing back.
+  bool file_unreadable = false;
   SetupSettings setup;
   StyleSettings style;
   InputDeviceSettings input_device;
@@ -89,11 +92,16 @@ struct Settings {
 };
 
 // Reads "zebconf.ini". A missing file leaves every field empty, zero or false
-// (not the defaults) with LastBackup long past; in an existing file a missing
+// (not the defaults) with LastBackup long past, except the keys the close
+// writes back (OperatorName, OperatorIcon, ChatIcon, ShowPicMsg), which take
+// their defaults; in an existing file a missing
 // key, or a whole-number key whose text is not a whole number, reads as the
 // key's default. XMLPath defaults to the folder holding the file.
-// Throws FileError when the file exists but cannot be read.
+// Throws FileError when the file exists but cannot be read, or a folder is
+// in its place.
 Settings LoadZebConf(const IniFile& zebconf);
+// Every key at its default, as an existing file without keys reads.
+Settings DefaultZebConf(const IniFile& zebconf);
 
 // One key, read with its default.
 bool ReadSetting(const IniFile& ini, const BoolKey& key);

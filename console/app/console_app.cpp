@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/text/date_format.h"
+#include "console/consolelocks/first_password_routes.h"
 #include "console/consolelocks/lock_routes.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
@@ -67,6 +68,17 @@ DataHome PrepareHome(const ConsoleOptions& options) {
 
 void Print(const std::string& line) { std::cout << line << std::endl; }
 
+// A key read before start-up, which tells the operator when the file cannot
+// be read; until then such a key is its default.
+template <typename Key>
+auto ReadEarly(const IniFile& ini, const Key& key) -> decltype(ReadSetting(ini, key)) {
+  try {
+    return ReadSetting(ini, key);
+  } catch (const FileError&) {
+    return decltype(ReadSetting(ini, key))(key.fallback);
+  }
+}
+
 }  // namespace
 
 ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv) {
@@ -110,8 +122,7 @@ ConsoleApp::ConsoleApp(ConsoleOptions options)
   db_ = std::make_unique<Database>(home_.database());
   logs_ = std::make_unique<EventLogs>(
       home_.logs(), stamp, std::string(kConsoleVersion),
-      EventLogs::Switches{ReadSetting(zebconf, setting::EventLog),
-                          ReadSetting(zebconf, setting::GSMLog)},
+      EventLogs::Switches{ReadEarly(zebconf, setting::EventLog), ReadEarly(zebconf, setting::GSMLog)},
       loop_);
   ctx_.reset(new ConsoleContext{.loop = loop_,
                                 .home = home_,
@@ -123,7 +134,7 @@ ConsoleApp::ConsoleApp(ConsoleOptions options)
                                 .ui = ui_,
                                 .notifier = notifier_});
   ctx_->session.stamp = stamp;
-  power_off_ = std::make_unique<CommandPowerOff>(ReadSetting(zebconf, setting::PowerOffCommand));
+  power_off_ = std::make_unique<CommandPowerOff>(ReadEarly(zebconf, setting::PowerOffCommand));
   BuildSubsystems();
   RegisterRoutes();
 }
@@ -143,7 +154,7 @@ void ConsoleApp::BuildSubsystems() {
   main_window_->set_on_closed([this] { Closed(); });
   // The output screen in the installer's kiosk browser, when configured.
   hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] {
-    if (server_) kiosk_.Show(ReadSetting(ctx_->zebconf, setting::KioskCommand), server_->origin() + "/output");
+    if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
   });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
 
@@ -209,6 +220,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterCoreRoutes(router_, *ctx_, *main_window_);
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
+  RegisterFirstPasswordRoutes(router_, *locks_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, intake_->word_filter());
@@ -230,7 +242,7 @@ void ConsoleApp::RegisterRoutes() {
 int ConsoleApp::Run() {
   ServerOptions server_options;
   server_options.listen =
-      options_.listen.empty() ? ReadSetting(ctx_->zebconf, setting::Listen) : options_.listen;
+      options_.listen.empty() ? ReadEarly(ctx_->zebconf, setting::Listen) : options_.listen;
   server_options.static_root = FindWebRoot(options_.web_root, options_.program);
   server_options.check_login = [this](const std::string& password) { return locks_->CheckLogin(password); };
   server_options.log_error = [this](const std::string& text) {
@@ -245,8 +257,10 @@ int ConsoleApp::Run() {
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
     if (error) return;
-    // The loop survives a throwing handler, so a close that failed half-way
-    // would otherwise leave a program that no signal ends.
+    // A signal is a service restart or a log-out, not the operator's Exit:
+    // FormClose never switches an install-mode PC off. The loop survives a
+    // throwing handler, so a close that failed half-way would otherwise
+    // leave a program that no signal ends.
     ctx_->Guarded("FormClose - ", [this] { main_window_->FormClose(); });
     if (!quitting_) Closed();
   });

@@ -1,5 +1,7 @@
 #include "console/consolelocks/console_locks.h"
 
+#include <stdexcept>
+
 #include "common/settings/settings.h"
 #include "console/consolelocks/password_hash.h"
 #include "console/core/console_context.h"
@@ -28,7 +30,10 @@ std::string_view PromptPurposeName(PromptPurpose purpose) {
 }
 
 void ConsoleLocks::LoadMasterPassword() {
-  const std::string stored = ReadSetting(ctx_.zebconf, setting::MasterPassword);
+  // Settings that could not be read (the operator has been told) hold no
+  // master password of the installer's.
+  const std::string stored =
+      ctx_.settings.file_unreadable ? std::string() : ReadSetting(ctx_.zebconf, setting::MasterPassword);
   if (stored.empty()) {
     master_hash_ = kDefaultMasterPasswordHash;
   } else if (IsPasswordHash(stored)) {
@@ -72,11 +77,42 @@ bool ConsoleLocks::SetSlideShowLock(std::string_view typed, bool locked) {
   return true;
 }
 
+namespace {
+
+// The message refusing a new password and its confirmation, or nullptr.
+const std::string_view* RefusalOf(std::string_view new_password, std::string_view confirmation) {
+  if (new_password.empty()) return &kMustAddPassword;
+  if (confirmation.empty()) return &kPleaseConfirmPassword;
+  if (new_password != confirmation) return &kPasswordsDoNotMatch;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ConsoleLocks::PasswordsNeeded() const {
+  return ctx_.options.SystemPassword.empty() && ctx_.options.ManagersPassword.empty();
+}
+
+void ConsoleLocks::SetFirstPasswords(std::string_view system_password, std::string_view system_confirmation,
+                                     std::string_view manager_password, std::string_view manager_confirmation) {
+  if (!PasswordsNeeded()) throw std::logic_error(std::string(kPasswordsAlreadySet));
+  if (auto refusal = RefusalOf(system_password, system_confirmation))
+    throw FirstPasswordError(OperatorPassword::kSystem, std::string(*refusal));
+  if (auto refusal = RefusalOf(manager_password, manager_confirmation))
+    throw FirstPasswordError(OperatorPassword::kManager, std::string(*refusal));
+  const std::string system_hash = HashPassword(system_password);
+  const std::string manager_hash = HashPassword(manager_password);
+  ctx_.db.execute(
+      "UPDATE Setup SET SystemPassword = ?, ManagersPassword = ? WHERE rowid = (SELECT MIN(rowid) FROM Setup)",
+      system_hash, manager_hash);
+  ctx_.options.SystemPassword = system_hash;
+  ctx_.options.ManagersPassword = manager_hash;
+  ctx_.notifier.Changed("locks");
+}
+
 void ConsoleLocks::ChangePassword(OperatorPassword which, std::string_view new_password,
                                   std::string_view confirmation) {
-  if (new_password.empty()) throw PasswordChangeError(std::string(kMustAddPassword));
-  if (confirmation.empty()) throw PasswordChangeError(std::string(kPleaseConfirmPassword));
-  if (new_password != confirmation) throw PasswordChangeError(std::string(kPasswordsDoNotMatch));
+  if (auto refusal = RefusalOf(new_password, confirmation)) throw PasswordChangeError(std::string(*refusal));
   const std::string hash = HashPassword(new_password);
   if (which == OperatorPassword::kManager) {
     ctx_.db.execute("UPDATE Setup SET ManagersPassword = ? WHERE rowid = (SELECT MIN(rowid) FROM Setup)", hash);

@@ -14,6 +14,10 @@
 // An accepted panel prompt becomes a right of the browser session that
 // typed it (lock_routes.cpp); the routes of a guarded panel require it.
 //
+// A fresh install stores neither a system nor a manager password, and nobody
+// is told the master password: until both are set (SetFirstPasswords), no
+// guarded panel and no lock opens, and the console asks for them instead.
+//
 // REQUIRES: loop thread.
 #pragma once
 
@@ -42,6 +46,8 @@ inline constexpr std::string_view kPasswordsDoNotMatch = "Passwords Do Not Match
 inline constexpr std::string_view kMustAddPassword = "You Must Add a Password";
 inline constexpr std::string_view kPleaseConfirmPassword = "Please Confirm Password";
 inline constexpr std::string_view kPasswordChanged = "Password Changed";
+inline constexpr std::string_view kSetPasswordsFirst = "Set the system and manager passwords first";
+inline constexpr std::string_view kPasswordsAlreadySet = "The system and manager passwords are already set";
 
 // The prompt's purpose; "Setup" is the start value, for which OK does nothing.
 enum class PromptPurpose { kSetup, kManagersPanel, kSystemPanel, kSlideShowLock };
@@ -59,6 +65,14 @@ enum class OperatorPassword { kManager, kSystem };
 class PasswordChangeError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
+};
+
+// A refused pair of first passwords: which one the message is about.
+class FirstPasswordError : public PasswordChangeError {
+ public:
+  FirstPasswordError(OperatorPassword which, const std::string& message)
+      : PasswordChangeError(message), which(which) {}
+  OperatorPassword which;
 };
 
 class ConsoleLocks {
@@ -84,6 +98,16 @@ class ConsoleLocks {
   // "Change Password". Throws PasswordChangeError with the message of the
   // refused input; stores the new hash and uses it at once otherwise.
   void ChangePassword(OperatorPassword which, std::string_view new_password, std::string_view confirmation);
+
+  // True while neither a system nor a manager password is stored.
+  bool PasswordsNeeded() const;
+
+  // The first system and manager passwords, each checked as "Change
+  // Password" checks it; both are stored together or neither is. Throws
+  // FirstPasswordError for refused input, std::logic_error
+  // (kPasswordsAlreadySet) unless PasswordsNeeded().
+  void SetFirstPasswords(std::string_view system_password, std::string_view system_confirmation,
+                         std::string_view manager_password, std::string_view manager_confirmation);
 
   // The login of a console that listens beyond this machine: the system,
   // the manager or the master password.

@@ -148,5 +148,63 @@ TEST_F(ConsoleLocksTest, InstallModeFlagIsStored) {
   EXPECT_FALSE(locks_.CheckLogin(""));
 }
 
+// A fresh install: neither password is stored.
+class FirstPasswordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { locks_.LoadMasterPassword(); }
+  std::string Stored(const char* column) {
+    return console_.db().query_one(std::string("SELECT ") + column + " FROM Setup")->at(0).as_text();
+  }
+  testing::TestConsole console_;
+  ConsoleLocks locks_{console_.ctx()};
+};
+
+TEST_F(FirstPasswordsTest, RefusedPairsStoreNeither) {
+  ASSERT_TRUE(locks_.PasswordsNeeded());
+  struct Case {
+    const char *system, *system_confirmed, *manager, *manager_confirmed;
+    OperatorPassword which;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"sys", "syz", "mgr", "mgr", OperatorPassword::kSystem, kPasswordsDoNotMatch},
+      {"", "", "mgr", "mgr", OperatorPassword::kSystem, kMustAddPassword},
+      {"sys", "sys", "mgr", "", OperatorPassword::kManager, kPleaseConfirmPassword},
+      {"sys", "sys", "mgr", "MGR", OperatorPassword::kManager, kPasswordsDoNotMatch},
+  };
+  for (const Case& c : cases) {
+    try {
+      locks_.SetFirstPasswords(c.system, c.system_confirmed, c.manager, c.manager_confirmed);
+      ADD_FAILURE() << "accepted " << c.system << "/" << c.manager;
+    } catch (const FirstPasswordError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.system << "/" << c.manager;
+      EXPECT_EQ(e.which, c.which) << c.system << "/" << c.manager;
+    }
+  }
+  EXPECT_EQ(Stored("SystemPassword"), "");
+  EXPECT_EQ(Stored("ManagersPassword"), "");
+  EXPECT_TRUE(locks_.PasswordsNeeded());
+}
+
+TEST_F(FirstPasswordsTest, BothAreStoredAsHashesAndTheMasterPasswordStays) {
+  locks_.SetFirstPasswords("sys-1", "sys-1", "mgr-1", "mgr-1");
+  EXPECT_FALSE(locks_.PasswordsNeeded());
+  EXPECT_TRUE(IsPasswordHash(Stored("SystemPassword")));
+  EXPECT_TRUE(IsPasswordHash(Stored("ManagersPassword")));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1"));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "mgr-1"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr-1"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+
+  // Set once: afterwards only "Change Password" changes them.
+  EXPECT_THROW(locks_.SetFirstPasswords("x", "x", "y", "y"), std::logic_error);
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1"));
+}
+
+TEST_F(FirstPasswordsTest, OneStoredPasswordIsNoFreshInstall) {
+  locks_.ChangePassword(OperatorPassword::kSystem, "sys", "sys");
+  EXPECT_FALSE(locks_.PasswordsNeeded());
+}
+
 }  // namespace
 }  // namespace zeb

@@ -46,6 +46,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
     const auto purpose = ParsePromptPurpose(Text(request, "purpose"));
     if (!purpose || (*purpose != PromptPurpose::kManagersPanel && *purpose != PromptPurpose::kSystemPanel))
       return Response::error(400, "purpose must be ManagersPanel or SystemPanel");
+    if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
     if (!locks.Accepts(*purpose, Text(request, "password")))
       return Response::error(403, std::string(kIncorrectPassword));
     request.browser_session().grant(std::string(RightOf(*purpose)));
@@ -67,6 +68,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   // "Password Locked" of the slideshow scheduler.
   router.add(Method::Post, "/api/locks/slideshow", [&](const Request& request) {
     const bool locked = BoolField(request, "locked");
+    if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
     if (!locks.SetSlideShowLock(Text(request, "password"), locked))
       return Response::json({{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}},
                             403);

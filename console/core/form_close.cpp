@@ -12,10 +12,10 @@ namespace zeb {
 void MainWindow::ExitButtonClick() {
   if (ctx_.closing) return;
   hooks_.Run(LifecycleStep::kCommitPendingEdits, ctx_);
-  FormClose();
+  Close(true);
 }
 
-void MainWindow::FormClose() {
+void MainWindow::Close(bool operator_exit) {
   if (ctx_.closing) return;
   // 1. Long loops watch this flag; start-up stops where it is.
   ctx_.closing = true;
@@ -48,8 +48,9 @@ void MainWindow::FormClose() {
   if (templates_ok_ && ctx_.with.output) ctx_.Guarded("UpdateHTML - ", [&] { ctx_.with.output->UpdateHTML(); });
 
   // 7. Settings written at close; a start cut short before its settings
-  // were read writes none, so it cannot blank the operator's file.
-  if (settings_loaded_)
+  // were read writes none, so it cannot blank the operator's file, and
+  // neither does one that could not read the file.
+  if (settings_loaded_ && !ctx_.settings.file_unreadable)
     ctx_.Guarded("FormClose - ", [&] { WriteClosingSettings(ctx_.zebconf, ctx_.settings, templates_ok_); });
 
   // 8. The lists, the files the templates read, the output screen.
@@ -60,8 +61,9 @@ void MainWindow::FormClose() {
   }
   hooks_.Run(LifecycleStep::kCloseOutput, ctx_);
 
-  // 9. Install mode switches the venue PC off.
-  if (ctx_.options.InstallerMode && services_.power_off)
+  // 9. Install mode switches the venue PC off, but only when the operator
+  // asked: a restart of the service or a log-out must leave it running.
+  if (operator_exit && ctx_.options.InstallerMode && services_.power_off)
     ctx_.Guarded("PowerOffComputer - ", [&] { services_.power_off->PowerOffComputer(); });
 
   // 10. No desktop lock to release; the tables close with the database.

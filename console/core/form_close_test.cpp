@@ -86,12 +86,54 @@ TEST(FormCloseTest, MissingTemplateSkipsTheRenderAndTheTemplateKeys) {
   EXPECT_TRUE(IniFile(h.home().zebconf_ini()).has_key("SETUP", "OperatorName"));
 }
 
-TEST(FormCloseTest, InstallModePowersOff) {
-  CoreHarness h(ReadyHome);
+TEST(FormCloseTest, FirstCloseOfAFreshHomeKeepsTheOperatorDefaults) {
+  CoreHarness h;
+  std::filesystem::remove(h.home().zebconf_ini());  // a fresh install has none
+  h.Start();
+  EXPECT_EQ(h.ctx().settings.setup.OperatorName, "DJ") << "operator posts of the first night are named too";
+  h.window->FormClose();
+
+  const IniFile zebconf(h.home().zebconf_ini());
+  const struct {
+    const char* key;
+    const char* stored;
+  } kept[] = {{"OperatorName", "DJ"}, {"OperatorIcon", "dj.png"}, {"ChatIcon", "chat1.gif"}, {"ShowPicMsg", "1"}};
+  for (const auto& k : kept) EXPECT_EQ(zebconf.read("SETUP", k.key), k.stored) << k.key;
+}
+
+TEST(FormCloseTest, InstallModePowersOffOnlyForTheOperatorsExit) {
+  const struct {
+    const char* close;
+    bool install_mode;
+    std::function<void(CoreHarness&)> run;
+    int power_offs;
+  } cases[] = {
+      {"Exit", true, [](CoreHarness& h) { h.window->ExitButtonClick(); }, 1},
+      {"Exit", false, [](CoreHarness& h) { h.window->ExitButtonClick(); }, 0},
+      // What a SIGTERM or SIGINT runs (a service restart, a log-out).
+      {"signal", true, [](CoreHarness& h) { h.window->FormClose(); }, 0},
+  };
+  for (const auto& c : cases) {
+    CoreHarness h(ReadyHome);
+    h.console.db().execute("UPDATE Setup SET InstallerMode = ?", c.install_mode);
+    h.Start();
+    c.run(h);
+    EXPECT_TRUE(h.closed) << c.close;
+    EXPECT_EQ(h.power_off.calls, c.power_offs) << c.close << " install mode " << c.install_mode;
+  }
+}
+
+TEST(FormCloseTest, RefusedTermsCloseWithoutPowerOffInInstallMode) {
+  CoreHarness h([](const DataHome& home) {
+    WriteDefaultTemplates(home);
+    WriteZebConf(home, {{"SETUP", "RunConf", "0"}, {"SETUP", "AutoSession", "1"}, {"SETUP", "ATT", "0"}});
+  });
   h.console.db().execute("UPDATE Setup SET InstallerMode = 1");
   h.Start();
-  h.window->FormClose();
-  EXPECT_EQ(h.power_off.calls, 1);
+  ASSERT_TRUE(h.window->terms_dialog().open());
+  h.window->terms_dialog().Disagree();
+  EXPECT_TRUE(h.closed);
+  EXPECT_EQ(h.power_off.calls, 0);
 }
 
 TEST(FormCloseTest, SavesTheHistoryOfMoreThanOneLine) {

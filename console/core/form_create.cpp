@@ -39,7 +39,12 @@ std::deque<MainWindow::Step> MainWindow::FormCreateSteps() {
     // 4: N, before the settings are loaded.
     Settings peek;
     peek.file_found = ctx_.zebconf.exists();
-    if (peek.file_found) peek.setup.NumberDisplayedMSG = ReadSetting(ctx_.zebconf, setting::NumberDisplayedMSG);
+    try {
+      if (peek.file_found) peek.setup.NumberDisplayedMSG = ReadSetting(ctx_.zebconf, setting::NumberDisplayedMSG);
+    } catch (const FileError&) {
+      // LoadSettings tells the operator; N is the default's meanwhile.
+      peek.setup.NumberDisplayedMSG = setting::NumberDisplayedMSG.fallback;
+    }
     ctx_.DisplayCount = DisplayedMessageCount(peek);
     // 5-6: monitor lists are the output page's; the busy indicator and the splash.
     ctx_.ui.SetBusy(true);
@@ -77,7 +82,7 @@ std::deque<MainWindow::Step> MainWindow::FormCreateSteps() {
   });
   step([this] {
     ApplyInstallMode();
-    WriteSetting(ctx_.zebconf, setting::RunConf, false);
+    if (!ctx_.settings.file_unreadable) WriteSetting(ctx_.zebconf, setting::RunConf, false);
     // 12-13: no video input on this platform; the layout steps have nothing to do.
     progress_.Report(90);
     WriteVenueNumberFile();

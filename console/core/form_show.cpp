@@ -140,6 +140,7 @@ void MainWindow::CheckTemplates() {
 void MainWindow::RegisterComponents() {
   // Nothing needs registering on this platform: the keys record a
   // registration that succeeded, as the other programs expect.
+  if (ctx_.settings.file_unreadable) return;  // the operator has been told already
   if (!ctx_.settings.setup.DLLReg) {
     WriteOrShow([this] { WriteSetting(ctx_.zebconf, setting::DLLReg, true); });
     ctx_.settings.setup.DLLReg = true;

@@ -22,6 +22,8 @@ void MainWindow::EnableButtonsTimerTimer() {
   if (BackupDue(ctx_.settings.setup.LastBackup, ctx_.loop.wall_now())) {
     try {
       MakeBackup(ctx_);
+    } catch (const BackupError& e) {
+      ctx_.ui.ShowMessage(e.what(), "error");  // its reasons are in the error log
     } catch (const std::exception& e) {
       // A full disk may refuse the error log as well; start-up still ends.
       const std::string text = e.what();

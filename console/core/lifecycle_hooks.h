@@ -6,7 +6,9 @@
 // tested without the other subsystems.
 //
 // Each hook runs under ConsoleContext::Guarded with its name as the error
-// log prefix, so one failing subsystem never stops start-up or close.
+// log prefix, so one failing subsystem never stops start-up or close. A file
+// that cannot be read or written (FileError) is also shown to the operator
+// as a warning.
 //
 // REQUIRES: loop thread.
 #pragma once

@@ -1,7 +1,9 @@
 #include "console/core/load_settings.h"
 
 #include <filesystem>
+#include <string>
 
+#include "common/files/file_io.h"
 #include "common/settings/settings.h"
 #include "console/core/console_context.h"
 #include "console/core/lifecycle_hooks.h"
@@ -15,10 +17,19 @@ bool LoadSettings(ConsoleContext& ctx, StartupProgress& progress, const Lifecycl
   progress.Report(55, "Loading Settings.............");
   progress.Report(56, "Loading Settings.............");
 
-  const bool found = ctx.zebconf.exists();
-  if (found) {
+  bool found = ctx.zebconf.exists();
+  try {
     // 4-11: the whole file is read at once; the splash shows the groups.
     ctx.settings = LoadZebConf(ctx.zebconf);
+  } catch (const FileError& e) {
+    // A folder or an unreadable file in its place: the night can still go on.
+    ctx.LogError(std::string("LoadSettings - ") + e.what());
+    ctx.ui.ShowMessage(e.what() + std::string(kDefaultSettingsWarning), "warning");
+    ctx.settings = DefaultZebConf(ctx.zebconf);
+    ctx.settings.file_unreadable = true;
+    found = true;  // the defaults of an existing file, not the empty starting values
+  }
+  if (found) {
     progress.Report(57, "DLL Settings Loaded .............");
     progress.Report(58, "Com Port Settings Loaded.............");
     progress.Report(59, "Program Options Loaded.............");
@@ -28,8 +39,6 @@ bool LoadSettings(ConsoleContext& ctx, StartupProgress& progress, const Lifecycl
     progress.Report(63, "Video Settings Loaded .............");
     if (!std::filesystem::is_directory(ctx.home.templates())) ctx.templates_missing = true;
     progress.Report(64, "Votes Settings Loaded.............");
-  } else {
-    ctx.settings = LoadZebConf(ctx.zebconf);  // the starting values of a missing file
   }
   hooks.Run(LifecycleStep::kSettingsLoaded, ctx);
   if (found) progress.Report(65, "Configuration file set.............");

@@ -75,10 +75,13 @@ class MainWindow {
   // Runs FormCreate and then FormShow, one step per loop task.
   void Start();
 
-  // The File menu's "Exit" and the exit button: CommitPendingEdits, then FormClose.
+  // The File menu's "Exit" and the exit button: CommitPendingEdits, then
+  // FormClose. In install mode it is the one close that switches the PC off.
   void ExitButtonClick();
-  // Runs once; a second call does nothing. on_closed runs at its end.
-  void FormClose();
+  // Every other close (a signal from a service restart or a log-out, the
+  // terms refused): never switches the PC off. Runs once; a second call does
+  // nothing. on_closed runs at its end.
+  void FormClose() { Close(false); }
   void set_on_closed(std::function<void()> on_closed) { on_closed_ = std::move(on_closed); }
 
   ConsolePhase phase() const { return phase_; }
@@ -111,6 +114,8 @@ class MainWindow {
   // Steps wait for a modal dialog: the sequence resumes when it closes.
   void PauseSteps() { paused_ = true; }
   void ResumeSteps();
+
+  void Close(bool operator_exit);
 
   std::deque<Step> FormCreateSteps();
   std::deque<Step> FormShowSteps();

@@ -1,7 +1,10 @@
 #include "console/core/make_backup.h"
 
 #include <array>
+#include <exception>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/db/backup.h"
 #include "common/files/file_io.h"
@@ -16,26 +19,43 @@ bool BackupDue(WallTime last_backup, WallTime now) { return now - last_backup > 
 std::string VenueTitle(const ConsoleContext& ctx) { return "ZEB Variro Number - " + ctx.settings.setup.Number; }
 
 std::filesystem::path MakeBackup(ConsoleContext& ctx) {
+  namespace fs = std::filesystem;
   const WallTime now = ctx.loop.wall_now();
   const std::string stamp = FormatDateTime(kBackupFolderFormat, now);
   const std::string& configured = ctx.settings.setup.BackupFolder;
-  const std::filesystem::path folder =
-      configured.empty() ? ctx.home.backup() / stamp : std::filesystem::path(configured) / stamp;
+  const fs::path folder = configured.empty() ? ctx.home.backup() / stamp : fs::path(configured) / stamp;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) throw FileError(folder.string());
+  const bool created = fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) throw FileError(folder.string());
 
   const std::string title = ctx.ui.title();
   ctx.ui.SetTitle(std::string(kCreatingBackupTitle));
-  ctx.Guarded("MakeBackup - ", [&] { BackupDatabase(ctx.db, folder / ctx.home.database().filename()); });
-  const std::array<std::filesystem::path, 4> lists = {ctx.home.dj_quick_msg_ini(), ctx.home.safe_words_ini(),
-                                                      ctx.home.sessions_ini(), ctx.home.word_filter_ini()};
-  for (const auto& list : lists) {
-    std::error_code copy_error;
-    std::filesystem::copy_file(list, folder / list.filename(), std::filesystem::copy_options::overwrite_existing,
-                               copy_error);
+  std::vector<std::string> failures;
+  try {
+    BackupDatabase(ctx.db, folder / ctx.home.database().filename());
+  } catch (const std::exception& e) {
+    failures.push_back(e.what());
   }
-  WriteSetting(ctx.zebconf, setting::LastBackup, now);
+  const std::array<fs::path, 4> lists = {ctx.home.dj_quick_msg_ini(), ctx.home.safe_words_ini(),
+                                         ctx.home.sessions_ini(), ctx.home.word_filter_ini()};
+  for (const auto& list : lists) {
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(list, missing))) continue;  // no such list yet
+    std::error_code copy_error;
+    fs::copy_file(list, folder / list.filename(), fs::copy_options::overwrite_existing, copy_error);
+    if (copy_error) failures.push_back(list.string() + ": " + copy_error.message());
+  }
+
+  if (!failures.empty()) {
+    for (const auto& failure : failures) ctx.LogError("MakeBackup - " + failure);
+    // A folder without its database must not pass for a backup.
+    std::error_code ignored;
+    if (created) fs::remove_all(folder, ignored);
+    ctx.ui.SetTitle(title);
+    throw BackupError(std::string(kBackupFailedMessage) + failures.front());
+  }
+  // Settings that could not be read cannot be saved (the operator has been told).
+  if (!ctx.settings.file_unreadable) WriteSetting(ctx.zebconf, setting::LastBackup, now);
   ctx.settings.setup.LastBackup = ParseShortDate(FormatShortDate(now));  // the day, as stored
   ctx.ui.SetTitle(title);
   return folder;

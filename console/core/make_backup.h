@@ -1,15 +1,18 @@
 // The four-weekly backup: a consistent copy of the open database (SQLite's
-// online backup, safe while the file is in WAL mode and in use) and the
-// operator's lists "djquickmsg.ini", "safewords.ini", "sessions.ini" and
-// "wordfilter.ini", into a folder named after the time
-// ("dd-mmm-yy hh-mm-ss") under BackupFolder, or under "Back-up/" when that
-// setting is empty. Writes LastBackup = today. The title line reads
-// "Creating Backup..........." meanwhile and then returns to what it was.
+// online backup, safe while the file is in WAL mode and in use, then read
+// back and checked) and the operator's lists "djquickmsg.ini",
+// "safewords.ini", "sessions.ini" and "wordfilter.ini", into a folder named
+// after the time ("dd-mmm-yy hh-mm-ss") under BackupFolder, or under
+// "Back-up/" when that setting is empty. LastBackup = today is written only
+// when every copy was made, so a failed backup is tried again at the next
+// start. The title line reads "Creating Backup..........." meanwhile and
+// then returns to what it was.
 //
 // REQUIRES: loop thread (it owns the database).
 #pragma once
 
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/loop/event_loop.h"
@@ -25,10 +28,21 @@ inline constexpr Millis kBackupDueAfter = std::chrono::hours(24 * 28);
 // True when now is more than 28 days after last_backup.
 bool BackupDue(WallTime last_backup, WallTime now);
 
+// A backup that was not made; what() is the operator's message.
+class BackupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view kBackupFailedMessage =
+    "The backup failed and will be tried again at the next start: ";
+
 // Makes the backup and returns its folder. Throws FileError with the folder
-// path as text when the folder cannot be created; a file that cannot be
-// copied (missing list) is skipped; a database copy that fails is written to
-// the error log and the backup goes on with the lists.
+// path as text when the folder cannot be created. A list that does not exist
+// is skipped. A database copy that fails its check, or a list that exists
+// but cannot be copied, fails the backup: each failure is written to the
+// error log, the half-made folder is removed, LastBackup keeps its value and
+// BackupError (kBackupFailedMessage and the first reason) is thrown.
 std::filesystem::path MakeBackup(ConsoleContext& ctx);
 
 // "ZEB Variro Number - " + venue number.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/files/file_io.h"
 #include "common/settings/sessions.h"
 #include "console/core/console_context.h"
 
@@ -26,8 +27,16 @@ void SessionDialog::Open(std::function<void()> on_closed) {
 
 void SessionDialog::Refill() {
   IniFile sessions(ctx_.home.sessions_ini());
-  if (ReadSessionNames(sessions).empty() && !choices_.empty()) return;
-  choices_ = SessionChoices(sessions);
+  try {
+    if (ReadSessionNames(sessions).empty() && !choices_.empty()) return;
+    choices_ = SessionChoices(sessions);
+  } catch (const FileError& e) {
+    // A folder or an unreadable file in its place: the operator can still
+    // pick "Default" or close the dialog, and start-up goes on.
+    ctx_.LogError(std::string("SessionDialog - ") + e.what());
+    ctx_.ui.ShowMessage(e.what(), "warning");
+    if (choices_.empty()) choices_ = {std::string(kDefaultSessionName)};
+  }
 }
 
 void SessionDialog::Set(const std::string& new_name, const std::string& choice) {

@@ -10,6 +10,7 @@
 #include "common/text/date_format.h"
 #include "console/core/kiosk_browser.h"
 #include "console/core/main_window.h"
+#include "console/core/make_backup.h"
 #include "console/core/testing/core_harness.h"
 
 namespace zeb {
@@ -195,6 +196,123 @@ TEST(StartupTest, BackupRunsAtTheEnablingPauseOnlyWhenMoreThan28DaysOld) {
     Database copy(folder / "zeb.db");
     EXPECT_EQ(copy.query_one("SELECT COUNT(*) FROM Setup")->at(0).as_int(), 1);
   }
+}
+
+// A backup that was not really made keeps LastBackup, so the next start
+// tries again, and the operator is told.
+TEST(StartupTest, FailedBackupKeepsLastBackupAndTellsTheOperator) {
+  namespace fs = std::filesystem;
+  const WallTime last = VirtualEventLoop::default_wall_start() - std::chrono::hours(29 * 24);
+  const std::string folder_name = "07-Mar-14 21-05-03";  // the time of the enabling pause
+  const struct {
+    const char* fault;
+    std::function<void(const DataHome&)> prepare;
+  } cases[] = {
+      {"the copy of the database cannot take its place",
+       [&](const DataHome& home) { fs::create_directories(home.backup() / folder_name / "zeb.db" / "in the way"); }},
+      {"a list that exists cannot be copied",
+       [](const DataHome& home) { fs::create_directories(home.sessions_ini()); }},
+  };
+  for (const auto& c : cases) {
+    CoreHarness h([&](const DataHome& home) {
+      ReadyHome(home);
+      WriteZebConf(home, {{"SETUP", "LastBackup", FormatShortDate(last)}});
+      c.prepare(home);
+    });
+    h.Start();
+    h.loop().advance(MainWindow::kEnableButtonsInterval);
+
+    EXPECT_EQ(IniFile(h.home().zebconf_ini()).read("SETUP", "LastBackup"), FormatShortDate(last)) << c.fault;
+    EXPECT_TRUE(BackupDue(h.ctx().settings.setup.LastBackup, h.loop().wall_now())) << c.fault;
+    ASSERT_EQ(h.Messages().size(), 1u) << c.fault;
+    EXPECT_EQ(h.Messages()[0].rfind(kBackupFailedMessage, 0), 0u) << h.Messages()[0];
+    EXPECT_THAT(ReadFileIfExists(h.console.logs().error_log_path()).value_or(""),
+                ::testing::HasSubstr("MakeBackup - ")) << c.fault;
+    EXPECT_FALSE(fs::is_regular_file(h.home().backup() / folder_name / "zeb.db")) << c.fault;
+    EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123") << c.fault;
+    EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning) << c.fault;
+  }
+}
+
+// "Default" in the session dialog, "I Agree" in the terms, then the
+// enabling pause.
+void PassStartUpDialogs(CoreHarness& h) {
+  if (h.window->session_dialog().open()) {
+    h.window->session_dialog().Set("", "Default");
+    h.loop().run_pending();
+  }
+  if (h.window->terms_dialog().open()) {
+    h.window->terms_dialog().Agree();
+    h.loop().run_pending();
+  }
+  h.loop().advance(MainWindow::kEnableButtonsInterval);
+}
+
+// A folder where a file read at start-up belongs: the console starts with
+// the defaults, logs it and warns the operator, and start-up runs through.
+TEST(StartupTest, FolderInPlaceOfAStartUpFileWarnsAndStartsWithDefaults) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* file;
+    std::function<fs::path(const DataHome&)> path;
+  } cases[] = {
+      {"zebconf.ini", [](const DataHome& home) { return home.zebconf_ini(); }},
+      {"sessions.ini", [](const DataHome& home) { return home.sessions_ini(); }},
+  };
+  for (const auto& c : cases) {
+    CoreHarness h([&](const DataHome& home) {
+      ReadyHome(home);
+      WriteZebConf(home, {{"SETUP", "AutoSession", "0"}});  // the dialog lists the sessions
+      fs::remove(c.path(home));
+      fs::create_directories(c.path(home) / "in the way");
+    });
+    h.Start();
+    ASSERT_TRUE(h.window->session_dialog().open()) << c.file;
+    EXPECT_THAT(h.window->session_dialog().choices(), ElementsAre("Default")) << c.file;
+    PassStartUpDialogs(h);
+
+    EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning) << c.file;
+    ASSERT_FALSE(h.Messages().empty()) << c.file;
+    EXPECT_THAT(h.Messages()[0], ::testing::HasSubstr(c.path(h.home()).string())) << c.file;
+    EXPECT_THAT(h.Messages()[0], ::testing::HasSubstr("Is a directory")) << c.file;
+    EXPECT_THAT(h.console.ErrorLogLines(), Contains(::testing::HasSubstr(c.path(h.home()).string()))) << c.file;
+    EXPECT_TRUE(fs::is_directory(c.path(h.home()) / "in the way")) << "nothing is put in its place";
+  }
+}
+
+// A subsystem's list (word lists, quick messages, templates, HTML tags) read
+// at a start-up step: what it cannot read is logged and shown, and the next
+// steps run.
+TEST(StartupTest, ListThatCannotBeReadAtAStepWarnsAndStartUpGoesOn) {
+  CoreHarness h([](const DataHome& home) {
+    ReadyHome(home);
+    std::filesystem::create_directories(home.word_filter_ini());
+  });
+  h.hooks.On(LifecycleStep::kLoadWordLists, "LoadFilterWords",
+             [&] { IniFile(h.home().word_filter_ini()).keys("FilteredWords"); });
+  h.Start();
+  EXPECT_THAT(h.Messages(), ElementsAre(::testing::HasSubstr(h.home().word_filter_ini().string())));
+  EXPECT_THAT(h.console.ErrorLogLines(), Contains(::testing::HasSubstr("LoadFilterWords - Cannot read")));
+  EXPECT_THAT(h.ran, Contains("StartOutput"));
+}
+
+TEST(StartupTest, UnreadableSettingsGiveTheDefaultsAndWriteNothingBack) {
+  namespace fs = std::filesystem;
+  CoreHarness h([](const DataHome& home) {
+    WriteDefaultTemplates(home);
+    fs::remove(home.zebconf_ini());
+    fs::create_directories(home.zebconf_ini());
+  });
+  h.Start();
+  PassStartUpDialogs(h);
+  const Settings& s = h.ctx().settings;
+  EXPECT_TRUE(s.file_unreadable);
+  EXPECT_EQ(s.setup.Number, "00000000000");
+  EXPECT_EQ(s.setup.OperatorName, "DJ");
+  EXPECT_EQ(s.style.MessageTemplate, "800x600\\Blue Whirl\\6 MSG.htm");
+  EXPECT_THAT(h.ran, Contains("StartOutput")) << "the default templates exist: the night can go on";
+  h.window->FormClose();
+  EXPECT_TRUE(fs::is_empty(h.home().zebconf_ini())) << "the folder is left as it was";
 }
 
 TEST(StartupTest, TermsHoldStartUpUntilAgreedAndDisagreeCloses) {

@@ -28,7 +28,9 @@ void TermsDialog::Open(std::function<void()> on_agreed, std::function<void()> on
 }
 
 void TermsDialog::Agree() {
-  WriteSetting(ctx_.zebconf, setting::ATT, true);
+  // Settings that could not be read cannot be saved either (the operator
+  // has been told): the terms are asked again at the next start.
+  if (!ctx_.settings.file_unreadable) WriteSetting(ctx_.zebconf, setting::ATT, true);
   ctx_.settings.setup.ATT = true;
   const bool was_open = open_;
   open_ = false;

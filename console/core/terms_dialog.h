@@ -26,7 +26,8 @@ class TermsDialog {
   void Open(std::function<void()> on_agreed, std::function<void()> on_disagreed);
   bool open() const { return open_; }
 
-  // Throws FileError when ATT cannot be written (the dialog stays open).
+  // Throws FileError when ATT cannot be written (the dialog stays open);
+  // with settings that could not be read, nothing is written.
   void Agree();
   void Disagree();
 

@@ -1,5 +1,6 @@
 #include "console/moderation/moderation.h"
 
+#include "common/files/file_io.h"
 #include "console/moderation/request_dispatch.h"
 
 namespace zeb {
@@ -22,7 +23,12 @@ void Moderation::Install() {
   ctx.with.counts = &counts;
   ctx.with.rotation = &rotation;
   ctx.logs.set_history_listener([this](const std::vector<std::string>&) { ctx.notifier.Changed("history"); });
-  quick_messages.Load();
+  // A file in the way must not end the program: start-up reads it again
+  // (LoadQuickMessages) and tells the operator.
+  try {
+    quick_messages.Load();
+  } catch (const FileError&) {
+  }
 }
 
 void Moderation::RegisterDispatch(DispatchTable& table) { RegisterRequestListDispatch(table, ctx, requests); }

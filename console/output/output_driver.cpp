@@ -57,8 +57,13 @@ nlohmann::json OutputPageState::ToJson() const {
 OutputDriver::OutputDriver(ConsoleContext& ctx)
     : ctx_(ctx),
       addresses_(ctx.home),
-      html_tags_(LoadHtmlTags(ctx.home.html_tags_ini())),
       current_template_(ctx.settings.style.MessageTemplate) {
+  // A file in the way must not end the program: start-up reads it again
+  // (ReloadHtmlTags) and tells the operator.
+  try {
+    html_tags_ = LoadHtmlTags(ctx.home.html_tags_ini());
+  } catch (const FileError&) {
+  }
   std::error_code error;
   const fs::path splash = ctx.home.conf() / "Splash Background" / "splashscreen.jpg";
   if (fs::is_regular_file(splash, error)) page_.splash_address = addresses_.PageAddress(splash.generic_string());

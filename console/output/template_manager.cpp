@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/files/file_io.h"
 #include "common/settings/setting_keys.h"
 #include "common/settings/settings.h"
 
@@ -25,7 +26,12 @@ std::string LowerExtension(const fs::path& file) {
 
 TemplateManager::TemplateManager(ConsoleContext& ctx, OutputDriver& output)
     : ctx_(ctx), output_(output), registry_(ctx.home.templates_ini()) {
-  lists_ = registry_.LoadTemplateLists();
+  // A file in the way must not end the program: start-up reads it again
+  // (LoadTemplateLists) and tells the operator.
+  try {
+    lists_ = registry_.LoadTemplateLists();
+  } catch (const FileError&) {
+  }
   quick_enabled_ = TemplateExists(ctx_.settings.style.QuickTemplate);
 }
 

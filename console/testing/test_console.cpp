@@ -1,6 +1,7 @@
 #include "console/testing/test_console.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "common/settings/settings.h"
 #include "common/text/date_format.h"
@@ -12,8 +13,14 @@ TestConsole::TestConsole(const std::function<void(const DataHome&)>& prepare_hom
     std::filesystem::create_directories(dir);
   if (prepare_home) prepare_home(home_);
   IniFile zebconf(home_.zebconf_ini());
-  if (!zebconf.exists()) WriteSetting(zebconf, setting::RunConf, false);
-  settings_ = LoadZebConf(zebconf);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(zebconf.path(), ec)))
+    WriteSetting(zebconf, setting::RunConf, false);
+  try {
+    settings_ = LoadZebConf(zebconf);
+  } catch (const FileError&) {
+    settings_ = DefaultZebConf(zebconf);  // a test of a file in the way; start-up reads it again
+  }
   db_ = std::make_unique<Database>(home_.database());
   options_ = LoadSetupOptions(*db_);
   const std::string stamp = FormatDateTime("yyyy-mmm-dd-dddd-hh-nn", loop_.wall_now());

@@ -1,4 +1,5 @@
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
@@ -76,5 +77,32 @@ test.describe('the terms', () => {
     await expect(page.getByText('ZEB Variro has closed.')).toBeVisible();
     await expect.poll(() => zebConsole.output().stdout).toContain('ZebConsole closed');
     expect(readIni(zebconfPath(zebConsole.home)).SETUP.ATT).toBe('0');
+  });
+});
+
+test.describe('folders in place of zebconf.ini and Templates.ini', () => {
+  test.use({
+    prepareHome: homeWith((home) => {
+      mkdirSync(join(zebconfPath(home), 'in the way'), { recursive: true });
+      mkdirSync(join(home, 'Conf', 'Templates', 'Templates.ini', 'in the way'), { recursive: true });
+    }),
+  });
+
+  test('start with the defaults; the operator is warned and the error log names both', async ({ page, zebConsole }) => {
+    await page.goto('/');
+    await expect(
+      page.getByText(/zebconf\.ini": Is a directory\. ZEB Variro starts with the default settings/),
+    ).toBeVisible();
+    await expect(page.getByText(/Templates\.ini": Is a directory/)).toBeVisible();
+    // Start-up went on to its dialogs (the defaults ask for the session).
+    await expect(page.getByRole('dialog', { name: 'ZEB Variro Session Name' })).toBeVisible();
+
+    const logs = join(zebConsole.home, 'Conf', 'Logs');
+    const errors = readdirSync(logs)
+      .filter((name) => /error/i.test(name))
+      .map((name) => readFileSync(join(logs, name), 'utf8'))
+      .join('\n');
+    expect(errors).toContain('LoadSettings - Cannot read');
+    expect(errors).toContain('Templates.ini');
   });
 });

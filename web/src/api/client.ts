@@ -7,11 +7,14 @@ import { texts } from './texts';
 
 export class ApiError extends Error {
   readonly status: number;
+  /** The whole answer, for calls that say more than the error's text. */
+  readonly data: unknown;
 
-  constructor(status: number, message: string) {
+  constructor(status: number, message: string, data?: unknown) {
     super(message);
     this.name = 'ApiError';
     this.status = status;
+    this.data = data;
   }
 
   /** The call needs a panel unlocked with its password first. */
@@ -77,7 +80,7 @@ async function send<T>(method: Method, path: string, body: BodyInit | undefined,
     }
   }
   if (!response.ok) {
-    const error = new ApiError(response.status, errorText(data) ?? response.statusText);
+    const error = new ApiError(response.status, errorText(data) ?? response.statusText, data);
     if (error.loginRequired) onLoginRequired();
     throw error;
   }

@@ -45,6 +45,19 @@ export interface ConsoleState {
 }
 
 export type PromptPurpose = 'ManagersPanel' | 'SystemPanel';
+
+/** A fresh install: neither operator password is stored yet. */
+export interface FirstPasswordsState {
+  needed: boolean;
+  /** This browser may set them (it is on this PC, or has logged in). */
+  allowed: boolean;
+}
+export interface FirstPasswords {
+  system_password: string;
+  confirm_system_password: string;
+  manager_password: string;
+  confirm_manager_password: string;
+}
 export type Right = 'manager' | 'system';
 
 export const core = {
@@ -68,5 +81,8 @@ export const core = {
     api.post<{ message: string }>('/api/managers/password', { new_password, confirm_password }),
   changeSystemPassword: (new_password: string, confirm_password: string) =>
     api.post<{ message: string }>('/api/system/password', { new_password, confirm_password }),
+  firstPasswords: () => api.get<FirstPasswordsState>('/api/locks/first-passwords'),
+  /** Refused input throws ApiError whose data.password is "system" or "manager". */
+  setFirstPasswords: (passwords: FirstPasswords) => api.post<{ ok: boolean }>('/api/locks/first-passwords', passwords),
   setInstallMode: (on: boolean) => api.post<{ install_mode: boolean }>('/api/system/install-mode', { on }),
 };

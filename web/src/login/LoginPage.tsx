@@ -1,13 +1,32 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 
 import { ApiError, login } from '../api/client';
+import { core, type FirstPasswordsState } from '../api/core';
+import { FirstPasswordsForm } from '../console/core/FirstPasswordsForm';
+import { texts as passwordTexts } from '../console/core/passwordTexts';
 import { texts } from './texts';
 
 export function LoginPage() {
   const field = useRef<HTMLInputElement>(null);
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
-  useEffect(() => field.current?.focus(), []);
+  // A fresh install has no password to log in with: on this PC both are set here.
+  const [fresh, setFresh] = useState<FirstPasswordsState | null>(null);
+  useEffect(() => {
+    core.firstPasswords().then(setFresh, () => setFresh(null));
+  }, []);
+  useEffect(() => field.current?.focus(), [fresh]);
+
+  if (fresh?.needed && fresh.allowed) {
+    return (
+      <div class="modal login">
+        <div class="modal-title">{texts.heading}</div>
+        <div class="modal-body">
+          <FirstPasswordsForm onDone={() => location.assign('/')} />
+        </div>
+      </div>
+    );
+  }
 
   const submit = async (event: Event) => {
     event.preventDefault();
@@ -25,6 +44,7 @@ export function LoginPage() {
     <form class="modal login" onSubmit={submit}>
       <div class="modal-title">{texts.heading}</div>
       <div class="modal-body">
+        {fresh?.needed && <p class="message">{passwordTexts.firstPasswords.onThisPc}</p>}
         <label class="field">
           {texts.password}
           <input

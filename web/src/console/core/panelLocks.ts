@@ -1,11 +1,14 @@
 // The password guard of the Manager and System Setup panels on the page:
-// opening one asks "Enter Password" first; the console grants this browser
+// opening one asks "Enter Password" first (on a fresh install, the two
+// passwords are set before that); the console grants this browser
 // the panel's right when the password is accepted, and every call of the
 // panel needs it. Leaving the panel gives the right up again, so the next
 // opening asks again.
 import { ApiError } from '../../api/client';
 import { core, type PromptPurpose, type Right } from '../../api/core';
 import { askPassword, showMessage } from '../dialogs/dialogs';
+import { askFirstPasswords } from './firstPasswordsDialog';
+import { texts } from './passwordTexts';
 import { currentPanel, setPanelOpener, showPanel } from '../panelState';
 import type { PanelName } from '../panels/registry';
 
@@ -20,8 +23,26 @@ async function check(purpose: PromptPurpose, password: string): Promise<boolean>
   }
 }
 
+// A fresh install has no passwords to type: both are set first.
+async function passwordsReady(): Promise<boolean> {
+  let state;
+  try {
+    state = await core.firstPasswords();
+  } catch (error) {
+    await showMessage(error instanceof Error ? error.message : String(error), 'error');
+    return false;
+  }
+  if (!state.needed) return true;
+  if (!state.allowed) {
+    await showMessage(texts.firstPasswords.onThisPc, 'warning');
+    return false;
+  }
+  return askFirstPasswords();
+}
+
 function guard(panel: PanelName, purpose: PromptPurpose): void {
   setPanelOpener(panel, async () => {
+    if (!(await passwordsReady())) return;
     if (await askPassword((password) => check(purpose, password))) showPanel(panel);
   });
 }

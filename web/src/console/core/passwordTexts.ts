@@ -6,6 +6,17 @@ export const texts = {
   confirmPassword: 'Confirm Password',
   changePassword: 'Change Password',
   installMode: 'Enable install mode',
+  firstPasswords: {
+    title: 'Set Passwords',
+    intro:
+      'No system or manager password has been set yet. Choose both now: the System Setup panel opens with the ' +
+      'system password, the Manager panel with either.',
+    system: 'System Password',
+    manager: 'Managers Password',
+    set: 'Set Passwords',
+    cancel: 'Cancel',
+    onThisPc: 'No system or manager password has been set yet: set them on the venue PC first.',
+  },
   installModeQuestion:
     'This feature is designed for installers to stop unauthorised access to the main PC, we advise you only ' +
     'enable this feature if you really want to restrict the operator access to main PC' +

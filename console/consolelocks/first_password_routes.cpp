@@ -1,0 +1,56 @@
+#include "console/consolelocks/first_password_routes.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <boost/asio/ip/address.hpp>
+
+#include "console/consolelocks/console_locks.h"
+#include "console/server/body_fields.h"
+#include "console/server/browser_session.h"
+#include "console/server/router.h"
+
+namespace zeb {
+
+bool IsLoopbackAddress(std::string_view address) {
+  boost::system::error_code error;
+  const auto parsed = boost::asio::ip::make_address(std::string(address), error);
+  if (error) return false;
+  if (parsed.is_v6() && parsed.to_v6().is_v4_mapped())
+    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, parsed.to_v6()).is_loopback();
+  return parsed.is_loopback();
+}
+
+void RegisterFirstPasswordRoutes(Router& router, ConsoleLocks& locks) {
+  // The login page asks too, so this is open to every page.
+  router.add(
+      Method::Get, "/api/locks/first-passwords",
+      [&](const Request& request) {
+        return Response::json({{"needed", locks.PasswordsNeeded()},
+                               {"allowed", request.browser_session().logged_in() ||
+                                               IsLoopbackAddress(request.remote_address)}});
+      },
+      public_route());
+
+  router.add(
+      Method::Post, "/api/locks/first-passwords",
+      [&](const Request& request) {
+        if (!locks.PasswordsNeeded()) return Response::error(409, std::string(kPasswordsAlreadySet));
+        BrowserSession& session = request.browser_session();
+        if (!session.logged_in() && !IsLoopbackAddress(request.remote_address))
+          return Response::error(403, "The first passwords are set on the venue PC itself");
+        try {
+          locks.SetFirstPasswords(Text(request, "system_password"), Text(request, "confirm_system_password"),
+                                  Text(request, "manager_password"), Text(request, "confirm_manager_password"));
+        } catch (const FirstPasswordError& e) {
+          return Response::json(
+              {{"error", e.what()}, {"password", e.which == OperatorPassword::kSystem ? "system" : "manager"}}, 400);
+        }
+        // Whoever set them may go on to the console without typing them again.
+        session.set_logged_in(true);
+        return Response::json({{"ok", true}});
+      },
+      public_route());
+}
+
+}  // namespace zeb
