@@ -56,7 +56,7 @@ TEST_F(OutputDriverTest, RendersThePageBesideItsTemplateAndThePlayerFiles) {
   driver_.UpdateHTML();
 
   const fs::path page = home().templates() / "800x600" / "Blue" / "output.zeb";
-  EXPECT_EQ(Read(page), "<p>it&#39s &lt;b&gt;</p><i></i>\r\n");
+  EXPECT_EQ(Read(page), "<p>it&#39;s &lt;b&gt;</p><i></i>\r\n");
   const std::string file_emoticons = home().emoticons().generic_string();
   EXPECT_EQ(Read(home().conf() / "zeb.xml"),
             "<zeb><m>it&#39;s &lt;b&gt;</m><i>" + file_emoticons + "/blankgender.gif</i></zeb>\r\n");
@@ -81,7 +81,7 @@ TEST_F(OutputDriverTest, PageGetsServerAddressesAndFilesGetPaths) {
 TEST_F(OutputDriverTest, UpperCaseBtTemplateIsHtml) {
   driver_.SetCurrentTemplate("Shows\\title.BT");
   driver_.UpdateHTML();
-  EXPECT_EQ(Read(home().templates() / "Shows" / "output.zeb"), "bt:it&#39s &lt;b&gt;\r\n");
+  EXPECT_EQ(Read(home().templates() / "Shows" / "output.zeb"), "bt:it&#39;s &lt;b&gt;\r\n");
   EXPECT_FALSE(fs::exists(home().templates() / "Shows" / "outputbluff.bt"));
   EXPECT_FALSE(driver_.page_state().bluff_panel);
 }
