@@ -180,7 +180,10 @@ void OutputDriver::RenderPlayerFiles() {
     if (!SameFile(other, conf_xml)) Write(other, xml, xml_encoding);
   }
 
-  const std::string variables = TagRenderer(inputs).MSGProducer(ReadTemplateText(templates / "FlashVariables.zeb"));
+  TagInputs variable_inputs = inputs;
+  variable_inputs.variable_values = true;
+  const std::string variables =
+      TagRenderer(variable_inputs).MSGProducer(ReadTemplateText(templates / "FlashVariables.zeb"));
   Write(templates / "FlashVariables.txt", variables, TextEncoding::kWindows1252);
 }
 

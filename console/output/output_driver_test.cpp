@@ -1,6 +1,7 @@
 #include "console/output/output_driver.h"
 
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,31 @@ void Put(const fs::path& file, std::string_view text) {
 }
 
 std::string Read(const fs::path& file) { return ReadFileIfExists(file).value_or("<missing>"); }
+
+// A "&name=value&" file read as its readers do: split at "&", then at the
+// first "=", then the value percent-decoded ("+" is a blank).
+std::map<std::string, std::string> ReadVariables(const std::string& text) {
+  std::map<std::string, std::string> variables;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string pair = text.substr(start, end - start);
+    if (const auto eq = pair.find('='); eq != std::string::npos) {
+      std::string value;
+      for (std::size_t i = eq + 1; i < pair.size(); ++i) {
+        if (pair[i] == '+') value += ' ';
+        else if (pair[i] == '%' && i + 2 < pair.size()) {
+          value += static_cast<char>(std::stoi(pair.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else value += pair[i];
+      }
+      variables[pair.substr(0, eq)] = value;
+    }
+    start = end + 1;
+  }
+  return variables;
+}
 
 class OutputDriverTest : public ::testing::Test {
  protected:
@@ -60,7 +86,7 @@ TEST_F(OutputDriverTest, RendersThePageBesideItsTemplateAndThePlayerFiles) {
   const std::string file_emoticons = home().emoticons().generic_string();
   EXPECT_EQ(Read(home().conf() / "zeb.xml"),
             "<zeb><m>it&#39;s &lt;b&gt;</m><i>" + file_emoticons + "/blankgender.gif</i></zeb>\r\n");
-  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=it&#39;s &lt;b&gt;&\r\n");
+  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=it%26#39;s %26lt;b%26gt;&\r\n");
   EXPECT_EQ(driver_.page_state().page_address, "/render/800x600/Blue/output.zeb?v=1");
   EXPECT_EQ(RenderNotices(), 1);
 }
@@ -184,6 +210,22 @@ TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
   EXPECT_TRUE(driver_.page_state().bluff_panel);
   ASSERT_FALSE(ctx_.ui.pending_messages().empty());
   EXPECT_EQ(ctx_.ui.pending_messages().back().text, "Bluff Titler could not be loaded - Zero handle returned");
+}
+
+TEST_F(OutputDriverTest, FlashVariablesKeepEveryValueWhole) {
+  Put(home().templates() / "FlashVariables.zeb", "&user1=<#xmluser1>&\r\n&msg1=<#xmlmsg1>&\r\n&sendmsg=<#sendmsg>&");
+  ctx_.displayed.entry(1).User = "A+B";
+  ctx_.displayed.entry(1).Msg = "50% off & free=yes";
+  ctx_.settings.setup.MessageText = "Text";
+  ctx_.settings.setup.Number = "07700 900123";
+  driver_.UpdateHTML();
+
+  const std::string file = Read(home().templates() / "FlashVariables.txt");
+  EXPECT_EQ(file, "&user1=A%2BB&\r\n&msg1=50%25 off %26amp; free%3Dyes&\r\n&sendmsg=Text 07700 900123&\r\n");
+  const auto variables = ReadVariables(file);
+  EXPECT_EQ(variables.at("user1"), "A+B");
+  EXPECT_EQ(variables.at("msg1"), "50% off &amp; free=yes");  // the tag's text, escaped for XML as before
+  EXPECT_EQ(variables.at("sendmsg"), "Text 07700 900123");
 }
 
 TEST_F(OutputDriverTest, WriteFailureIsLoggedAndToldOnce) {

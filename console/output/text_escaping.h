@@ -18,6 +18,10 @@ void AppendHtmlEscaped(std::string& out, std::string_view text);
 // file stays well-formed.
 void AppendXmlEscaped(std::string& out, std::string_view text);
 
+// Appends text as the value of a "&name=value&" variable: "&", "=", "%" and
+// "+" as "%26", "%3D", "%25" and "%2B"; everything else as it stands.
+void AppendVariableValue(std::string& out, std::string_view text);
+
 std::string HtmlEscaped(std::string_view text);
 std::string XmlEscaped(std::string_view text);
 
