@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
+#include "console/output/testing/test_player.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
@@ -197,7 +198,10 @@ TEST_F(OutputDriverTest, PlayerFilesShowThePreviousHtmlRendersSnippets) {
   EXPECT_EQ(Read(home().conf() / "zeb.xml"), "<img src=\"/pics/one.jpg\">\r\n");
 }
 
-TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
+TEST_F(OutputDriverTest, BluffTemplateIsReadAsUtf16AndHandedToThePlayer) {
+  BluffLink player(ctx_);
+  driver_.set_bluff(&player);
+  ASSERT_TRUE(testing::StartTestPlayer(player, console_));
   // UTF-16 little-endian with its mark, padded with blanks.
   const std::u16string text = u"  show <#msg1>\r\n";
   std::string bytes = "\xFF\xFE";
@@ -206,10 +210,29 @@ TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
   ctx_.displayed.entry(1).Msg = "caf\xC3\xA9";
   driver_.SetCurrentTemplate("Shows\\title.bt");
   driver_.UpdateHTML();
+  EXPECT_TRUE(driver_.last_render().ok);
   EXPECT_EQ(Read(home().templates() / "Shows" / "outputbluff.bt"), "show caf\xE9\r\n");
   EXPECT_TRUE(driver_.page_state().bluff_panel);
-  ASSERT_FALSE(ctx_.ui.pending_messages().empty());
-  EXPECT_EQ(ctx_.ui.pending_messages().back().text, "Bluff Titler could not be loaded - Zero handle returned");
+  player.Close();
+}
+
+TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerKeepsTheLastPageAndSaysSoOnce) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  driver_.UpdateHTML();
+  const OutputPageState before = driver_.page_state();
+  Put(home().templates() / "Shows" / "title.bt", "show <#msg1>");
+  driver_.SetCurrentTemplate("Shows\\title.bt");
+  driver_.UpdateHTML();
+  driver_.UpdateHTML();  // the next rotation step
+
+  EXPECT_FALSE(driver_.last_render().ok);
+  EXPECT_EQ(driver_.last_render().reason, kNoShowPlayer);
+  EXPECT_FALSE(driver_.page_state().bluff_panel);
+  EXPECT_EQ(driver_.page_state().page_address, before.page_address);
+  EXPECT_EQ(RenderNotices(), 1);
+  EXPECT_FALSE(fs::exists(home().templates() / "Shows" / "outputbluff.bt"));
+  ASSERT_EQ(ctx_.ui.pending_messages().size(), 1u);
+  EXPECT_EQ(ctx_.ui.pending_messages()[0].text, kNoShowPlayer);
 }
 
 TEST_F(OutputDriverTest, FlashVariablesKeepEveryValueWhole) {
