@@ -284,3 +284,42 @@ test('Set Template says why a template did not reach the screen, and the screen 
   expect(after.panel).toBe('html');
   expect(after.url).toBe(before.url);
 });
+
+test('the toolbar puts the message and quick templates on the screen; "Show Quick Template" is greyed while none is set', async ({
+  page,
+  request,
+  baseURL,
+}) => {
+  await page.goto('/');
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '', { timeout: 20_000 })
+    .toContain('/render/800x600/Blue%20Whirl/output.zeb');
+  const toolbar = page.getByRole('group', { name: 'Output screen' });
+  const showQuick = toolbar.getByRole('button', { name: 'Show Quick Template' });
+  const showMessages = toolbar.getByRole('button', { name: 'Show Messages' });
+  await expect(showQuick).toBeEnabled();
+
+  // A quick template whose file is gone clears the choice: the button greys out.
+  await openSystemSetup(page);
+  const tab = page.locator('.template-manager');
+  await register(page, 'gone.htm', 'Gone');
+  await tab.getByLabel('Quick Template').selectOption('Gone');
+  await tab.getByRole('button', { name: 'Set Quick Template', exact: true }).click();
+  await messageBox(page, 'The Template File for Quick Template you have selected can not be found');
+  await expect(showQuick).toBeDisabled();
+  await page.getByRole('button', { name: 'File' }).click();
+  await expect(page.getByRole('menuitem', { name: 'Show Quick Template' })).toBeDisabled();
+  await page.keyboard.press('Escape');
+
+  await tab.getByLabel('Quick Template').selectOption('Blue Circles - 1 Message');
+  await tab.getByRole('button', { name: 'Set Quick Template', exact: true }).click();
+  await expect(showQuick).toBeEnabled();
+  await showQuick.click();
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '')
+    .toContain('/render/800x600/Blue%20Circles/output.zeb');
+  await showMessages.click();
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '')
+    .toContain('/render/800x600/Blue%20Whirl/output.zeb');
+});

@@ -1,13 +1,21 @@
+import { useEffect } from 'preact/hooks';
+
 import { currentPanel, openPanel } from './panelState';
 import { actionFor, perform } from './actions';
 import { toolbarEnabled } from './consoleState';
 import { FileMenu } from './FileMenu';
+import { watchQuickTemplate } from './panels/quickimages/outputCommands';
 import { panels } from './panels/registry';
 import { texts } from './texts';
 
-// The toolbar: the File menu, one button per work panel, and the product
-// label (which opens the about window once that is registered as "About").
+// The toolbar buttons that change the output screen, by command caption.
+const screenCommands = [texts.menu.showMessages, texts.menu.showQuickTemplate];
+
+// The toolbar: the File menu, one button per work panel, the buttons that
+// put the message and quick templates on the screen, and the product label
+// (which opens the about window once that is registered as "About").
 export function Toolbar() {
+  useEffect(watchQuickTemplate, []);
   const about = actionFor('About');
   return (
     <header class="toolbar">
@@ -27,6 +35,22 @@ export function Toolbar() {
           </button>
         ))}
       </nav>
+      <div class="panel-buttons" role="group" aria-label={texts.screenButtons}>
+        {screenCommands.map((caption) => {
+          const action = actionFor(caption);
+          return (
+            <button
+              key={caption}
+              type="button"
+              class="panel-button"
+              disabled={!toolbarEnabled.value || !action}
+              onClick={() => action && void perform(action)}
+            >
+              {caption}
+            </button>
+          );
+        })}
+      </div>
       <span class="product" onClick={about ? () => void perform(about) : undefined}>
         {texts.product}
       </span>
