@@ -21,8 +21,10 @@ inline constexpr std::string_view AuthQuery =
 inline constexpr std::string_view MsgStackQuery =
     "SELECT * FROM Messages WHERE State = 'Stack' ORDER BY id ASC";
 
-// The n newest messages of the screen list, newest first; rows with equal
-// TimeStamp come newest id first, so the order is stable.
+// The n newest messages of the screen list, newest first. A row's TimeStamp
+// is its arrival time until the rotation moves it onto the list and stamps
+// the time it entered; rows with equal TimeStamp come newest id first, so
+// the order is stable.
 // REQUIRES: n >= 1 (throws std::invalid_argument otherwise).
 std::string DisplayMsgQuery(int n);
 // Feeds the operator's grid of displayed messages; the same text.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/db/db_time.h"
 #include "common/db/queries.h"
 #include "common/settings/list_positions.h"
 #include "common/settings/setting_keys.h"
@@ -11,7 +12,9 @@ namespace zeb {
 namespace {
 
 constexpr std::string_view kPromoteToScreen =
-    "UPDATE Messages SET State = 'Authorised' WHERE id = ? AND State = 'Stack'";
+    "UPDATE Messages SET State = 'Authorised', TimeStamp = ? WHERE id = ? AND State = 'Stack'";
+constexpr std::string_view kNewestOnScreen =
+    "SELECT max(TimeStamp) AS newest FROM Messages WHERE State = 'Authorised'";
 constexpr std::string_view kDeleteDisplayed = "DELETE FROM Messages WHERE id = ? AND State = 'Authorised'";
 
 TMessages EntryFromRow(const Row& row) {
@@ -69,11 +72,32 @@ void DisplayRotation::CheckAndUpdate() {
   const auto oldest = ctx_.db.query_one(std::string(queries::MsgStackQuery) + " LIMIT 1");
   if (!oldest) return;
   ctx_.logs.WriteEventLog("CheckAndUpdate Function - MsgStackQuery.RecordCount is > 0");
-  ctx_.db.execute(kPromoteToScreen, (*oldest)["id"].as_int());
+  ctx_.db.execute(kPromoteToScreen, ScreenEntryStamp(), (*oldest)["id"].as_int());
   FillDisplayList();
   ctx_.logs.WriteEventLog("CheckAndUpdate - Calling UpdateHTML ");
   UpdateHTML();
   ctx_.RefreshCounts();
+}
+
+// The screen list shows its newest rows by TimeStamp, so a message entering
+// it takes the time it entered: its arrival time would sort a message
+// authorised late below newer ones, never to be shown. The stamp is later
+// than every row already on the list, also when the clock has not moved
+// on or went back, since equal stamps fall back to arrival order.
+std::string DisplayRotation::ScreenEntryStamp() {
+  WallTime stamp = ctx_.loop.wall_now();
+  const auto newest = ctx_.db.query_one(kNewestOnScreen);
+  if (newest && !(*newest)["newest"].is_null()) {
+    const std::string newest_text = (*newest)["newest"].as_text();
+    if (newest_text >= ToDbTime(stamp)) {
+      try {
+        stamp = FromDbTime(newest_text) + Millis(1);
+      } catch (const DatabaseError&) {
+        // A stamp we did not write: the clock's time is all we have.
+      }
+    }
+  }
+  return ToDbTime(stamp);
 }
 
 void DisplayRotation::FillDisplayList() {

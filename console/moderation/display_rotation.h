@@ -47,8 +47,10 @@ class DisplayRotation final : public RotationControl {
   // Shutdown: both timers stop.
   void Stop();
 
-  // One rotation step: the oldest "Stack" row becomes "Authorised", the
-  // screen list is refilled and rendered. Nothing happens on an empty stack.
+  // One rotation step: the oldest "Stack" row becomes "Authorised", with
+  // its TimeStamp set to the time it entered the screen list (so it heads
+  // the list), and the list is refilled and rendered. Nothing happens on an
+  // empty stack.
   void CheckAndUpdate();
   // Copies the display query's rows into ctx.displayed, entry 1 first.
   void FillDisplayList();
@@ -90,6 +92,7 @@ class DisplayRotation final : public RotationControl {
   void OnMsgInterval();
   void OnOutputTimer();
   void UpdateHTML();
+  std::string ScreenEntryStamp();
   // Rotation is off for the run when a default template was missing at
   // start-up, and once closing has begun.
   bool MayRotate() const { return !ctx_.templates_missing && !ctx_.closing; }

@@ -105,6 +105,23 @@ TEST_F(DisplayRotationTest, MessagesAuthorisedTogetherReachTheScreenOnePerInterv
   for (auto id : ids) EXPECT_EQ(StateOf(tc_.db(), id), "Authorised");
 }
 
+TEST_F(DisplayRotationTest, MessageAuthorisedAfterNewerOnesHeadsTheScreenList) {
+  const auto waited = Add({.Msg = "waited long"});
+  for (int i = 1; i <= 6; ++i) Add({.Msg = "newer " + std::to_string(i), .State = "Stack"});
+  // Steps within one millisecond of the clock still keep the order they ran in.
+  for (int i = 0; i < 6; ++i) rotation().CheckAndUpdate();
+  ASSERT_EQ(tc_.ctx().displayed.entry(1).Msg, "newer 6");
+
+  ASSERT_EQ(moderation_->queue.Authorise(waited), ModerationQueue::Outcome::kDone);
+  rotation().CheckAndUpdate();
+
+  EXPECT_EQ(screen_.renders.back().first_msg, "waited long");
+  const DisplayedMessages& list = tc_.ctx().displayed;
+  for (int k = 2; k <= 6; ++k) EXPECT_EQ(list.entry(k).Msg, "newer " + std::to_string(8 - k)) << k;
+  // The time stays as the guest sent it.
+  EXPECT_EQ(list.entry(1).Time, MessageRow{}.Time);
+}
+
 TEST_F(DisplayRotationTest, EmptyStackRendersNothing) {
   StartRotation();
   AdvanceTo(60000);

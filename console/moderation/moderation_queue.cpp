@@ -21,17 +21,18 @@ bool IsPseudoSender(const std::string& number) { return number == "DJ" || number
 
 }  // namespace
 
-std::optional<Row> ModerationQueue::Selected(std::int64_t id, const std::optional<std::string>& edited_text) {
-  std::optional<Row> row = ctx_.db.query_one(kWaitingRow, id);
-  if (!row) return std::nullopt;
+ModerationQueue::Outcome ModerationQueue::Select(std::int64_t id, const std::optional<std::string>& edited_text,
+                                                 std::optional<Row>& row) {
+  row = ctx_.db.query_one(kWaitingRow, id);
+  if (!row) return Outcome::kGone;
   const std::string text = edited_text ? *edited_text : (*row)["Msg"].as_text();
-  if (IsBlank((*row)["User"].as_text()) || IsBlank(text)) return std::nullopt;
-  return row;
+  if (IsBlank((*row)["User"].as_text()) || IsBlank(text)) return Outcome::kNoSelection;
+  return Outcome::kDone;
 }
 
 ModerationQueue::Outcome ModerationQueue::Authorise(std::int64_t id, const std::optional<std::string>& edited_text) {
-  const std::optional<Row> row = Selected(id, edited_text);
-  if (!row) return Outcome::kNoSelection;
+  std::optional<Row> row;
+  if (const Outcome refused = Select(id, edited_text, row); refused != Outcome::kDone) return refused;
   if (edited_text)
     ctx_.db.execute(kToStackEdited, *edited_text, id);
   else
@@ -42,8 +43,8 @@ ModerationQueue::Outcome ModerationQueue::Authorise(std::int64_t id, const std::
 }
 
 ModerationQueue::Outcome ModerationQueue::Disregard(std::int64_t id) {
-  const std::optional<Row> row = Selected(id, std::nullopt);
-  if (!row) return Outcome::kNoSelection;
+  std::optional<Row> row;
+  if (const Outcome refused = Select(id, std::nullopt, row); refused != Outcome::kDone) return refused;
   QueueReply(Reply::kDisregard, (*row)["Number"].as_text(), "Disregard - ");
   ctx_.db.execute(kDeleteWaiting, id);
   Finish();
@@ -51,8 +52,8 @@ ModerationQueue::Outcome ModerationQueue::Disregard(std::int64_t id) {
 }
 
 ModerationQueue::Outcome ModerationQueue::BanUser(std::int64_t id) {
-  const std::optional<Row> row = Selected(id, std::nullopt);
-  if (!row) return Outcome::kNoSelection;
+  std::optional<Row> row;
+  if (const Outcome refused = Select(id, std::nullopt, row); refused != Outcome::kDone) return refused;
   const std::string number = (*row)["Number"].as_text();
   QueueReply(Reply::kBanned, number, "BanUser - ");
   ctx_.db.execute(kBanSender, number);

@@ -19,14 +19,23 @@
 namespace zeb {
 
 inline constexpr std::string_view kSelectMessageFirst = "You must select a message first";
+inline constexpr std::string_view kMessageGone =
+    "The message is no longer waiting for authorisation: it was dealt with elsewhere";
+inline constexpr std::string_view kEditedMessageGone =
+    "The message you edited is no longer waiting for authorisation: it was dealt with elsewhere, and your "
+    "edit was not posted";
 
 class ModerationQueue {
  public:
   enum class Outcome {
     kDone,
-    // No waiting message with that id, or its sender or text is empty: the
-    // operator is told kSelectMessageFirst and nothing changes.
+    // The waiting message's sender or text is empty: the operator is told
+    // kSelectMessageFirst and nothing changes.
     kNoSelection,
+    // No waiting message has that id (another page acted on it): the
+    // operator is told kMessageGone, or kEditedMessageGone when the action
+    // carried an edited text, and nothing changes.
+    kGone,
   };
 
   explicit ModerationQueue(ConsoleContext& ctx) : ctx_(ctx) {}
@@ -58,8 +67,8 @@ class ModerationQueue {
  private:
   enum class Reply { kAuthorised, kDisregard, kBanned };
 
-  // The waiting row when it passes the selection check.
-  std::optional<Row> Selected(std::int64_t id, const std::optional<std::string>& edited_text);
+  // The selection check; row gets the waiting row when there is one.
+  Outcome Select(std::int64_t id, const std::optional<std::string>& edited_text, std::optional<Row>& row);
   void QueueReply(Reply reply, const std::string& stored_number, std::string_view action);
   void Finish();
 

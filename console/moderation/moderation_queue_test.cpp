@@ -70,10 +70,16 @@ TEST_F(ModerationQueueTest, NoActionWorksOnAMessageWithoutTextOrSender) {
   const std::int64_t no_text = Waiting("");
   const std::int64_t no_sender = Waiting("hello", "");
   const std::int64_t stacked = InsertMessage(tc_.db(), {.State = "Stack"}, tc_.loop().wall_now());
-  for (const std::int64_t id : {no_text, no_sender, stacked, std::int64_t{9999}}) {
-    EXPECT_EQ(queue().Authorise(id), Outcome::kNoSelection) << id;
-    EXPECT_EQ(queue().Disregard(id), Outcome::kNoSelection) << id;
-    EXPECT_EQ(queue().BanUser(id), Outcome::kNoSelection) << id;
+  struct Case {
+    std::int64_t id;
+    Outcome outcome;
+  };
+  // A row that is no longer waiting (acted on elsewhere) is told apart.
+  for (const Case& c : {Case{no_text, Outcome::kNoSelection}, Case{no_sender, Outcome::kNoSelection},
+                        Case{stacked, Outcome::kGone}, Case{9999, Outcome::kGone}}) {
+    EXPECT_EQ(queue().Authorise(c.id), c.outcome) << c.id;
+    EXPECT_EQ(queue().Disregard(c.id), c.outcome) << c.id;
+    EXPECT_EQ(queue().BanUser(c.id), c.outcome) << c.id;
   }
   EXPECT_EQ(StateOf(tc_.db(), no_text), "Auth");
   EXPECT_EQ(StateOf(tc_.db(), no_sender), "Auth");

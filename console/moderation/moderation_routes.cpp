@@ -21,8 +21,13 @@ json MessageRows(const std::vector<Row>& rows) {
   return out;
 }
 
-Response Answer(ModerationQueue::Outcome outcome) {
-  if (outcome == ModerationQueue::Outcome::kNoSelection) return Response::error(422, std::string(kSelectMessageFirst));
+Response Answer(ModerationQueue::Outcome outcome, bool edited = false) {
+  switch (outcome) {
+    case ModerationQueue::Outcome::kDone: return OkResponse();
+    case ModerationQueue::Outcome::kNoSelection: return Response::error(422, std::string(kSelectMessageFirst));
+    case ModerationQueue::Outcome::kGone:
+      return Response::error(404, std::string(edited ? kEditedMessageGone : kMessageGone));
+  }
   return OkResponse();
 }
 
@@ -39,7 +44,8 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
   });
 
   router.add(Method::Post, "/api/moderation/authorise", [&m](const Request& request) {
-    return Answer(m.queue.Authorise(WholeNumber(request, "id"), OptionalText(request, "text")));
+    const std::optional<std::string> text = OptionalText(request, "text");
+    return Answer(m.queue.Authorise(WholeNumber(request, "id"), text), text.has_value());
   });
   router.add(Method::Post, "/api/moderation/disregard",
              [&m](const Request& request) { return Answer(m.queue.Disregard(WholeNumber(request, "id"))); });

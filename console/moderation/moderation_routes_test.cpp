@@ -64,6 +64,20 @@ TEST_F(ModerationRoutesTest, AuthoriseCarriesTheEditAndRefusesWithTheSystemsText
   EXPECT_EQ(client_.post("/api/moderation/stack/delete", {{"id", 9999}}).status, 404);
 }
 
+TEST_F(ModerationRoutesTest, ActionOnAMessageDealtWithElsewhereIsRefusedClearly) {
+  const auto id = Waiting("first");
+  ASSERT_EQ(client_.post("/api/moderation/disregard", {{"id", id}}).status, 200);  // another page
+
+  const auto edited = client_.post("/api/moderation/authorise", {{"id", id}, {"text", "first!"}});
+  EXPECT_EQ(edited.status, 404);
+  EXPECT_EQ(edited.json()["error"], std::string(kEditedMessageGone));
+  for (const char* action : {"/api/moderation/authorise", "/api/moderation/disregard", "/api/moderation/ban"}) {
+    const auto refused = client_.post(action, {{"id", id}});
+    EXPECT_EQ(refused.status, 404) << action;
+    EXPECT_EQ(refused.json()["error"], std::string(kMessageGone)) << action;
+  }
+}
+
 TEST_F(ModerationRoutesTest, CountsShowTheCaptionsWithTheirBlanks) {
   Waiting("one");
   const json counts = client_.get("/api/moderation/counts").json();

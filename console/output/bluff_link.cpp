@@ -11,11 +11,13 @@ BluffLink::~BluffLink() = default;
 bool BluffLink::Start(const std::string& program) {
   try {
     if (program.empty()) throw PlayerStartError("no player program is set");
+    player_gone_ = false;
     player_ = std::make_unique<PlayerProcess>(
         ctx_.loop, program, std::vector<std::string>{},
         [this](const std::string& line) { OnPlayerLine(line); },
         [this] {
           handle_ = 0;
+          player_gone_ = true;
           ctx_.logs.WriteEventLog("BluffTitler - player has closed");
         });
   } catch (const PlayerStartError& error) {

@@ -38,11 +38,13 @@ class BluffLink {
   // show file "zeb.bt" of the templates folder and the panel). On failure
   // shows "Error while trying to open Bluff Player" and returns false.
   bool Start(const std::string& program);
-  bool running() const { return player_ != nullptr; }
+  // The player was started and has not gone since.
+  bool running() const { return player_ != nullptr && !player_gone_; }
   // Close: ends the player (it sees its input close first).
   void Close() {
     player_.reset();
     handle_ = 0;
+    player_gone_ = false;
   }
 
   // The handle the player reported; 0 until then and after it has gone.
@@ -74,6 +76,7 @@ class BluffLink {
   ConsoleContext& ctx_;
   std::unique_ptr<PlayerProcess> player_;
   std::int64_t handle_ = 0;
+  bool player_gone_ = false;
   bool start_seen_ = false;
   std::function<void()> on_show_ended_;
   std::vector<std::string> sent_;

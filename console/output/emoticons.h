@@ -15,7 +15,7 @@ namespace zeb {
 std::string ReplaceEmoticons(std::string_view text, std::string_view emoticons_folder);
 
 // What the "msg" tags show for a guest's raw text: the text escaped for HTML
-// (apostrophes as "&#39"), with the emoticon pictures put in. The codes are
+// (apostrophes as "&#39;"), with the emoticon pictures put in. The codes are
 // matched on the raw text, so ":>" still finds its picture.
 void AppendMessageHtml(std::string& out, std::string_view raw_text, std::string_view emoticons_folder);
 

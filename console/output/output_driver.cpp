@@ -43,6 +43,15 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
+std::string TemplateMissingText(const std::string& stored_template) {
+  if (stored_template.empty()) return "No template is set for this screen";
+  return "The template file \"" + stored_template + "\" can not be found";
+}
+
+bool IsBluffTemplate(const std::string& stored_template) {
+  return fs::path(ForwardSlashes(stored_template)).extension().string() == ".bt";
+}
+
 nlohmann::json OutputPageState::ToJson() const {
   auto or_null = [](const std::string& address) { return address.empty() ? nlohmann::json() : nlohmann::json(address); };
   const bool page_shown = html_panel_shown && !bluff_panel;
@@ -83,35 +92,63 @@ void OutputDriver::Write(const fs::path& file, std::string_view text, TextEncodi
 
 void OutputDriver::Publish() { ctx_.notifier.Changed("render", page_.ToJson()); }
 
-void OutputDriver::UpdateHTML() {
+bool OutputDriver::ShowPlayerRunning() const { return bluff_ && bluff_->running(); }
+
+std::optional<std::string> OutputDriver::RenderObstacle(bool full_screen) const {
+  const auto template_file = ctx_.home.resolve_template(current_template_);
+  std::error_code error;
+  if (!template_file || !fs::is_regular_file(*template_file, error)) return TemplateMissingText(current_template_);
+  // Without a player the show panel would stay black: the page stays instead.
+  if (IsBluffTemplate(current_template_)) {
+    if (!ShowPlayerRunning()) return std::string(kNoShowPlayer);
+    return std::nullopt;
+  }
+  if (full_screen && !fs::is_regular_file(ctx_.home.templates() / "FullScreenFlash.zeb", error))
+    return std::string(kFullScreenPageMissing);
+  return std::nullopt;
+}
+
+void OutputDriver::UpdateHTML() { Render(/*tell=*/true); }
+
+const RenderResult& OutputDriver::RenderForRequest() {
+  Render(/*tell=*/false);
+  return last_render_;
+}
+
+void OutputDriver::Render(bool tell) {
   written_.clear();
+  last_render_ = {};
   try {
     ForwardSlashPaths();
     RenderPlayerFiles();
-    const auto template_file = ctx_.home.resolve_template(current_template_);
-    std::error_code error;
-    if (!template_file || !fs::is_regular_file(*template_file, error)) return;
-    // The test is exact: ".BT" is an HTML template.
-    if (fs::path(ForwardSlashes(current_template_)).extension().string() != ".bt") {
-      RenderHtml(*template_file);
+    if (const auto obstacle = RenderObstacle(full_screen_flash_mode_)) {
+      last_render_ = {false, *obstacle};
+      // A stored show template meets no player at every tick: said once.
+      if (tell && *obstacle == kNoShowPlayer) TellOnce(*obstacle, "warning");
+      return;
+    }
+    const fs::path template_file = *ctx_.home.resolve_template(current_template_);
+    if (IsBluffTemplate(current_template_)) {
+      RenderBluff(template_file);
     } else {
-      RenderBluff(*template_file);
+      RenderHtml(template_file);
     }
     ctx_.logs.WriteEventLog("UpdateHTML Function Run");
     pictures_.PictureCaption.clear();
     last_error_.clear();
   } catch (const std::exception& error) {
-    ReportWriteError(error.what());
+    last_render_ = {false, error.what()};
+    ctx_.LogError("UpdateHTML - " + last_render_.reason);  // holds when the disk refuses the log too
+    // A failing render (a read-only folder, a full disk) is logged every
+    // time and told to the operator once, not at every tick.
+    if (tell) TellOnce(last_render_.reason, "error");
   }
 }
 
-// A failing render (a read-only folder, a full disk) is logged every time and
-// told to the operator once, not at every tick.
-void OutputDriver::ReportWriteError(const std::string& text) {
-  ctx_.LogError("UpdateHTML - " + text);  // holds when the disk refuses the log too
+void OutputDriver::TellOnce(const std::string& text, const char* kind) {
   if (text == last_error_) return;
   last_error_ = text;
-  ctx_.ui.ShowMessage(text, "error");
+  ctx_.ui.ShowMessage(text, kind);
 }
 
 void OutputDriver::ForwardSlashPaths() {
@@ -185,7 +222,10 @@ void OutputDriver::RenderPlayerFiles() {
     if (!SameFile(other, conf_xml)) Write(other, xml, xml_encoding);
   }
 
-  const std::string variables = TagRenderer(inputs).MSGProducer(ReadTemplateText(templates / "FlashVariables.zeb"));
+  TagInputs variable_inputs = inputs;
+  variable_inputs.variable_values = true;
+  const std::string variables =
+      TagRenderer(variable_inputs).MSGProducer(ReadTemplateText(templates / "FlashVariables.zeb"));
   Write(templates / "FlashVariables.txt", variables, TextEncoding::kWindows1252);
 }
 
@@ -204,19 +244,16 @@ void OutputDriver::RenderHtml(const fs::path& template_file) {
   Publish();
 }
 
+// REQUIRES: a show player is running (RenderObstacle).
 void OutputDriver::RenderBluff(const fs::path& template_file) {
   const TagInputs inputs = InputsFor(false, snippet_files_);
   const std::string show = TagRenderer(inputs).MSGProducer(ReadBluffTemplate(template_file));
   const fs::path show_file = template_file.parent_path() / "outputbluff.bt";
   Write(show_file, show, TextEncoding::kWindows1252);
-  if (bluff_) {
-    bluff_->LoadIntoBluffTitler(show_file.generic_string());
-  } else {
-    ctx_.ui.ShowMessage(std::string(kZeroHandleMessage), "warning");
-  }
+  bluff_->LoadIntoBluffTitler(show_file.generic_string());
   page_.bluff_panel = true;
   Publish();
-  if (bluff_) bluff_->SendBluffTitlerStart();
+  bluff_->SendBluffTitlerStart();
 }
 
 std::string OutputDriver::ExpandForPage(std::string_view template_text) {

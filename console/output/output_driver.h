@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,24 @@
 namespace zeb {
 
 class BluffLink;
+
+inline constexpr std::string_view kFullScreenPageMissing =
+    "The full-screen page \"FullScreenFlash.zeb\" can not be found in the templates folder";
+inline constexpr std::string_view kNoShowPlayer =
+    "No BluffTitler player is running, so a BluffTitler template cannot be shown. Set up the player "
+    "(settings \"BluffEnabled\" and \"BluffTitlerPath\") and restart ZEB";
+// Why a render left the screen as it was: the current template is missing.
+std::string TemplateMissingText(const std::string& stored_template);
+
+// True for a BluffTitler show template. The test is exact: ".BT" is HTML.
+bool IsBluffTemplate(const std::string& stored_template);
+
+// How the last render went: ok when the template reached the screen (or its
+// show went to the player); else why the screen was left as it was.
+struct RenderResult {
+  bool ok = true;
+  std::string reason;
+};
 
 // The video subsystem's part in a render.
 class VideoOutput {
@@ -62,8 +82,20 @@ class OutputDriver final : public ScreenOutput {
   OutputDriver(const OutputDriver&) = delete;
   OutputDriver& operator=(const OutputDriver&) = delete;
 
-  // ScreenOutput
+  // ScreenOutput. A render that cannot put the template on the screen
+  // leaves the page as it was and says why in last_render(); a failed write
+  // (and a show template without a player) is also told to the operator
+  // once, as no request waits for a timer's render.
   void UpdateHTML() override;
+  const RenderResult& last_render() const { return last_render_; }
+  // UpdateHTML for an operator's request, whose answer carries the reason:
+  // nothing is told besides (the failure is still logged).
+  const RenderResult& RenderForRequest();
+  // Why a render of the current template would leave the screen as it is
+  // (full_screen: as a quick screen); nullopt when it can render.
+  std::optional<std::string> RenderObstacle(bool full_screen) const;
+  // A show player was started and has not gone: BluffTitler templates play.
+  bool ShowPlayerRunning() const;
   void SetCurrentTemplate(const std::string& stored_name) override { current_template_ = stored_name; }
   const std::string& CurrentTemplate() const override { return current_template_; }
 
@@ -115,7 +147,8 @@ class OutputDriver final : public ScreenOutput {
   std::string SnippetFor(const std::string& file, bool page) const;
   void Publish();
   void Write(const std::filesystem::path& file, std::string_view text, TextEncoding encoding);
-  void ReportWriteError(const std::string& text);
+  void TellOnce(const std::string& text, const char* kind);
+  void Render(bool tell);
 
   ConsoleContext& ctx_;
   OutputAddresses addresses_;
@@ -132,6 +165,7 @@ class OutputDriver final : public ScreenOutput {
   BluffLink* bluff_ = nullptr;
   OutputPageState page_;
   std::string last_error_;
+  RenderResult last_render_;
   std::vector<std::filesystem::path> written_;
 };
 

@@ -1,10 +1,12 @@
 #include "console/output/output_driver.h"
 
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
+#include "console/output/testing/test_player.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
@@ -19,6 +21,31 @@ void Put(const fs::path& file, std::string_view text) {
 }
 
 std::string Read(const fs::path& file) { return ReadFileIfExists(file).value_or("<missing>"); }
+
+// A "&name=value&" file read as its readers do: split at "&", then at the
+// first "=", then the value percent-decoded ("+" is a blank).
+std::map<std::string, std::string> ReadVariables(const std::string& text) {
+  std::map<std::string, std::string> variables;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string pair = text.substr(start, end - start);
+    if (const auto eq = pair.find('='); eq != std::string::npos) {
+      std::string value;
+      for (std::size_t i = eq + 1; i < pair.size(); ++i) {
+        if (pair[i] == '+') value += ' ';
+        else if (pair[i] == '%' && i + 2 < pair.size()) {
+          value += static_cast<char>(std::stoi(pair.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else value += pair[i];
+      }
+      variables[pair.substr(0, eq)] = value;
+    }
+    start = end + 1;
+  }
+  return variables;
+}
 
 class OutputDriverTest : public ::testing::Test {
  protected:
@@ -56,11 +83,11 @@ TEST_F(OutputDriverTest, RendersThePageBesideItsTemplateAndThePlayerFiles) {
   driver_.UpdateHTML();
 
   const fs::path page = home().templates() / "800x600" / "Blue" / "output.zeb";
-  EXPECT_EQ(Read(page), "<p>it&#39s &lt;b&gt;</p><i></i>\r\n");
+  EXPECT_EQ(Read(page), "<p>it&#39;s &lt;b&gt;</p><i></i>\r\n");
   const std::string file_emoticons = home().emoticons().generic_string();
   EXPECT_EQ(Read(home().conf() / "zeb.xml"),
             "<zeb><m>it&#39;s &lt;b&gt;</m><i>" + file_emoticons + "/blankgender.gif</i></zeb>\r\n");
-  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=it&#39;s &lt;b&gt;&\r\n");
+  EXPECT_EQ(Read(home().templates() / "FlashVariables.txt"), "&msg1=it%26#39;s %26lt;b%26gt;&\r\n");
   EXPECT_EQ(driver_.page_state().page_address, "/render/800x600/Blue/output.zeb?v=1");
   EXPECT_EQ(RenderNotices(), 1);
 }
@@ -81,7 +108,7 @@ TEST_F(OutputDriverTest, PageGetsServerAddressesAndFilesGetPaths) {
 TEST_F(OutputDriverTest, UpperCaseBtTemplateIsHtml) {
   driver_.SetCurrentTemplate("Shows\\title.BT");
   driver_.UpdateHTML();
-  EXPECT_EQ(Read(home().templates() / "Shows" / "output.zeb"), "bt:it&#39s &lt;b&gt;\r\n");
+  EXPECT_EQ(Read(home().templates() / "Shows" / "output.zeb"), "bt:it&#39;s &lt;b&gt;\r\n");
   EXPECT_FALSE(fs::exists(home().templates() / "Shows" / "outputbluff.bt"));
   EXPECT_FALSE(driver_.page_state().bluff_panel);
 }
@@ -171,7 +198,10 @@ TEST_F(OutputDriverTest, PlayerFilesShowThePreviousHtmlRendersSnippets) {
   EXPECT_EQ(Read(home().conf() / "zeb.xml"), "<img src=\"/pics/one.jpg\">\r\n");
 }
 
-TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
+TEST_F(OutputDriverTest, BluffTemplateIsReadAsUtf16AndHandedToThePlayer) {
+  BluffLink player(ctx_);
+  driver_.set_bluff(&player);
+  ASSERT_TRUE(testing::StartTestPlayer(player, console_));
   // UTF-16 little-endian with its mark, padded with blanks.
   const std::u16string text = u"  show <#msg1>\r\n";
   std::string bytes = "\xFF\xFE";
@@ -180,10 +210,45 @@ TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerWritesTheShowAndSaysSo) {
   ctx_.displayed.entry(1).Msg = "caf\xC3\xA9";
   driver_.SetCurrentTemplate("Shows\\title.bt");
   driver_.UpdateHTML();
+  EXPECT_TRUE(driver_.last_render().ok);
   EXPECT_EQ(Read(home().templates() / "Shows" / "outputbluff.bt"), "show caf\xE9\r\n");
   EXPECT_TRUE(driver_.page_state().bluff_panel);
-  ASSERT_FALSE(ctx_.ui.pending_messages().empty());
-  EXPECT_EQ(ctx_.ui.pending_messages().back().text, "Bluff Titler could not be loaded - Zero handle returned");
+  player.Close();
+}
+
+TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerKeepsTheLastPageAndSaysSoOnce) {
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  driver_.UpdateHTML();
+  const OutputPageState before = driver_.page_state();
+  Put(home().templates() / "Shows" / "title.bt", "show <#msg1>");
+  driver_.SetCurrentTemplate("Shows\\title.bt");
+  driver_.UpdateHTML();
+  driver_.UpdateHTML();  // the next rotation step
+
+  EXPECT_FALSE(driver_.last_render().ok);
+  EXPECT_EQ(driver_.last_render().reason, kNoShowPlayer);
+  EXPECT_FALSE(driver_.page_state().bluff_panel);
+  EXPECT_EQ(driver_.page_state().page_address, before.page_address);
+  EXPECT_EQ(RenderNotices(), 1);
+  EXPECT_FALSE(fs::exists(home().templates() / "Shows" / "outputbluff.bt"));
+  ASSERT_EQ(ctx_.ui.pending_messages().size(), 1u);
+  EXPECT_EQ(ctx_.ui.pending_messages()[0].text, kNoShowPlayer);
+}
+
+TEST_F(OutputDriverTest, FlashVariablesKeepEveryValueWhole) {
+  Put(home().templates() / "FlashVariables.zeb", "&user1=<#xmluser1>&\r\n&msg1=<#xmlmsg1>&\r\n&sendmsg=<#sendmsg>&");
+  ctx_.displayed.entry(1).User = "A+B";
+  ctx_.displayed.entry(1).Msg = "50% off & free=yes";
+  ctx_.settings.setup.MessageText = "Text";
+  ctx_.settings.setup.Number = "07700 900123";
+  driver_.UpdateHTML();
+
+  const std::string file = Read(home().templates() / "FlashVariables.txt");
+  EXPECT_EQ(file, "&user1=A%2BB&\r\n&msg1=50%25 off %26amp; free%3Dyes&\r\n&sendmsg=Text 07700 900123&\r\n");
+  const auto variables = ReadVariables(file);
+  EXPECT_EQ(variables.at("user1"), "A+B");
+  EXPECT_EQ(variables.at("msg1"), "50% off &amp; free=yes");  // the tag's text, escaped for XML as before
+  EXPECT_EQ(variables.at("sendmsg"), "Text 07700 900123");
 }
 
 TEST_F(OutputDriverTest, WriteFailureIsLoggedAndToldOnce) {

@@ -128,6 +128,15 @@ TEST_F(OutputRoutesTest, QuickImagesAndCelebration) {
   for (const json& body : {json{{"button", 0}}, json{{"button", 3}}, json{{"button", "1"}}, json::object()})
     EXPECT_EQ(client.post("/api/quickimages/show", body).status, 400) << body;
   EXPECT_EQ(client.post("/api/quickimages/show", {{"button", 7}}).status, 409);  // hidden: "Not Used"
+  // The screen cannot show it yet: the answer says why, and nothing was started.
+  const auto refused = client.post("/api/quickimages/show", {{"button", 2}});
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_EQ(refused.json()["error"], "The template file \"800x600\\Blue Whirl\\6 MSG.htm\" can not be found");
+  harness.on_loop([&] {
+    EXPECT_TRUE(console.rotation.timed_screens.empty());
+    output.driver.SetCurrentTemplate("Blue\\6 MSG.htm");
+    Put(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
+  });
   EXPECT_EQ(client.post("/api/quickimages/show", {{"button", 2}}).status, 200);
   EXPECT_EQ(client.post("/api/quickimages/celebration", {{"header", "Sometimes"}}).status, 400);
   EXPECT_EQ(client.post("/api/quickimages/celebration",

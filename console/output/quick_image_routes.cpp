@@ -8,6 +8,7 @@
 namespace zeb {
 namespace {
 
+Response Answer(const RenderResult& render) { return render.ok ? OkResponse() : Response::error(422, render.reason); }
 
 CelebrationChoice::Header HeaderChoice(const std::string& header) {
   using H = CelebrationChoice::Header;
@@ -30,16 +31,14 @@ void RegisterQuickImageRoutes(Router& router, Output& output) {
     if (button < 1 || button > 9) throw HttpError(400, "button must be 1 to 9");
     if (button == 3) throw HttpError(400, "button 3 opens the celebration panel");
     if (!quick.buttons()[static_cast<std::size_t>(button - 1)].visible) throw HttpError(409, "Not Used");
-    quick.ShowQuickImg(static_cast<int>(button));
-    return OkResponse();
+    return Answer(quick.ShowQuickImg(static_cast<int>(button)));
   });
   router.add(Method::Post, "/api/quickimages/celebration", [&quick](const Request& request) {
     CelebrationChoice choice;
     choice.header = HeaderChoice(Text(request, "header"));
     choice.other = Text(request, "other");
     choice.message = Text(request, "message");
-    quick.ShowCelebration(choice);
-    return OkResponse();
+    return Answer(quick.ShowCelebration(choice));
   });
 
   // "Send To Video Cloth File" on the displayed-messages grid.

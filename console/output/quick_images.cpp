@@ -81,8 +81,9 @@ std::string QuickImages::QuickImageFile(int n) const {
   return name.empty() ? ctx_.home.quick_images().generic_string() + "/" : file.generic_string();
 }
 
-void QuickImages::ShowQuickImg(int n) {
+RenderResult QuickImages::ShowQuickImg(int n) {
   const std::string file = QuickImageFile(n);
+  if (const auto obstacle = output_.RenderObstacle(/*full_screen=*/true)) return {false, *obstacle};
   if (pause_slideshow_) pause_slideshow_();
   RotationControl* rotation = ctx_.with.rotation;
   Millis display_time = rotation ? rotation->QuickDisplayTime() : kHowToMinimumTime;
@@ -103,11 +104,12 @@ void QuickImages::ShowQuickImg(int n) {
   output_.set_full_screen_flash_mode(false);
   // The screen that was current before returns, not always the message screen.
   output_.SetCurrentTemplate(remembered);
+  return output_.last_render();
 }
 
-void QuickImages::ShowCelebration(const CelebrationChoice& choice) {
+RenderResult QuickImages::ShowCelebration(const CelebrationChoice& choice) {
   celebration_ = choice;
-  ShowQuickImg(3);
+  return ShowQuickImg(3);
 }
 
 }  // namespace zeb

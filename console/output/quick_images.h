@@ -48,10 +48,14 @@ class QuickImages {
   const std::array<QuickImageButton, 9>& buttons() const { return buttons_; }
   nlohmann::json ButtonsJson() const;
 
-  // One quick screen. REQUIRES: 1 <= n <= 9 (std::out_of_range otherwise).
-  void ShowQuickImg(int n);
+  // One quick screen. Refused with the reason, before anything changes (the
+  // rotation goes on), when the screen cannot show it: the current template
+  // or the full-screen page is missing, or a show template has no player.
+  // A render that fails after that answers its reason too.
+  // REQUIRES: 1 <= n <= 9 (std::out_of_range otherwise).
+  RenderResult ShowQuickImg(int n);
   // The celebration panel's OK: writes "flashtext.txt" and shows button 3.
-  void ShowCelebration(const CelebrationChoice& choice);
+  RenderResult ShowCelebration(const CelebrationChoice& choice);
 
   // The file button n puts on the screen (full path). A ".swf" that does not
   // exist is replaced by an ".html" of the same name when there is one.

@@ -34,6 +34,7 @@ class QuickImagesTest : public ::testing::Test {
         output_(ctx_),
         quick_(ctx_, output_) {
     ctx_.with.output = &output_;
+    output_.SetCurrentTemplate("photos\\pic.htm");
     quick_.LoadQuickImageButtons();
   }
   const DataHome& home() { return console_.home(); }
@@ -96,6 +97,32 @@ TEST_F(QuickImagesTest, WithoutARotationTheScreenRendersAtOnce) {
   // usingZEB.swf is missing; the page of the same name stands in.
   EXPECT_EQ(Read(home().templates() / "photos" / "output.zeb"),
             "<embed src=\"/home-files/Conf/Quick%20Images/usingZEB.html\">\r\n");
+}
+
+TEST_F(QuickImagesTest, QuickScreenTheOutputCannotShowIsRefusedAndTheRotationGoesOn) {
+  struct Case {
+    std::string current_template;
+    bool full_screen_page;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"photos\\gone.htm", true, "The template file \"photos\\gone.htm\" can not be found"},
+                        Case{"photos\\pic.htm", false, std::string(kFullScreenPageMissing)},
+                        Case{"photos\\show.bt", true, std::string(kNoShowPlayer)}}) {
+    Put(home().templates() / "photos" / "show.bt", "show");
+    if (!c.full_screen_page) fs::remove(home().templates() / "FullScreenFlash.zeb");
+    fs::remove(home().templates() / "flashtext.txt");
+    output_.SetCurrentTemplate(c.current_template);
+    console_.rotation.timed_screens.clear();
+
+    for (const RenderResult& result : {quick_.ShowQuickImg(2), quick_.ShowCelebration({})}) {
+      EXPECT_FALSE(result.ok) << c.current_template;
+      EXPECT_EQ(result.reason, c.reason);
+    }
+    EXPECT_TRUE(console_.rotation.timed_screens.empty()) << c.current_template;
+    EXPECT_FALSE(fs::exists(home().templates() / "flashtext.txt"));
+    EXPECT_EQ(output_.CurrentTemplate(), c.current_template);
+    Put(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
+  }
 }
 
 TEST_F(QuickImagesTest, FileOfEachButton) {

@@ -62,7 +62,14 @@ std::string TagRenderer::MSGProducer(std::string_view text) {
     std::size_t name_end = at + 2;
     while (name_end < close && IsNameChar(text[name_end])) ++name_end;
     out.append(text.substr(copied, at - copied));
-    AppendTag(out, text.substr(at + 2, name_end - at - 2));
+    const std::string_view name = text.substr(at + 2, name_end - at - 2);
+    if (in_.variable_values) {
+      std::string value;
+      AppendTag(value, name);
+      AppendVariableValue(out, value);
+    } else {
+      AppendTag(out, name);
+    }
     copied = close + 1;
     at = close;
   }

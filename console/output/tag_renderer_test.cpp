@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
     Tags, TagRendererCases,
     ::testing::Values(
         Case{"HappyAndApostrophe", [](Screen& s) { s.Guest(1, "Ann", "Hi :) it's me"); }, "<#msg1>",
-             "Hi " + Pic("happy.png") + " it&#39s me"},
+             "Hi " + Pic("happy.png") + " it&#39;s me"},
+        Case{"ApostropheBeforeADigit", [](Screen& s) { s.Guest(1, "Jo's", "the '90s"); }, "<#user1>: <#msg1>|<#xmlmsg1>",
+             "Jo&#39;s: the &#39;90s|the &#39;90s"},
         Case{"Crying", [](Screen& s) { s.Guest(1, "Ann", "oh :'( no"); }, "<#msg1>", "oh " + Pic("crying.png") + " no"},
         Case{"ParenthesisEndsInShades", [](Screen& s) { s.Guest(1, "Ann", "(a or b)"); }, "<#msg1>",
              "(a or " + Pic("shades.png")},

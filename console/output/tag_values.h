@@ -60,6 +60,11 @@ struct TagInputs {
   std::array<std::string, 4> vote_pictures;  // PicA to PicD in output form
 
   VoteTagSource* votes = nullptr;  // null: empty vote values
+
+  // For a "&name=value&" variables file: each tag's text is a value, so the
+  // characters that file's readers decode ("&", "=", "%", "+") are
+  // percent-encoded in it and the reader gets the text back.
+  bool variable_values = false;
 };
 
 }  // namespace zeb

@@ -54,13 +54,20 @@ TemplateActionResult TemplateManager::SetTemplate(const std::string& description
     ctx_.settings.style.MessageTemplate.clear();
     return TemplateActionResult::Refused(template_texts::kMessageTemplateNotFound);
   }
+  // Refused before anything changes: the screen keeps the page it shows.
+  if (IsBluffTemplate(file) && !output_.ShowPlayerRunning()) return TemplateActionResult::Refused(kNoShowPlayer);
   WriteSetting(ctx_.zebconf, setting::MessageTemplate, file);
   ctx_.settings.style.MessageTemplate = file;
   output_.SetCurrentTemplate(file);
   output_.ApplyVideoTemplate(file);
-  output_.UpdateHTML();
+  const TemplateActionResult rendered = Render();
   ctx_.notifier.Changed("templates");
-  return {};
+  return rendered;
+}
+
+TemplateActionResult TemplateManager::Render() {
+  const RenderResult& render = output_.RenderForRequest();
+  return render.ok ? TemplateActionResult{} : TemplateActionResult::Refused(render.reason);
 }
 
 void TemplateManager::EnableQuickTemplateButton() {
@@ -77,6 +84,7 @@ TemplateActionResult TemplateManager::SetQuickTemplate(const std::string& descri
     ctx_.notifier.Changed("templates");
     return TemplateActionResult::Refused(template_texts::kQuickTemplateNotFound);
   }
+  if (IsBluffTemplate(file) && !output_.ShowPlayerRunning()) return TemplateActionResult::Refused(kNoShowPlayer);
   WriteSetting(ctx_.zebconf, setting::QuickTemplate, file);
   ctx_.settings.style.QuickTemplate = file;
   quick_enabled_ = true;
@@ -137,16 +145,17 @@ TemplateActionResult TemplateManager::Remove(const std::string& description) {
   return {};
 }
 
-void TemplateManager::ShowMessages() {
+TemplateActionResult TemplateManager::ShowMessages() {
   output_.SetCurrentTemplate(ctx_.settings.style.MessageTemplate);
-  output_.UpdateHTML();
+  return Render();
 }
 
-void TemplateManager::ShowQuickTemplate() {
-  if (!quick_enabled_) return;
+TemplateActionResult TemplateManager::ShowQuickTemplate() {
+  if (!quick_enabled_) return TemplateActionResult::Refused(template_texts::kNoQuickTemplate);
   output_.SetCurrentTemplate(ctx_.settings.style.QuickTemplate);
-  output_.UpdateHTML();
+  const TemplateActionResult rendered = Render();
   output_.SetCurrentTemplate(ctx_.settings.style.MessageTemplate);
+  return rendered;
 }
 
 }  // namespace zeb

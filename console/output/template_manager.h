@@ -3,7 +3,9 @@
 // Load dialog (template files under the templates folder only), Add and
 // Remove of registrations, "Show Messages" and "Show Quick Template". The
 // remembered choices are section "STYLE" of "zebconf.ini". Every action
-// answers with the console's own message text when it refuses.
+// answers with the console's own message text when it refuses, and an action
+// that renders answers why when the template did not reach the screen.
+// A BluffTitler template is refused while no show player runs.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -28,6 +30,7 @@ inline constexpr std::string_view kGiveDescription = "You must give a decription
 inline constexpr std::string_view kSelectType = "You must select a template type";
 inline constexpr std::string_view kNothingToRemove = "You have not selected a template to remove";
 inline constexpr std::string_view kConfirmRemove = "Are you sure you wish to remove this template?";
+inline constexpr std::string_view kNoQuickTemplate = "No quick template is set";
 }  // namespace template_texts
 
 // An action's answer: ok, or the message the operator is shown.
@@ -77,11 +80,13 @@ class TemplateManager {
   // The page has asked kConfirmRemove first.
   TemplateActionResult Remove(const std::string& description);
 
-  void ShowMessages();
-  // Nothing while the button is disabled (no quick template).
-  void ShowQuickTemplate();
+  TemplateActionResult ShowMessages();
+  // Refused while the button is disabled (no quick template).
+  TemplateActionResult ShowQuickTemplate();
 
  private:
+  // Renders the current template; its outcome is the action's answer.
+  TemplateActionResult Render();
   bool TemplateExists(const std::string& file) const;
   bool Offered(const std::string& relative_path) const;
 

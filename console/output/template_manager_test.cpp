@@ -8,6 +8,7 @@
 #include "common/files/file_io.h"
 
 #include "common/settings/settings.h"
+#include "console/output/testing/test_player.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
@@ -91,14 +92,47 @@ TEST_F(TemplateManagerTest, SetTemplateRefusals) {
   EXPECT_EQ(gone.message, "The Template File for Message you have selected can not be found");
   EXPECT_EQ(ctx_.settings.style.MessageTemplate, "");
   EXPECT_EQ(LoadZebConf(ctx_.zebconf).style.MessageTemplate, stored_before);
-  // The message screen now renders nothing until a valid template is set.
-  manager_.ShowMessages();
+  // The message screen now renders nothing until a valid template is set, and says so.
+  EXPECT_EQ(manager_.ShowMessages().message, "No template is set for this screen");
   EXPECT_EQ(output_.page_state().version, 0u);
+}
+
+TEST_F(TemplateManagerTest, SetTemplateWhoseRenderFailsAnswersTheReason) {
+  fs::create_directories(home().templates() / "800x600" / "Blue" / "output.zeb" / "blocker");
+  const TemplateActionResult result = manager_.SetTemplate("Wall");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("output.zeb"), std::string::npos) << result.message;
+  // The answer tells the operator; no second box, but the error log has it.
+  for (const auto& notice : ctx_.ui.pending_messages()) ADD_FAILURE() << notice.text;
+  EXPECT_EQ(console_.ErrorLogLines().size(), 1u);
+  // The template exists: it stays chosen, and the next render may succeed.
+  EXPECT_EQ(ctx_.settings.style.MessageTemplate, "800x600\\Blue\\6 MSG.htm");
+}
+
+TEST_F(TemplateManagerTest, ShowTemplateIsRefusedWhileNoPlayerRuns) {
+  ASSERT_TRUE(manager_.Add("800x600\\Blue\\show.v2.bt", "Show", "messages").ok);
+  ASSERT_TRUE(manager_.SetTemplate("Wall").ok);
+  const std::uint64_t shown = output_.page_state().version;
+
+  for (const auto& set : {&TemplateManager::SetTemplate, &TemplateManager::SetQuickTemplate})
+    EXPECT_EQ((manager_.*set)("Show").message, kNoShowPlayer);
+  EXPECT_EQ(ctx_.settings.style.MessageTemplate, "800x600\\Blue\\6 MSG.htm");
+  EXPECT_EQ(LoadZebConf(ctx_.zebconf).style.MessageTemplate, "800x600\\Blue\\6 MSG.htm");
+  EXPECT_EQ(output_.CurrentTemplate(), "800x600\\Blue\\6 MSG.htm");
+  EXPECT_EQ(output_.page_state().version, shown);
+  EXPECT_FALSE(output_.page_state().bluff_panel);
+
+  BluffLink player(ctx_);
+  output_.set_bluff(&player);
+  ASSERT_TRUE(testing::StartTestPlayer(player, console_));
+  EXPECT_TRUE(manager_.SetTemplate("Show").ok);
+  EXPECT_TRUE(output_.page_state().bluff_panel);
+  player.Close();
 }
 
 TEST_F(TemplateManagerTest, QuickTemplateEnablesItsButtonAndShowsUntilTheNextRender) {
   EXPECT_FALSE(manager_.quick_template_enabled());
-  manager_.ShowQuickTemplate();
+  EXPECT_EQ(manager_.ShowQuickTemplate().message, "No quick template is set");
   EXPECT_EQ(output_.page_state().version, 0u);
 
   ASSERT_TRUE(manager_.SetQuickTemplate("album").ok);
@@ -107,7 +141,7 @@ TEST_F(TemplateManagerTest, QuickTemplateEnablesItsButtonAndShowsUntilTheNextRen
   EXPECT_EQ(output_.page_state().version, 0u);  // nothing rendered yet
 
   ctx_.settings.style.MessageTemplate = "800x600\\Blue\\6 MSG.htm";
-  manager_.ShowQuickTemplate();
+  EXPECT_TRUE(manager_.ShowQuickTemplate().ok);
   EXPECT_EQ(Read(home().templates() / "output.zeb"), "photo\r\n");
   EXPECT_EQ(output_.CurrentTemplate(), "800x600\\Blue\\6 MSG.htm");
 

@@ -74,14 +74,10 @@ void RegisterTemplateRoutes(Router& router, Output& output) {
       [&t](const Request& request) { return Answer(t.Remove(Text(request, "description"))); }, system);
 
   // Toolbar and File menu.
-  router.add(Method::Post, "/api/output/show-messages", [&t](const Request&) {
-    t.ShowMessages();
-    return OkResponse();
-  });
+  router.add(Method::Post, "/api/output/show-messages", [&t](const Request&) { return Answer(t.ShowMessages()); });
   router.add(Method::Post, "/api/output/show-quick-template", [&t](const Request&) {
-    if (!t.quick_template_enabled()) return Response::error(409, "No quick template is set");
-    t.ShowQuickTemplate();
-    return OkResponse();
+    if (!t.quick_template_enabled()) return Response::error(409, std::string(template_texts::kNoQuickTemplate));
+    return Answer(t.ShowQuickTemplate());
   });
 }
 

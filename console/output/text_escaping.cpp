@@ -23,6 +23,18 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
   }
 }
 
+void AppendVariableValue(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out.append("%26"); break;
+      case '=': out.append("%3D"); break;
+      case '%': out.append("%25"); break;
+      case '+': out.append("%2B"); break;
+      default: out.push_back(c);
+    }
+  }
+}
+
 std::string HtmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);

@@ -8,14 +8,19 @@
 
 namespace zeb {
 
-// Appends text with "&", "<", ">" and the double quote as entities and every
-// apostrophe as "&#39" (the screen's historic form, which browsers accept).
+// Appends text with "&", "<", ">", the double quote and the apostrophe as
+// entities. The apostrophe's "&#39;" keeps its semicolon: without it a digit
+// after the apostrophe ("the '90s") would be read into the entity.
 void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 // Appends text escaped for XML content and attributes; the apostrophe
 // becomes "&#39;" and control characters XML forbids are dropped, so the
 // file stays well-formed.
 void AppendXmlEscaped(std::string& out, std::string_view text);
+
+// Appends text as the value of a "&name=value&" variable: "&", "=", "%" and
+// "+" as "%26", "%3D", "%25" and "%2B"; everything else as it stands.
+void AppendVariableValue(std::string& out, std::string_view text);
 
 std::string HtmlEscaped(std::string_view text);
 std::string XmlEscaped(std::string_view text);
@@ -28,7 +33,7 @@ inline bool AppendHtmlEntity(std::string& out, char c) {
     case '<': out.append("&lt;"); return true;
     case '>': out.append("&gt;"); return true;
     case '"': out.append("&quot;"); return true;
-    case '\'': out.append("&#39"); return true;
+    case '\'': out.append("&#39;"); return true;
     default: return false;
   }
 }

@@ -135,6 +135,58 @@ test('an edited message is authorised with its edit; Disregard and Ban User remo
   await expect(page.getByRole('alertdialog')).toContainText('You must select a message first');
 });
 
+test('a message dealt with on another browser leaves this one with no current message, and its edit is refused', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+}) => {
+  await openMessages(page);
+  const tablet = await browser.newPage({ baseURL });
+  await openMessages(tablet);
+  await sms(request, baseURL!, 'first in line');
+  await sms(request, baseURL!, 'second in line');
+  for (const p of [page, tablet]) await arrived(p, 'second in line');
+  await expect(memo(page)).toHaveValue('first in line');
+
+  // The tablet disregards the message this browser shows: nothing else becomes current here.
+  await tablet.getByRole('button', { name: 'Disregard', exact: true }).click();
+  await expect(awaitingGrid(page).getByRole('row', { name: /first in line/ })).toHaveCount(0);
+  await expect(memo(page)).toHaveValue('');
+  await expect(memo(page)).toBeDisabled();
+  await expect(page.getByRole('status').filter({ hasText: 'This message was dealt with elsewhere: choose another' })).toBeVisible();
+  await expect(awaitingGrid(page).locator('tr[aria-selected="true"]')).toHaveCount(0);
+  await awaitingGrid(page).focus();
+  await page.keyboard.press('Enter');
+  const refusal = page.getByRole('alertdialog');
+  await expect(refusal).toContainText('You must select a message first');
+  await refusal.getByRole('button', { name: 'OK' }).click();
+  await expect(awaitingGrid(page).getByRole('row', { name: /second in line/ })).toBeVisible();
+  await expect.poll(() => tab(page, /Message Stack/).textContent()).toBe(' Message Stack (0) ');
+
+  // An edit whose message goes while the Authorise is on its way is refused, not posted.
+  await awaitingGrid(page).getByRole('row', { name: /second in line/ }).click();
+  await memo(page).fill('second, edited');
+  let release!: () => void;
+  const released = new Promise<void>((done) => (release = done));
+  await page.route('**/api/moderation/authorise', async (route) => {
+    await released;
+    await route.continue();
+  });
+  const sent = page.waitForRequest('**/api/moderation/authorise');
+  await page.getByRole('button', { name: 'Authorise', exact: true }).click();
+  await sent;
+  await expect(memo(tablet)).toHaveValue('second in line');
+  await tablet.getByRole('button', { name: 'Disregard', exact: true }).click();
+  await expect(awaitingGrid(tablet).getByRole('row', { name: /second in line/ })).toHaveCount(0);
+  release();
+  await expect(page.getByRole('alertdialog')).toContainText(
+    'The message you edited is no longer waiting for authorisation: it was dealt with elsewhere, and your edit was not posted',
+  );
+  await expect.poll(() => tab(page, /Message Stack/).textContent()).toBe(' Message Stack (0) ');
+  await tablet.close();
+});
+
 test('deleting from the message stack asks "Delete Message?" first', async ({ page, request, baseURL }) => {
   await openMessages(page);
   await sms(request, baseURL!, 'queued for the screen');

@@ -31,6 +31,12 @@ test.use({
     // "Cheers!" plays a real Flash movie (the shipped one is a page).
     await mkdir(join(home, 'Conf', 'Quick Images'), { recursive: true });
     await writeFile(join(home, 'Conf', 'Quick Images', 'cheers.swf'), tinyMovie());
+    // A BluffTitler show (no player runs here) and a template whose page cannot be written.
+    const templates = join(home, 'Conf', 'Templates');
+    await mkdir(join(templates, 'Shows'), { recursive: true });
+    await writeFile(join(templates, 'Shows', 'title.bt'), 'show <#msg1>');
+    await mkdir(join(templates, 'Broken', 'output.zeb'), { recursive: true });
+    await writeFile(join(templates, 'Broken', '1 MSG.htm'), '<p><#msg1></p>');
   }),
 });
 
@@ -232,4 +238,88 @@ test('quick images and the celebration screen go full screen on the output page'
   const movie = screen(output).frameLocator('iframe.zeb-frame');
   await expect(movie.getByText('Go Team')).toBeVisible({ timeout: 20_000 });
   await output.close();
+});
+
+async function currentOutput(request: APIRequestContext, baseURL: string) {
+  return (await request.get(`${baseURL}/api/output/current`)).json();
+}
+
+async function register(page: Page, file: string, description: string): Promise<void> {
+  const tab = page.locator('.template-manager');
+  await tab.locator('input[name="TemplatePathEdit"]').fill(file);
+  await tab.locator('input[name="TemplateDescriptionEdit"]').fill(description);
+  await tab.getByLabel('Messages', { exact: true }).check();
+  await tab.getByRole('button', { name: 'Add', exact: true }).click();
+  await expect(tab.getByLabel('Message Template').locator('option', { hasText: description })).toHaveCount(1);
+}
+
+test('Set Template says why a template did not reach the screen, and the screen keeps its page', async ({
+  page,
+  request,
+  baseURL,
+  zebConsole,
+}) => {
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '', { timeout: 20_000 })
+    .toContain('/render/800x600/Blue%20Whirl/output.zeb');
+  const before = await currentOutput(request, baseURL!);
+  await openSystemSetup(page);
+  const tab = page.locator('.template-manager');
+
+  await register(page, 'Shows\\title.bt', 'Title Show');
+  await tab.getByLabel('Message Template').selectOption('Title Show');
+  await tab.getByRole('button', { name: 'Set Template', exact: true }).click();
+  await messageBox(page, 'No BluffTitler player is running, so a BluffTitler template cannot be shown.');
+  expect(readIni(zebconfPath(zebConsole.home)).STYLE.MessageTemplate).toBe('800x600\\Blue Whirl\\6 MSG.htm');
+
+  await register(page, 'Broken\\1 MSG.htm', 'Broken');
+  await tab.getByLabel('Message Template').selectOption('Broken');
+  await tab.getByRole('button', { name: 'Set Template', exact: true }).click();
+  const box = page.getByRole('alertdialog');
+  await expect(box).toContainText('output.zeb');
+  await box.getByRole('button', { name: 'OK' }).click();
+  await expect(box).toHaveCount(0);
+
+  const after = await currentOutput(request, baseURL!);
+  expect(after.panel).toBe('html');
+  expect(after.url).toBe(before.url);
+});
+
+test('the toolbar puts the message and quick templates on the screen; "Show Quick Template" is greyed while none is set', async ({
+  page,
+  request,
+  baseURL,
+}) => {
+  await page.goto('/');
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '', { timeout: 20_000 })
+    .toContain('/render/800x600/Blue%20Whirl/output.zeb');
+  const toolbar = page.getByRole('navigation', { name: 'Commands' });
+  const showQuick = toolbar.getByRole('button', { name: 'Show Quick Template' });
+  const showMessages = toolbar.getByRole('button', { name: 'Show Messages' });
+  await expect(showQuick).toBeEnabled();
+
+  // A quick template whose file is gone clears the choice: the button greys out.
+  await openSystemSetup(page);
+  const tab = page.locator('.template-manager');
+  await register(page, 'gone.htm', 'Gone');
+  await tab.getByLabel('Quick Template').selectOption('Gone');
+  await tab.getByRole('button', { name: 'Set Quick Template', exact: true }).click();
+  await messageBox(page, 'The Template File for Quick Template you have selected can not be found');
+  await expect(showQuick).toBeDisabled();
+  await page.getByRole('button', { name: 'File' }).click();
+  await expect(page.getByRole('menuitem', { name: 'Show Quick Template' })).toBeDisabled();
+  await page.keyboard.press('Escape');
+
+  await tab.getByLabel('Quick Template').selectOption('Blue Circles - 1 Message');
+  await tab.getByRole('button', { name: 'Set Quick Template', exact: true }).click();
+  await expect(showQuick).toBeEnabled();
+  await showQuick.click();
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '')
+    .toContain('/render/800x600/Blue%20Circles/output.zeb');
+  await showMessages.click();
+  await expect
+    .poll(async () => (await currentOutput(request, baseURL!)).url ?? '')
+    .toContain('/render/800x600/Blue%20Whirl/output.zeb');
 });

@@ -1,14 +1,26 @@
+import { useEffect } from 'preact/hooks';
+
 import { currentPanel, openPanel } from './panelState';
 import { actionFor, perform } from './actions';
 import { toolbarEnabled } from './consoleState';
 import { FileMenu } from './FileMenu';
+import { watchQuickTemplate } from './panels/quickimages/outputCommands';
 import { panels } from './panels/registry';
 import { texts } from './texts';
+
+// The toolbar buttons that change the output screen, by command caption.
+const screenCommands = [
+  texts.menu.showMessages,
+  texts.menu.showQuickTemplate,
+  texts.menu.showVoting,
+  texts.menu.showVotingResults,
+];
 
 // The toolbar: the File menu, one button per work panel, the screen
 // commands, and the product label (which opens the about window once that
 // is registered as "About").
 export function Toolbar() {
+  useEffect(watchQuickTemplate, []);
   const about = actionFor('About');
   return (
     <header class="toolbar">
@@ -28,13 +40,14 @@ export function Toolbar() {
           </button>
         ))}
       </nav>
-      <nav class="command-buttons" aria-label="Commands">
-        {[texts.menu.showVoting, texts.menu.showVotingResults].map((caption) => {
+      <nav class="command-buttons" aria-label={texts.screenButtons}>
+        {screenCommands.map((caption) => {
           const action = actionFor(caption);
           return (
             <button
               key={caption}
               type="button"
+              class="panel-button"
               disabled={!toolbarEnabled.value || !action}
               onClick={() => action && void perform(action)}
             >

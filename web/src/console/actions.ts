@@ -1,7 +1,8 @@
 // The commands of the toolbar and the File menu that are not panel switches,
 // by caption ("Show Messages", "Show Voting", "Exit", ...). The subsystem
-// that owns a command registers it; a menu entry without one is disabled.
-import { signal } from '@preact/signals';
+// that owns a command registers it, with the state that greys it out where
+// there is one; a button or menu entry without a command is disabled.
+import { signal, type ReadonlySignal } from '@preact/signals';
 
 import { exitProgram } from '../api/client';
 import { consoleClosed } from './consoleState';
@@ -10,16 +11,24 @@ import { texts } from './texts';
 
 export type Action = () => void | Promise<void>;
 
-const registered = signal<ReadonlyMap<string, Action>>(new Map());
+interface Command {
+  action: Action;
+  enabled?: ReadonlySignal<boolean>;
+}
 
-export function registerAction(caption: string, action: Action): void {
+const registered = signal<ReadonlyMap<string, Command>>(new Map());
+
+export function registerAction(caption: string, action: Action, enabled?: ReadonlySignal<boolean>): void {
   const next = new Map(registered.value);
-  next.set(caption, action);
+  next.set(caption, { action, enabled });
   registered.value = next;
 }
 
+/** The command of that caption; undefined when there is none or it is greyed out. */
 export function actionFor(caption: string): Action | undefined {
-  return registered.value.get(caption);
+  const command = registered.value.get(caption);
+  if (!command || (command.enabled && !command.enabled.value)) return undefined;
+  return command.action;
 }
 
 /** Runs a command; a failure is shown in a message box. */

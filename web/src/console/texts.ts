@@ -14,5 +14,6 @@ export const texts = {
     systemSetup: 'System Setup',
     exit: 'Exit',
   },
+  screenButtons: 'Commands',
   closed: 'ZEB Variro has closed. You can close this window.',
 };

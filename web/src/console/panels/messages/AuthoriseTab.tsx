@@ -1,5 +1,6 @@
 import { useSignal } from '@preact/signals';
 import type { TargetedKeyboardEvent } from 'preact';
+import { useLayoutEffect } from 'preact/hooks';
 
 import { moderation, type QueueRow } from '../../../api/moderation';
 import type { WordListName } from '../../../api/wordfilter';
@@ -19,13 +20,24 @@ type Action = 'authorise' | 'disregard' | 'ban';
 // authorises (also from the message editor) unless the focus is on another
 // button or in a word field, where Enter adds the word.
 export function AuthoriseTab() {
+  // The message shown as current. The page takes the first row only while it
+  // shows none (at the start, after its own action); when the row shown
+  // vanishes (another page acted on it) no row is current until the operator
+  // picks one, so Enter never acts on a message he has not seen.
   const selectedId = useSignal<number | undefined>(undefined);
   // The operator's text for one message; dropped when another becomes current.
   const draft = useSignal<{ id: number; text: string } | undefined>(undefined);
 
   const rows = awaiting.value;
-  const current: QueueRow | undefined = rows.find((row) => row.id === selectedId.value) ?? rows[0];
+  const following = selectedId.value === undefined;
+  const current: QueueRow | undefined = following ? rows[0] : rows.find((row) => row.id === selectedId.value);
+  const gone = !following && !current;
   const text = draft.value && current && draft.value.id === current.id ? draft.value.text : (current?.msg ?? '');
+
+  useLayoutEffect(() => {
+    if (following && current) selectedId.value = current.id;
+    if (gone) draft.value = undefined;
+  }, [following, current?.id, gone]);
 
   const act = async (action: Action) => {
     if (!current) {
@@ -97,6 +109,11 @@ export function AuthoriseTab() {
             }}
           />
         </label>
+        {gone && (
+          <p class="note" role="status">
+            {texts.authorise.gone}
+          </p>
+        )}
         <div class="buttons start">
           <button type="button" class="default" onClick={() => void act('authorise')}>
             {texts.authorise.authorise}

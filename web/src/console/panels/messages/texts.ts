@@ -24,6 +24,7 @@ export const texts = {
     filteredWord: 'Add Filtered Word',
     add: 'Add',
     selectFirst: 'You must select a message first',
+    gone: 'This message was dealt with elsewhere: choose another',
   },
 
   columns: { user: 'User', msg: 'Message', time: 'Time' },
