@@ -54,6 +54,11 @@ TEST_F(VoteDispatchTest, WhatEachTextRecords) {
       EXPECT_EQ(console_.Count(std::string("SELECT ") + c.letter + " FROM Votes ORDER BY id DESC LIMIT 1"), 1) << c.text;
     }
     EXPECT_EQ(DoVoteLines().size() - logged_before, c.logged ? 1u : 0u) << c.text;
+    // What records no vote is gone from the modem all the same: it is on record.
+    const std::vector<std::string> dropped = console_.DroppedSms();
+    const bool on_record = !dropped.empty() && dropped.back().find(c.text) != std::string::npos &&
+                           dropped.back().rfind("DoVote - declined - ", 0) == 0;
+    EXPECT_EQ(on_record, c.letter == 0) << c.text;
   }
   EXPECT_EQ(Votes('B'), 5);
   EXPECT_EQ(Votes('C'), 1);
@@ -67,6 +72,7 @@ TEST_F(VoteDispatchTest, OneVotePerNumberAndLetter) {
   Sms("+447700900002", "A");
   EXPECT_EQ(Votes('A'), 2);
   EXPECT_EQ(Votes('C'), 1);
+  EXPECT_EQ(console_.DroppedSms(), std::vector<std::string>{"DoVote - declined - +447700900001 - vote a"});
   EXPECT_EQ(console_.ctx().counters.SessionVoteCount, 3);
   EXPECT_EQ(voting_.results().labels()[0], "66.7%");
   EXPECT_EQ(voting_.results().total_text(), "3");

@@ -50,19 +50,22 @@ Voting::Voting(ConsoleContext& ctx) : ctx_(ctx) {}
 
 void Voting::Changed() { ctx_.notifier.Changed("votes"); }
 
-void Voting::DoVote(const std::string& stored_number, const std::string& text) {
+Voting::VoteOutcome Voting::DoVote(const std::string& stored_number, const std::string& text) {
   const VoteAnswer answer = ReadVoteAnswer(text);
-  if (answer.kind == VoteAnswer::Kind::kNone) return;
+  if (answer.kind == VoteAnswer::Kind::kNone) return VoteOutcome::kNotAVote;
   if (answer.kind == VoteAnswer::Kind::kRejected) {
     ctx_.LogError(std::string(kDoVoteLog) + answer.reason);
-    return;
+    return VoteOutcome::kNotAVote;
   }
   bool recorded = false;
-  ctx_.Guarded(kDoVoteLog, [&] { recorded = RecordVote(stored_number, answer.letter); });
-  if (!recorded) return;
+  if (!ctx_.Guarded(kDoVoteLog, [&] { recorded = RecordVote(stored_number, answer.letter); })) {
+    return VoteOutcome::kFailed;
+  }
+  if (!recorded) return VoteOutcome::kRepeat;
   ++ctx_.counters.SessionVoteCount;
   ctx_.Guarded(kGetVoteResultsLog, [&] { results_.Add(ctx_.db, answer.letter); });
   Changed();
+  return VoteOutcome::kRecorded;
 }
 
 bool Voting::RecordVote(const std::string& stored_number, char letter) {

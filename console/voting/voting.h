@@ -40,9 +40,11 @@ class Voting final : public VoteTagSource {
   Voting(const Voting&) = delete;
   Voting& operator=(const Voting&) = delete;
 
+  // What became of a vote SMS; all but kRecorded left Votes unchanged.
+  enum class VoteOutcome { kRecorded, kRepeat, kNotAVote, kFailed };
   // One SMS classified as a vote: records a vote for the letter it names,
   // once per number and letter. stored_number: the sender in stored form.
-  void DoVote(const std::string& stored_number, const std::string& text);
+  VoteOutcome DoVote(const std::string& stored_number, const std::string& text);
   // Reads the counts afresh from Votes.
   void GetVoteResults();
 
