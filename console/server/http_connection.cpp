@@ -174,6 +174,12 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
     return;
   }
   auto& request = parser_->get();
+  // Two Host headers could name one address to our check and another to a
+  // proxy in front of us.
+  if (request.count(http::field::host) > 1) {
+    write(error_message(400, "bad request", 11, false, false), false);
+    return;
+  }
   version_ = request.version();
   head_ = request.method() == http::verb::head;
   range_.reset();
@@ -191,7 +197,9 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
   auto remote = stream_.socket().remote_endpoint(endpoint_error);
   if (!endpoint_error) incoming.remote_address = remote.address().to_string();
   const bool keep_alive = request.keep_alive();
-  answer(server_->handle(incoming), keep_alive);
+  server_->handle(incoming, [self = shared_from_this(), keep_alive](Response response) {
+    if (self->server_) self->answer(std::move(response), keep_alive);
+  });
 }
 
 void HttpServer::Connection::answer(Response response, bool keep_alive) {
