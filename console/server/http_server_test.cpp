@@ -131,6 +131,17 @@ TEST(HttpServerTest, RefusesAForeignHost) {
   EXPECT_EQ(client.get("/api/thing", {{"Host", "localhost:" + std::to_string(harness.port())}}).status, 200);
 }
 
+TEST(HttpServerTest, RefusesTwoHostHeaders) {
+  ServerHarness harness({}, add_test_routes);
+  const std::string own = "127.0.0.1:" + std::to_string(harness.port());
+  for (const std::string& second : {own, std::string("rebound.example")}) {
+    RawSocketClient raw(harness.port());
+    raw.send("GET /api/thing HTTP/1.1\r\nHost: " + own + "\r\nHost: " + second + "\r\n\r\n");
+    ASSERT_TRUE(raw.read_until_contains("\r\n\r\n")) << raw.received();
+    EXPECT_EQ(raw.received().rfind("HTTP/1.1 400", 0), 0u) << second << ": " << raw.received();
+  }
+}
+
 TEST(HttpServerTest, RefusesStateChangingRequestsFromOtherOrigins) {
   ServerHarness harness({}, add_test_routes);
   TestHttpClient client = harness.client();
