@@ -1,5 +1,7 @@
 #include "console/server/http_server.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <cctype>
@@ -14,6 +16,20 @@ namespace zeb {
 namespace {
 
 constexpr const char* kCookieName = "zeb_session";
+// A failing accept is tried again after a pause that doubles up to the longest.
+constexpr Millis kFirstAcceptPause{100};
+constexpr Millis kLongestAcceptPause{2000};
+
+// As many connections as the file-handle limit leaves room for: each may
+// hold a second handle (a file it sends), and the rest of the program needs
+// some of its own.
+std::size_t connections_the_file_limit_allows(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  constexpr rlim_t kKeptForTheRest = 64;
+  const rlim_t room = limit.rlim_cur > kKeptForTheRest ? (limit.rlim_cur - kKeptForTheRest) / 2 : 0;
+  return std::min<std::size_t>(wanted, std::max<rlim_t>(room, 8));
+}
 
 std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_view name) {
   auto it = headers.find("Cookie");
@@ -61,7 +77,14 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
       events_(events),
       options_(std::move(options)),
       password_checks_(loop),
-      sessions_(options_.max_sessions) {
+      sessions_(options_.max_sessions),
+      limits_(options_.max_connections, options_.max_connections_per_address),
+      accept_retry_(loop, kFirstAcceptPause),
+      accept_pause_(kFirstAcceptPause),
+      accept_failures_("accept", [this](const std::string& line) { report(line); }),
+      refusals_("refused", [this](const std::string& line) { report(line); }) {
+  if (options_.max_connections == 0 || options_.max_connections_per_address == 0)
+    throw std::invalid_argument("connection caps must be at least 1");
   auto listen = parse_listen_address(options_.listen);
   if (!listen) throw std::invalid_argument("listen address must be HOST:PORT: " + options_.listen);
   listen_ = *listen;
@@ -113,10 +136,17 @@ void HttpServer::start() {
   }
   port_ = acceptor.local_endpoint().port();
   policy_ = std::make_unique<HostPolicy>(listen_.host, port_, options_.extra_allowed_hosts);
+  limits_ = ConnectionLimits(connections_the_file_limit_allows(options_.max_connections),
+                             options_.max_connections_per_address);
+  accept_retry_.set_handler([this] {
+    accept_retry_.stop();
+    if (acceptor_) accept_next();
+  });
   accept_next();
 }
 
 void HttpServer::stop() {
+  accept_retry_.stop();
   if (acceptor_) {
     boost::system::error_code ignored;
     acceptor_->acceptor.close(ignored);
@@ -139,16 +169,59 @@ void HttpServer::accept_next() {
   acceptor_->acceptor.async_accept([this, alive](const boost::system::error_code& error,
                                                  boost::asio::ip::tcp::socket socket) {
     if (error == boost::asio::error::operation_aborted || alive.expired()) return;
-    if (!error) {
-      std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
-      auto connection = std::make_shared<Connection>(*this, std::move(socket));
-      connections_.push_back(connection);
-      connection->start();
-    } else {
-      report("accept - " + error.message());
+    const SteadyTime now = loop_.steady_now();
+    if (error) {
+      // Out of file handles the same error comes back at once, for as long
+      // as the waiting connection stays queued: pause until handles are freed.
+      accept_failures_.failed(now, "accept - " + error.message());
+      accept_retry_.set_interval(accept_pause_);
+      accept_retry_.start();
+      accept_pause_ = std::min(accept_pause_ * 2, kLongestAcceptPause);
+      return;
     }
+    accept_pause_ = kFirstAcceptPause;
+    accept_failures_.succeeded(now);
+    admit(std::move(socket));
     accept_next();
   });
+}
+
+void HttpServer::admit(boost::asio::ip::tcp::socket socket) {
+  boost::system::error_code error;
+  const auto remote = socket.remote_endpoint(error);
+  if (error) return;  // the peer has gone already
+  const std::string address = remote.address().to_string();
+  std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+
+  using Room = ConnectionLimits::Room;
+  Room room = limits_.room_for(address);
+  if (room != Room::kYes && close_longest_waiting(room == Room::kNoneForAddress ? address : std::string()))
+    room = limits_.room_for(address);
+  const SteadyTime now = loop_.steady_now();
+  if (room != Room::kYes) {
+    refusals_.failed(now, "refused a connection from " + address + ": " +
+                              (room == Room::kNoneForAddress
+                                   ? std::to_string(limits_.from(address)) + " open from that address"
+                                   : std::to_string(limits_.total()) + " open in all"));
+    socket.close(error);
+    return;
+  }
+  refusals_.succeeded(now);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address);
+  connections_.push_back(connection);
+  connection->start();
+}
+
+bool HttpServer::close_longest_waiting(const std::string& address) {
+  std::shared_ptr<Connection> longest;
+  for (const auto& weak : connections_) {
+    auto connection = weak.lock();
+    if (!connection || !connection->waiting() || (!address.empty() && connection->address() != address)) continue;
+    if (!longest || connection->waiting_since() < longest->waiting_since()) longest = connection;
+  }
+  if (!longest) return false;
+  longest->close();
+  return true;
 }
 
 void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> reply) {

@@ -6,6 +6,13 @@
 // login check on a non-loopback listener, the route's right, the JSON body
 // parse; then the route's handler runs. See docs/api.md.
 //
+// Open connections, the event stream's included, are capped in all and per
+// client address. A new one beyond a cap takes the place of the connection
+// that has waited longest for its next request (of that address, or of any
+// for the cap in all), or is closed when none waits. A failing accept (out
+// of file handles) is tried again after a growing pause and written to the
+// error log once per burst.
+//
 // The server registers its own routes in the router it is given:
 // GET /api/health, GET/POST /api/login, POST /api/logout, GET /api/events and,
 // when static_root is set, the front end's files.
@@ -18,13 +25,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include "common/loop/real_event_loop.h"
+#include "common/loop/timer.h"
 #include "console/server/browser_session.h"
+#include "console/server/burst_report.h"
+#include "console/server/connection_limits.h"
 #include "console/server/event_stream.h"
 #include "console/server/host_policy.h"
 #include "console/server/password_checks.h"
@@ -42,6 +54,10 @@ struct ServerOptions {
   // listen address is not loopback; without it nobody can log in there.
   std::function<PasswordCheck(const std::string& password)> check_login;
   std::size_t max_sessions = 1000;
+  // Caps on open connections. start() lowers max_connections to what the
+  // process's file-handle limit leaves room for.
+  std::size_t max_connections = 256;
+  std::size_t max_connections_per_address = 64;
   // Further Host names to accept (e.g. a DNS name of the venue PC).
   std::vector<std::string> extra_allowed_hosts;
   std::size_t max_body_bytes = 64 * 1024 * 1024;
@@ -70,6 +86,7 @@ class HttpServer {
   bool login_required() const;
 
   BrowserSessions& sessions() { return sessions_; }
+  const ConnectionLimits& connection_limits() const { return limits_; }
   PasswordChecks& password_checks() { return password_checks_; }
 
   // One request, after parsing; used by the connections. reply gets the
@@ -88,6 +105,10 @@ class HttpServer {
 
  private:
   void accept_next();
+  void admit(boost::asio::ip::tcp::socket socket);
+  // Closes the open connection that has waited longest for its next request,
+  // of address only unless empty; false when none waits.
+  bool close_longest_waiting(const std::string& address);
   void add_own_routes();
   // The answer to incoming, perhaps Kind::Later; what names the request in
   // the error log, new_cookie is set when a session was created for it.
@@ -112,6 +133,11 @@ class HttpServer {
   struct Acceptor;
   std::shared_ptr<Acceptor> acceptor_;
   std::vector<std::weak_ptr<Connection>> connections_;
+  ConnectionLimits limits_;
+  Timer accept_retry_;
+  Millis accept_pause_;
+  BurstReport accept_failures_;
+  BurstReport refusals_;
 };
 
 }  // namespace zeb
