@@ -46,7 +46,7 @@ class EventStream final : public Notifier {
   // back when the page goes), and sends the stream's header (with extra
   // headers, e.g. a new session cookie), then the events.
   void attach(boost::asio::ip::tcp::socket socket, std::vector<std::pair<std::string, std::string>> headers,
-              ConnectionSlot slot = {});
+              ConnectionSlot slot);
 
  private:
   struct Client;

@@ -25,14 +25,14 @@ PasswordChecks::~PasswordChecks() {
 void PasswordChecks::check(const std::string& address, PasswordCheck check,
                            std::function<void(PasswordVerdict)> done) {
   const SteadyTime now = loop_.steady_now();
-  Tries& tries = tries_[address];
-  if (tries.failures >= kAttempts) {
-    if (now < tries.locked_until) return done(PasswordVerdict::kLockedOut);
-    tries.failures = 0;
+  auto known = tries_.find(address);
+  if (known != tries_.end()) {
+    Tries& tries = known->second;
+    if (tries.failures >= kAttempts && now >= tries.locked_until) tries.failures = 0;
+    if (tries.failures + tries.in_flight >= kAttempts) return done(PasswordVerdict::kLockedOut);
   }
-  if (tries.failures + tries.in_flight >= kAttempts) return done(PasswordVerdict::kLockedOut);
   if (pending() >= kMaxRunning + kMaxWaiting) return done(PasswordVerdict::kBusy);
-  ++tries.in_flight;
+  ++tries_[address].in_flight;
   Job job{address, std::move(check), std::move(done)};
   if (running_.size() < kMaxRunning)
     start(std::move(job));
