@@ -244,7 +244,7 @@ int ConsoleApp::Run() {
   server_options.listen =
       options_.listen.empty() ? ReadEarly(ctx_->zebconf, setting::Listen) : options_.listen;
   server_options.static_root = FindWebRoot(options_.web_root, options_.program);
-  server_options.check_login = [this](const std::string& password) { return locks_->CheckLogin(password); };
+  server_options.check_login = LoginCheck(*locks_);
   server_options.log_error = [this](const std::string& text) {
     ctx_->LogError("HttpServer - " + text);
   };

@@ -46,23 +46,23 @@ void ConsoleLocks::LoadMasterPassword() {
   }
 }
 
-bool ConsoleLocks::Master(std::string_view typed) const { return StoredPasswordMatches(master_hash_, typed); }
-
 bool ConsoleLocks::Accepts(PromptPurpose purpose, std::string_view typed) const {
+  return AnyStoredPasswordMatches(AcceptedValues(purpose), typed);
+}
+
+std::vector<std::string> ConsoleLocks::AcceptedValues(PromptPurpose purpose) const {
   const auto& o = ctx_.options;
   switch (purpose) {
     case PromptPurpose::kManagersPanel:
-      return StoredPasswordMatches(o.ManagersPassword, typed) || StoredPasswordMatches(o.SystemPassword, typed) ||
-             Master(typed);
+      return {o.ManagersPassword, o.SystemPassword, master_hash_};
     case PromptPurpose::kSystemPanel:
-      return StoredPasswordMatches(o.SystemPassword, typed) || Master(typed);
+      return {o.SystemPassword, master_hash_};
     case PromptPurpose::kSlideShowLock:
-      return StoredPasswordMatches(o.ManagerSlideShowAccess ? o.ManagersPassword : o.SystemPassword, typed) ||
-             Master(typed);
+      return {o.ManagerSlideShowAccess ? o.ManagersPassword : o.SystemPassword, master_hash_};
     case PromptPurpose::kSetup:
       break;
   }
-  return false;
+  return {};
 }
 
 bool ConsoleLocks::CheckLogin(std::string_view typed) const {
@@ -71,10 +71,14 @@ bool ConsoleLocks::CheckLogin(std::string_view typed) const {
 
 bool ConsoleLocks::SetSlideShowLock(std::string_view typed, bool locked) {
   if (!Accepts(PromptPurpose::kSlideShowLock, typed)) return false;
+  StoreSlideShowLock(locked);
+  return true;
+}
+
+void ConsoleLocks::StoreSlideShowLock(bool locked) {
   ctx_.db.execute("UPDATE Setup SET SlideShowLocked = ? WHERE rowid = (SELECT MIN(rowid) FROM Setup)", locked);
   ctx_.options.SlideShowLocked = locked;
   if (on_slide_show_lock) on_slide_show_lock(locked);
-  return true;
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/settings/setting_keys.h"
 
@@ -88,11 +89,16 @@ class ConsoleLocks {
 
   // OK of the prompt. Never for kSetup (false).
   bool Accepts(PromptPurpose purpose, std::string_view typed) const;
+  // The stored values the prompt accepts, for a check that runs off the loop
+  // thread (AnyStoredPasswordMatches); none for kSetup.
+  std::vector<std::string> AcceptedValues(PromptPurpose purpose) const;
 
   // The slideshow lock's OK: when accepted, stores locked in
   // SlideShowLocked and tells the slideshow editor (on_slide_show_lock).
   // Refused: nothing changes.
   bool SetSlideShowLock(std::string_view typed, bool locked);
+  // What SetSlideShowLock does once the password was accepted.
+  void StoreSlideShowLock(bool locked);
   std::function<void(bool locked)> on_slide_show_lock;
 
   // "Change Password". Throws PasswordChangeError with the message of the
@@ -117,8 +123,6 @@ class ConsoleLocks {
   void SetInstallerMode(bool on);
 
  private:
-  bool Master(std::string_view typed) const;
-
   ConsoleContext& ctx_;
   std::string master_hash_{kDefaultMasterPasswordHash};
 };

@@ -1,6 +1,7 @@
 #include "console/consolelocks/lock_routes.h"
 
 #include "console/consolelocks/console_locks.h"
+#include "console/consolelocks/password_hash.h"
 #include "console/core/console_context.h"
 #include "console/core/main_window.h"
 #include "console/server/body_fields.h"
@@ -29,6 +30,12 @@ std::string_view RightOf(PromptPurpose purpose) {
   return purpose == PromptPurpose::kManagersPanel ? kManagerRight : kSystemRight;
 }
 
+PasswordCheck PromptCheck(const ConsoleLocks& locks, PromptPurpose purpose, std::string typed) {
+  return [stored = locks.AcceptedValues(purpose), typed = std::move(typed)] {
+    return AnyStoredPasswordMatches(stored, typed);
+  };
+}
+
 }  // namespace
 
 void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks, MainWindow& main_window) {
@@ -47,10 +54,16 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
     if (!purpose || (*purpose != PromptPurpose::kManagersPanel && *purpose != PromptPurpose::kSystemPanel))
       return Response::error(400, "purpose must be ManagersPanel or SystemPanel");
     if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
-    if (!locks.Accepts(*purpose, Text(request, "password")))
-      return Response::error(403, std::string(kIncorrectPassword));
-    request.browser_session().grant(std::string(RightOf(*purpose)));
-    return Response::json({{"ok", true}, {"rights", RightsJson(request.browser_session())}});
+    return Response::later([&checks = *request.password_checks, address = request.remote_address,
+                            session = request.browser_session().shared_from_this(), right = RightOf(*purpose),
+                            check = PromptCheck(locks, *purpose, Text(request, "password"))](LaterAnswer answer) {
+      checks.check(address, check, [session, right, answer](PasswordVerdict verdict) {
+        if (verdict != PasswordVerdict::kAccepted)
+          return answer(NotAcceptedAnswer(verdict, Response::error(403, std::string(kIncorrectPassword))));
+        session->grant(std::string(right));
+        answer(Response::json({{"ok", true}, {"rights", RightsJson(*session)}}));
+      });
+    });
   });
 
   // Leaving a guarded panel locks it again for this browser session.
@@ -69,11 +82,19 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   router.add(Method::Post, "/api/locks/slideshow", [&](const Request& request) {
     const bool locked = BoolField(request, "locked");
     if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
-    if (!locks.SetSlideShowLock(Text(request, "password"), locked))
-      return Response::json({{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}},
-                            403);
-    ctx.notifier.Changed("locks");
-    return Response::json({{"ok", true}, {"locked", ctx.options.SlideShowLocked}});
+    return Response::later([&, &checks = *request.password_checks, address = request.remote_address, locked,
+                            check = PromptCheck(locks, PromptPurpose::kSlideShowLock, Text(request, "password"))](
+                               LaterAnswer answer) {
+      checks.check(address, check, [&, locked, answer](PasswordVerdict verdict) {
+        if (verdict != PasswordVerdict::kAccepted) {
+          json refused{{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}};
+          return answer(NotAcceptedAnswer(verdict, Response::json(refused, 403)));
+        }
+        locks.StoreSlideShowLock(locked);
+        ctx.notifier.Changed("locks");
+        answer(Response::json({{"ok", true}, {"locked", ctx.options.SlideShowLocked}}));
+      });
+    });
   });
 
   auto change = [&](OperatorPassword which) {
@@ -102,6 +123,11 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
         return Response::json({{"install_mode", ctx.options.InstallerMode}});
       },
       {.right = std::string(kSystemRight)});
+}
+
+std::function<PasswordCheck(const std::string& typed)> LoginCheck(const ConsoleLocks& locks) {
+  // The login accepts what the Manager panel's prompt accepts (CheckLogin).
+  return [&locks](const std::string& typed) { return PromptCheck(locks, PromptPurpose::kManagersPanel, typed); };
 }
 
 }  // namespace zeb

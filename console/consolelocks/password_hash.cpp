@@ -48,4 +48,10 @@ bool StoredPasswordMatches(std::string_view stored, std::string_view typed) {
   return legacy.size() == stored.size() && sodium_memcmp(legacy.data(), stored.data(), legacy.size()) == 0;
 }
 
+bool AnyStoredPasswordMatches(const std::vector<std::string>& stored, std::string_view typed) {
+  for (const auto& value : stored)
+    if (StoredPasswordMatches(value, typed)) return true;
+  return false;
+}
+
 }  // namespace zeb

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zeb {
 
@@ -25,5 +26,7 @@ std::string LegacyEncodedPassword(std::string_view typed);
 // True when typed is the password stored. An empty stored value matches
 // nothing (no password has been set).
 bool StoredPasswordMatches(std::string_view stored, std::string_view typed);
+// True when typed is any of the passwords stored.
+bool AnyStoredPasswordMatches(const std::vector<std::string>& stored, std::string_view typed);
 
 }  // namespace zeb

@@ -28,10 +28,23 @@ BrowserSession* BrowserSessions::find(std::string_view id) {
   return it == sessions_.end() ? nullptr : it->second.get();
 }
 
-BrowserSession& BrowserSessions::create(SteadyTime now) {
-  while (sessions_.size() >= max_sessions_ && !sessions_.empty()) drop_least_recently_seen();
+std::shared_ptr<BrowserSession> BrowserSessions::create(SteadyTime now) {
+  while (sessions_.size() >= max_sessions_)
+    if (!drop_least_recently_seen(false)) return nullptr;
+  return add(now).shared_from_this();
+}
+
+BrowserSession& BrowserSessions::create_logged_in(SteadyTime now) {
+  while (sessions_.size() >= max_sessions_ && !sessions_.empty())
+    if (!drop_least_recently_seen(false)) drop_least_recently_seen(true);
+  BrowserSession& session = add(now);
+  session.set_logged_in(true);
+  return session;
+}
+
+BrowserSession& BrowserSessions::add(SteadyTime now) {
   std::string id = random_session_id();
-  auto session = std::make_unique<BrowserSession>(id);
+  auto session = std::make_shared<BrowserSession>(id);
   session->touch(now);
   auto& stored = *session;
   sessions_.emplace(std::move(id), std::move(session));
@@ -43,11 +56,15 @@ void BrowserSessions::remove(std::string_view id) {
   if (it != sessions_.end()) sessions_.erase(it);
 }
 
-void BrowserSessions::drop_least_recently_seen() {
-  auto oldest = sessions_.begin();
-  for (auto it = sessions_.begin(); it != sessions_.end(); ++it)
-    if (it->second->last_seen() < oldest->second->last_seen()) oldest = it;
+bool BrowserSessions::drop_least_recently_seen(bool privileged_too) {
+  auto oldest = sessions_.end();
+  for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+    if (!privileged_too && it->second->privileged()) continue;
+    if (oldest == sessions_.end() || it->second->last_seen() < oldest->second->last_seen()) oldest = it;
+  }
+  if (oldest == sessions_.end()) return false;
   sessions_.erase(oldest);
+  return true;
 }
 
 }  // namespace zeb

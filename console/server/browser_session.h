@@ -1,7 +1,10 @@
 // A browser session is one browser's cookie: which console panels it has
 // unlocked with a password (its rights) and whether it has logged in. The
-// server creates one on a browser's first request; the engine's routes grant
-// and revoke rights (e.g. after the "Enter Password" prompt). Loop thread only.
+// server creates one when a browser first calls a console page or call (a
+// public route needs none); the engine's routes grant and revoke rights (e.g.
+// after the "Enter Password" prompt). A handler that answers later keeps the
+// session alive with shared_from_this(); one dropped meanwhile is simply no
+// longer found by its cookie. Loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +18,7 @@
 
 namespace zeb {
 
-class BrowserSession {
+class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
  public:
   explicit BrowserSession(std::string id) : id_(std::move(id)) {}
   BrowserSession(const BrowserSession&) = delete;
@@ -33,6 +36,9 @@ class BrowserSession {
   bool logged_in() const { return logged_in_; }
   void set_logged_in(bool logged_in) { logged_in_ = logged_in; }
 
+  // Logged in or holding a right: somebody typed a password for it.
+  bool privileged() const { return logged_in_ || !rights_.empty(); }
+
   SteadyTime last_seen() const { return last_seen_; }
   void touch(SteadyTime now) { last_seen_ = now; }
 
@@ -44,8 +50,10 @@ class BrowserSession {
 };
 
 // All sessions of the running server, by cookie value. Keeps at most
-// max_sessions; beyond that the least recently seen session is dropped, so
-// clients that never keep cookies cannot grow it without bound.
+// max_sessions, so clients that never keep cookies cannot grow it without
+// bound. Room is made by dropping the least recently seen anonymous session;
+// a privileged one is never dropped to make room for an anonymous one, so
+// nobody can log the operators out by sending requests without a cookie.
 class BrowserSessions {
  public:
   explicit BrowserSessions(std::size_t max_sessions = 1000);
@@ -54,16 +62,23 @@ class BrowserSessions {
 
   // The session of this cookie value, or null when unknown.
   BrowserSession* find(std::string_view id);
-  // A new session with a fresh random id.
-  BrowserSession& create(SteadyTime now);
+  // A new anonymous session with a fresh random id; null when every kept
+  // session is privileged (the caller serves the request without keeping one).
+  std::shared_ptr<BrowserSession> create(SteadyTime now);
+  // A new logged-in session. When full, the least recently seen anonymous
+  // session goes, or when there is none, the least recently seen one.
+  BrowserSession& create_logged_in(SteadyTime now);
   void remove(std::string_view id);
   std::size_t size() const { return sessions_.size(); }
 
  private:
-  void drop_least_recently_seen();
+  // Drops the least recently seen session, anonymous ones only unless
+  // privileged_too; false when there was none to drop.
+  bool drop_least_recently_seen(bool privileged_too);
+  BrowserSession& add(SteadyTime now);
 
   std::size_t max_sessions_;
-  std::map<std::string, std::unique_ptr<BrowserSession>, std::less<>> sessions_;
+  std::map<std::string, std::shared_ptr<BrowserSession>, std::less<>> sessions_;
 };
 
 // A random 256-bit id as 64 lower-case hex digits (libsodium).

@@ -21,8 +21,17 @@ std::string as_chunk(const std::string& text) {
 }  // namespace
 
 struct EventStream::Client {
-  explicit Client(boost::asio::ip::tcp::socket s, EventStream* o) : socket(std::move(s)), owner(o) {}
+  Client(boost::asio::ip::tcp::socket s, ConnectionSlot place, EventStream* o)
+      : socket(std::move(s)), slot(std::move(place)), owner(o) {}
+  void close() {
+    owner = nullptr;
+    closed = true;
+    slot.release();
+    boost::system::error_code ignored;
+    socket.close(ignored);
+  }
   boost::asio::ip::tcp::socket socket;
+  ConnectionSlot slot;
   EventStream* owner;  // null once the stream is gone
   std::deque<std::string> queue;
   bool writing = false;
@@ -40,12 +49,7 @@ EventStream::~EventStream() { close_all(); }
 void EventStream::close_all() {
   auto clients = std::move(clients_);
   clients_.clear();
-  for (auto& client : clients) {
-    client->owner = nullptr;
-    client->closed = true;
-    boost::system::error_code ignored;
-    client->socket.close(ignored);
-  }
+  for (auto& client : clients) client->close();
 }
 
 void EventStream::notify(std::string_view topic, const nlohmann::json& data) {
@@ -57,8 +61,8 @@ void EventStream::notify(std::string_view topic, const nlohmann::json& data) {
 }
 
 void EventStream::attach(boost::asio::ip::tcp::socket socket,
-                         std::vector<std::pair<std::string, std::string>> headers) {
-  auto client = std::make_shared<Client>(std::move(socket), this);
+                         std::vector<std::pair<std::string, std::string>> headers, ConnectionSlot slot) {
+  auto client = std::make_shared<Client>(std::move(socket), std::move(slot), this);
   clients_.push_back(client);
   std::string head =
       "HTTP/1.1 200 OK\r\n"
@@ -121,10 +125,7 @@ void EventStream::watch_for_close(const std::shared_ptr<Client>& client) {
 
 void EventStream::drop(const std::shared_ptr<Client>& client) {
   if (client->closed) return;
-  client->closed = true;
-  client->owner = nullptr;
-  boost::system::error_code ignored;
-  client->socket.close(ignored);
+  client->close();
   std::erase(clients_, client);
 }
 

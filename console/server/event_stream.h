@@ -19,6 +19,7 @@
 
 #include "common/loop/event_loop.h"
 #include "common/loop/timer.h"
+#include "console/server/connection_limits.h"
 #include "console/server/notifier.h"
 
 namespace zeb {
@@ -41,9 +42,11 @@ class EventStream final : public Notifier {
   void close_all();
 
   // Used by HttpServer: takes over a connection whose request was
-  // GET /api/events and sends the stream's header (with extra headers, e.g.
-  // a new session cookie), then the events.
-  void attach(boost::asio::ip::tcp::socket socket, std::vector<std::pair<std::string, std::string>> headers);
+  // GET /api/events, with its place among the server's connections (given
+  // back when the page goes), and sends the stream's header (with extra
+  // headers, e.g. a new session cookie), then the events.
+  void attach(boost::asio::ip::tcp::socket socket, std::vector<std::pair<std::string, std::string>> headers,
+              ConnectionSlot slot);
 
  private:
   struct Client;

@@ -13,10 +13,12 @@ namespace http = boost::beast::http;
 
 namespace {
 
-// A keep-alive connection with no request for this long is closed.
-constexpr std::chrono::seconds kIdleTimeout{120};
-// Writing one answer (a long video to a slow page) may take up to this long.
-constexpr std::chrono::minutes kWriteTimeout{10};
+// A connection whose next (or first) request has not come in whole within
+// this long is closed: an idle one holds a file handle for nothing.
+constexpr std::chrono::seconds kIdleTimeout{30};
+// Reading one request's body (a picture from a slow tablet), or writing one
+// answer (a long video to a slow page), may take up to this long.
+constexpr std::chrono::minutes kTransferTimeout{10};
 // The most bytes one Range answer reads into memory.
 constexpr std::uintmax_t kMaxRangeBytes = 16 * 1024 * 1024;
 
@@ -138,11 +140,13 @@ http::message_generator make_message(Response response, unsigned version, bool k
   return message;
 }
 
-HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::socket socket)
-    : server_(&server), stream_(std::move(socket)) {}
+HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::socket socket, ConnectionSlot slot,
+                                   std::string address)
+    : server_(&server), stream_(std::move(socket)), slot_(std::move(slot)), address_(std::move(address)) {}
 
 void HttpServer::Connection::close() {
   server_ = nullptr;
+  slot_.release();
   beast::error_code ignored;
   stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
   stream_.close();
@@ -151,7 +155,20 @@ void HttpServer::Connection::close() {
 void HttpServer::Connection::read_request() {
   parser_.emplace();
   parser_->body_limit(server_->options_.max_body_bytes);
+  waiting_ = true;
+  waiting_since_ = server_->loop_.steady_now();
   stream_.expires_after(kIdleTimeout);
+  http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](const beast::error_code& error,
+                                                                                  std::size_t) {
+    self->on_header(error);
+  });
+}
+
+void HttpServer::Connection::on_header(const boost::system::error_code& error) {
+  waiting_ = false;
+  if (!server_) return;
+  if (error || parser_->is_done()) return on_read(error);
+  stream_.expires_after(kTransferTimeout);
   http::async_read(stream_, buffer_, *parser_,
                    [self = shared_from_this()](const beast::error_code& error, std::size_t) { self->on_read(error); });
 }
@@ -174,6 +191,12 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
     return;
   }
   auto& request = parser_->get();
+  // Two Host headers could name one address to our check and another to a
+  // proxy in front of us.
+  if (request.count(http::field::host) > 1) {
+    write(error_message(400, "bad request", 11, false, false), false);
+    return;
+  }
   version_ = request.version();
   head_ = request.method() == http::verb::head;
   range_.reset();
@@ -191,13 +214,15 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
   auto remote = stream_.socket().remote_endpoint(endpoint_error);
   if (!endpoint_error) incoming.remote_address = remote.address().to_string();
   const bool keep_alive = request.keep_alive();
-  answer(server_->handle(incoming), keep_alive);
+  server_->handle(incoming, [self = shared_from_this(), keep_alive](Response response) {
+    if (self->server_) self->answer(std::move(response), keep_alive);
+  });
 }
 
 void HttpServer::Connection::answer(Response response, bool keep_alive) {
   if (response.kind == Response::Kind::EventStream) {
     stream_.expires_never();
-    server_->events_.attach(stream_.release_socket(), std::move(response.headers));
+    server_->events_.attach(stream_.release_socket(), std::move(response.headers), std::move(slot_));
     server_ = nullptr;
     return;
   }
@@ -205,7 +230,7 @@ void HttpServer::Connection::answer(Response response, bool keep_alive) {
 }
 
 void HttpServer::Connection::write(http::message_generator message, bool keep_alive) {
-  stream_.expires_after(kWriteTimeout);
+  stream_.expires_after(kTransferTimeout);
   beast::async_write(stream_, std::move(message),
                      [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
                        if (!self->server_) return;

@@ -1,6 +1,7 @@
 // One keep-alive HTTP/1.1 connection of HttpServer: reads a request, lets the
-// server answer it, writes the answer, reads the next. A request for the event
-// stream hands the socket over to EventStream. Internal to the server.
+// server answer it (perhaps later), writes the answer, reads the next. A
+// request for the event stream hands the socket, and its place among the
+// server's connections, over to EventStream. Internal to the server.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -18,22 +19,33 @@ namespace zeb {
 
 class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::Connection> {
  public:
-  Connection(HttpServer& server, boost::asio::ip::tcp::socket socket);
+  Connection(HttpServer& server, boost::asio::ip::tcp::socket socket, ConnectionSlot slot, std::string address);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   void start() { read_request(); }
-  // The server is going away: close, and ignore what is still pending.
+  // The server is going away, or needs the place: close, give the place
+  // back, and ignore what is still pending.
   void close();
+
+  // Open and waiting for its next (or first) request, since waiting_since().
+  bool waiting() const { return server_ && waiting_; }
+  SteadyTime waiting_since() const { return waiting_since_; }
+  const std::string& address() const { return address_; }
 
  private:
   void read_request();
+  void on_header(const boost::system::error_code& error);
   void on_read(const boost::system::error_code& error);
   void answer(Response response, bool keep_alive);
   void write(boost::beast::http::message_generator message, bool keep_alive);
 
   HttpServer* server_;
   boost::beast::tcp_stream stream_;
+  ConnectionSlot slot_;
+  std::string address_;
+  bool waiting_ = false;
+  SteadyTime waiting_since_{};
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   unsigned version_ = 11;

@@ -1,5 +1,7 @@
 #include "console/server/http_server.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <cctype>
@@ -14,8 +16,20 @@ namespace zeb {
 namespace {
 
 constexpr const char* kCookieName = "zeb_session";
-constexpr int kLoginAttempts = 5;
-constexpr Millis kLoginLockout{30000};
+// A failing accept is tried again after a pause that doubles up to the longest.
+constexpr Millis kFirstAcceptPause{100};
+constexpr Millis kLongestAcceptPause{2000};
+
+// As many connections as the file-handle limit leaves room for: each may
+// hold a second handle (a file it sends), and the rest of the program needs
+// some of its own.
+std::size_t connections_the_file_limit_allows(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  constexpr rlim_t kKeptForTheRest = 64;
+  const rlim_t room = limit.rlim_cur > kKeptForTheRest ? (limit.rlim_cur - kKeptForTheRest) / 2 : 0;
+  return std::min<std::size_t>(wanted, std::max<rlim_t>(room, 8));
+}
 
 std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_view name) {
   auto it = headers.find("Cookie");
@@ -58,7 +72,19 @@ struct HttpServer::Acceptor {
 };
 
 HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events, ServerOptions options)
-    : loop_(loop), router_(router), events_(events), options_(std::move(options)) {
+    : loop_(loop),
+      router_(router),
+      events_(events),
+      options_(std::move(options)),
+      password_checks_(loop),
+      sessions_(options_.max_sessions),
+      limits_(options_.max_connections, options_.max_connections_per_address),
+      accept_retry_(loop, kFirstAcceptPause),
+      accept_pause_(kFirstAcceptPause),
+      accept_failures_("accept", [this](const std::string& line) { report(line); }),
+      refusals_("refused", [this](const std::string& line) { report(line); }) {
+  if (options_.max_connections == 0 || options_.max_connections_per_address == 0)
+    throw std::invalid_argument("connection caps must be at least 1");
   auto listen = parse_listen_address(options_.listen);
   if (!listen) throw std::invalid_argument("listen address must be HOST:PORT: " + options_.listen);
   listen_ = *listen;
@@ -110,10 +136,17 @@ void HttpServer::start() {
   }
   port_ = acceptor.local_endpoint().port();
   policy_ = std::make_unique<HostPolicy>(listen_.host, port_, options_.extra_allowed_hosts);
+  limits_ = ConnectionLimits(connections_the_file_limit_allows(options_.max_connections),
+                             options_.max_connections_per_address);
+  accept_retry_.set_handler([this] {
+    accept_retry_.stop();
+    if (acceptor_) accept_next();
+  });
   accept_next();
 }
 
 void HttpServer::stop() {
+  accept_retry_.stop();
   if (acceptor_) {
     boost::system::error_code ignored;
     acceptor_->acceptor.close(ignored);
@@ -136,54 +169,112 @@ void HttpServer::accept_next() {
   acceptor_->acceptor.async_accept([this, alive](const boost::system::error_code& error,
                                                  boost::asio::ip::tcp::socket socket) {
     if (error == boost::asio::error::operation_aborted || alive.expired()) return;
-    if (!error) {
-      std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
-      auto connection = std::make_shared<Connection>(*this, std::move(socket));
-      connections_.push_back(connection);
-      connection->start();
-    } else {
-      report("accept - " + error.message());
+    const SteadyTime now = loop_.steady_now();
+    if (error) {
+      // Out of file handles the same error comes back at once, for as long
+      // as the waiting connection stays queued: pause until handles are freed.
+      accept_failures_.failed(now, "accept - " + error.message());
+      accept_retry_.set_interval(accept_pause_);
+      accept_retry_.start();
+      accept_pause_ = std::min(accept_pause_ * 2, kLongestAcceptPause);
+      return;
     }
+    accept_pause_ = kFirstAcceptPause;
+    accept_failures_.succeeded(now);
+    admit(std::move(socket));
     accept_next();
   });
 }
 
-Response HttpServer::handle(const Incoming& incoming) {
+void HttpServer::admit(boost::asio::ip::tcp::socket socket) {
+  boost::system::error_code error;
+  const auto remote = socket.remote_endpoint(error);
+  if (error) return;  // the peer has gone already
+  const std::string address = remote.address().to_string();
+  std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
+
+  using Room = ConnectionLimits::Room;
+  Room room = limits_.room_for(address);
+  if (room != Room::kYes && close_longest_waiting(room == Room::kNoneForAddress ? address : std::string()))
+    room = limits_.room_for(address);
+  const SteadyTime now = loop_.steady_now();
+  if (room != Room::kYes) {
+    refusals_.failed(now, "refused a connection from " + address + ": " +
+                              (room == Room::kNoneForAddress
+                                   ? std::to_string(limits_.from(address)) + " open from that address"
+                                   : std::to_string(limits_.total()) + " open in all"));
+    socket.close(error);
+    return;
+  }
+  refusals_.succeeded(now);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address);
+  connections_.push_back(connection);
+  connection->start();
+}
+
+bool HttpServer::close_longest_waiting(const std::string& address) {
+  std::shared_ptr<Connection> longest;
+  for (const auto& weak : connections_) {
+    auto connection = weak.lock();
+    if (!connection || !connection->waiting() || (!address.empty() && connection->address() != address)) continue;
+    if (!longest || connection->waiting_since() < longest->waiting_since()) longest = connection;
+  }
+  if (!longest) return false;
+  longest->close();
+  return true;
+}
+
+void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> reply) {
+  std::string what;
+  std::optional<std::string> new_cookie;
+  Response response = respond(incoming, what, new_cookie);
+  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply)](Response answer) {
+    const bool cookie_set = std::any_of(answer.headers.begin(), answer.headers.end(), [](const auto& header) {
+      return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
+    });
+    if (new_cookie && !cookie_set) answer.headers.emplace_back("Set-Cookie", *new_cookie);
+    reply(std::move(answer));
+  };
+  if (response.kind != Response::Kind::Later) return finish(std::move(response));
+  LaterAnswer answer(std::move(finish));
+  Response failure = guarded(what, [&] {
+    response.start_later(answer);
+    return Response::later(nullptr);
+  });
+  if (failure.kind != Response::Kind::Later) answer(std::move(failure));
+}
+
+Response HttpServer::respond(const Incoming& incoming, std::string& what, std::optional<std::string>& new_cookie) {
   auto host = header_view(incoming.headers, "Host");
   if (!host || !policy_->host_allowed(*host)) return Response::error(403, "host not allowed");
   if (changes_state(incoming.method) &&
       !policy_->same_origin(*host, header_view(incoming.headers, "Origin"), header_view(incoming.headers, "Referer")))
     return Response::error(403, "cross-origin request refused");
 
-  const SteadyTime now = loop_.steady_now();
-  BrowserSession* session = nullptr;
-  if (auto id = cookie_value(incoming.headers, kCookieName)) session = sessions_.find(*id);
-  std::optional<std::string> new_cookie;
-  if (!session) {
-    session = &sessions_.create(now);
-    new_cookie = session_cookie(*session);
-  }
-  session->touch(now);
-
-  Response response = dispatch(incoming, *session);
-  const bool cookie_set = std::any_of(response.headers.begin(), response.headers.end(), [](const auto& header) {
-    return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
-  });
-  if (new_cookie && !cookie_set) response.headers.emplace_back("Set-Cookie", *new_cookie);
-  return response;
-}
-
-Response HttpServer::dispatch(const Incoming& incoming, BrowserSession& session) {
   auto target = parse_target(incoming.target);
   if (!target) return Response::error(400, "bad request target");
   auto match = router_.find(incoming.method, target->path);
   if (!match.route) return match.path_known ? Response::error(405, "method not allowed") : Response::error(404, "not found");
   const Route& route = *match.route;
   const bool api = target->path.rfind("/api/", 0) == 0;
+  const bool console = route.rules.access == Access::Console;
 
-  if (route.rules.access == Access::Console && login_required() && !session.logged_in())
+  const SteadyTime now = loop_.steady_now();
+  std::shared_ptr<BrowserSession> session;
+  if (auto id = cookie_value(incoming.headers, kCookieName))
+    if (BrowserSession* known = sessions_.find(*id)) session = known->shared_from_this();
+  if (session) {
+    session->touch(now);
+  } else if (console && !login_required()) {
+    // Only a console page or call needs a session kept: it may unlock a panel.
+    session = sessions_.create(now);
+    if (session) new_cookie = session_cookie(*session);
+  }
+  if (console && login_required() && !(session && session->logged_in()))
     return api ? Response::error(401, "login required") : Response::redirect("/login");
-  if (!route.rules.right.empty() && !session.has_right(route.rules.right)) return Response::error(403, "locked");
+  // Served without keeping a session: a public route, or every kept one is in use.
+  if (!session) session = std::make_shared<BrowserSession>(random_session_id());
+  if (!route.rules.right.empty() && !session->has_right(route.rules.right)) return Response::error(403, "locked");
 
   Request request;
   request.method = incoming.method;
@@ -193,45 +284,49 @@ Response HttpServer::dispatch(const Incoming& incoming, BrowserSession& session)
   request.headers = incoming.headers;
   request.raw_body = incoming.body;
   request.remote_address = incoming.remote_address;
-  request.session = &session;
+  request.session = session.get();
+  request.password_checks = &password_checks_;
   if (is_json(incoming.headers) && !incoming.body.empty()) {
     request.body = nlohmann::json::parse(incoming.body, nullptr, false);
     if (request.body.is_discarded()) return Response::error(400, "invalid JSON");
   }
+  what = std::string(method_name(request.method)) + " " + request.path;
+  return guarded(what, [&] { return route.handler(request); });
+}
+
+Response HttpServer::guarded(const std::string& what, const std::function<Response()>& step) const {
   try {
-    return route.handler(request);
+    return step();
   } catch (const HttpError& error) {
     return Response::error(error.status(), error.what());
   } catch (const std::exception& error) {
-    report(std::string(method_name(request.method)) + " " + request.path + " - " + error.what());
+    report(what + " - " + error.what());
     return Response::error(500, "internal error");
   } catch (...) {
     // Not a std::exception: still one failed request, not a failed server.
-    report(std::string(method_name(request.method)) + " " + request.path + " - unknown error");
+    report(what + " - unknown error");
     return Response::error(500, "internal error");
   }
 }
 
 Response HttpServer::login(const Request& request) {
   if (!login_required()) return Response::json({{"ok", true}});
-  auto& failures = login_failures_[request.remote_address];
-  const SteadyTime now = loop_.steady_now();
-  if (failures.count >= kLoginAttempts && now < failures.locked_until)
-    return Response::error(429, "too many attempts, try again later");
   const auto& password = request.body.is_object() ? request.body.value("password", nlohmann::json()) : nlohmann::json();
   if (!password.is_string()) return Response::error(400, "password missing");
-  if (!options_.check_login || !options_.check_login(password.get<std::string>())) {
-    if (failures.count >= kLoginAttempts) failures.count = 0;
-    if (++failures.count >= kLoginAttempts) failures.locked_until = now + kLoginLockout;
-    return Response::error(401, "Incorrect Password");
-  }
-  login_failures_.erase(request.remote_address);
-  // A fresh id on login, so an id known before the login is worth nothing after it.
-  const std::string old_id = request.browser_session().id();
-  BrowserSession& fresh = sessions_.create(now);
-  fresh.set_logged_in(true);
-  sessions_.remove(old_id);
-  return Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh));
+  PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>()) : PasswordCheck();
+  if (!check) check = [] { return false; };
+  return Response::later([this, address = request.remote_address, old_id = request.browser_session().id(),
+                          check](LaterAnswer answer) {
+    // The checks end with the server, so this never runs after it.
+    password_checks_.check(address, check, [this, old_id, answer](PasswordVerdict verdict) {
+      if (verdict != PasswordVerdict::kAccepted)
+        return answer(NotAcceptedAnswer(verdict, Response::error(401, "Incorrect Password")));
+      // A fresh id on login, so an id known before the login is worth nothing after it.
+      BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
+      sessions_.remove(old_id);
+      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh)));
+    });
+  });
 }
 
 void HttpServer::report(const std::string& text) const {

@@ -1,9 +1,17 @@
 // The console's HTTP/1.1 server (Boost.Beast) on the event loop's io_context:
 // one thread, keep-alive connections, no locks. Every request passes, in
 // order: the Host check (DNS rebinding), the same-origin check for
-// state-changing methods (CSRF), the browser session cookie (created on first
-// request), the login check on a non-loopback listener, the route's right,
-// the JSON body parse; then the route's handler runs. See docs/api.md.
+// state-changing methods (CSRF), the route lookup, the browser session cookie
+// (a session is created for a console route, never for a public one), the
+// login check on a non-loopback listener, the route's right, the JSON body
+// parse; then the route's handler runs. See docs/api.md.
+//
+// Open connections, the event stream's included, are capped in all and per
+// client address. A new one beyond a cap takes the place of the connection
+// that has waited longest for its next request (of that address, or of any
+// for the cap in all), or is closed when none waits. A failing accept (out
+// of file handles) is tried again after a growing pause and written to the
+// error log once per burst.
 //
 // The server registers its own routes in the router it is given:
 // GET /api/health, GET/POST /api/login, POST /api/logout, GET /api/events and,
@@ -18,13 +26,20 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include "common/loop/real_event_loop.h"
+#include "common/loop/timer.h"
 #include "console/server/browser_session.h"
+#include "console/server/burst_report.h"
+#include "console/server/connection_limits.h"
 #include "console/server/event_stream.h"
 #include "console/server/host_policy.h"
+#include "console/server/password_checks.h"
 #include "console/server/router.h"
 
 namespace zeb {
@@ -34,9 +49,15 @@ struct ServerOptions {
   std::string listen = "127.0.0.1:8080";
   // The built front end (web/dist); empty serves no static files.
   std::filesystem::path static_root;
-  // Checks a password typed on the login page. Needed when the listen
-  // address is not loopback; without it nobody can log in there.
-  std::function<bool(const std::string& password)> check_login;
+  // Makes, on the loop thread, the check of a password typed on the login
+  // page, which then runs on a worker (see PasswordChecks). Needed when the
+  // listen address is not loopback; without it nobody can log in there.
+  std::function<PasswordCheck(const std::string& password)> check_login;
+  std::size_t max_sessions = 1000;
+  // Caps on open connections. start() lowers max_connections to what the
+  // process's file-handle limit leaves room for.
+  std::size_t max_connections = 256;
+  std::size_t max_connections_per_address = 64;
   // Further Host names to accept (e.g. a DNS name of the venue PC).
   std::vector<std::string> extra_allowed_hosts;
   std::size_t max_body_bytes = 64 * 1024 * 1024;
@@ -65,9 +86,12 @@ class HttpServer {
   bool login_required() const;
 
   BrowserSessions& sessions() { return sessions_; }
+  const ConnectionLimits& connection_limits() const { return limits_; }
+  PasswordChecks& password_checks() { return password_checks_; }
 
-  // One request, after parsing; used by the connections. The answer has its
-  // session cookie set when the session is new.
+  // One request, after parsing; used by the connections. reply gets the
+  // answer, at once or later (Response::later), with its session cookie set
+  // when the session is new.
   struct Incoming {
     Method method = Method::Get;
     std::string target;
@@ -75,14 +99,22 @@ class HttpServer {
     std::string body;
     std::string remote_address;
   };
-  Response handle(const Incoming& incoming);
+  void handle(const Incoming& incoming, std::function<void(Response)> reply);
 
   class Connection;
 
  private:
   void accept_next();
+  void admit(boost::asio::ip::tcp::socket socket);
+  // Closes the open connection that has waited longest for its next request,
+  // of address only unless empty; false when none waits.
+  bool close_longest_waiting(const std::string& address);
   void add_own_routes();
-  Response dispatch(const Incoming& incoming, BrowserSession& session);
+  // The answer to incoming, perhaps Kind::Later; what names the request in
+  // the error log, new_cookie is set when a session was created for it.
+  Response respond(const Incoming& incoming, std::string& what, std::optional<std::string>& new_cookie);
+  // What step returns, or the answer to what it threw.
+  Response guarded(const std::string& what, const std::function<Response()>& step) const;
   Response login(const Request& request);
   void report(const std::string& text) const;
 
@@ -90,6 +122,9 @@ class HttpServer {
   Router& router_;
   EventStream& events_;
   ServerOptions options_;
+  // Every password typed into a page is checked here (Request::password_checks),
+  // so one lock-out per address covers the login and the engine's prompts.
+  PasswordChecks password_checks_;
   ListenAddress listen_;
   std::unique_ptr<HostPolicy> policy_;
   BrowserSessions sessions_;
@@ -98,14 +133,11 @@ class HttpServer {
   struct Acceptor;
   std::shared_ptr<Acceptor> acceptor_;
   std::vector<std::weak_ptr<Connection>> connections_;
-
-  // Failed logins per remote address: after kLoginAttempts in a row, further
-  // tries are refused for kLoginLockout.
-  struct LoginFailures {
-    int count = 0;
-    SteadyTime locked_until{};
-  };
-  std::map<std::string, LoginFailures> login_failures_;
+  ConnectionLimits limits_;
+  Timer accept_retry_;
+  Millis accept_pause_;
+  BurstReport accept_failures_;
+  BurstReport refusals_;
 };
 
 }  // namespace zeb

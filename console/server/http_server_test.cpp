@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 
 #include "console/server/browser_session.h"
@@ -35,6 +36,13 @@ void add_test_routes(Router& router) {
   router.add(Method::Get, "/api/fails", [](const Request&) -> Response { throw HttpError(409, "busy"); });
   router.add(Method::Get, "/api/crashes", [](const Request&) -> Response { throw std::runtime_error("boom"); });
   router.add(Method::Get, "/api/crashes-oddly", [](const Request&) -> Response { throw 42; });
+  router.add(Method::Get, "/api/later", [](const Request& request) {
+    return Response::later([q = request.param("q")](LaterAnswer answer) {
+      if (q == "refuse") throw HttpError(409, "busy later");
+      if (q == "answer") answer(Response::json({{"later", true}}));
+      // Otherwise dropped unanswered.
+    });
+  });
   router.add_prefix(Method::Get, "/api/files/", [](const Request& request) {
     return Response::json({{"rest", request.path_rest}});
   });
@@ -44,18 +52,22 @@ std::string raw_get(const std::string& target, std::uint16_t port) {
   return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
 }
 
-TEST(HttpServerTest, HealthAnswersAndSetsASessionCookie) {
-  ServerHarness harness;
+TEST(HttpServerTest, HealthAnswersWithoutASessionAndAConsoleCallGetsOne) {
+  ServerHarness harness({}, add_test_routes);
   TestHttpClient client = harness.client();
-  auto response = client.get("/api/health");
-  EXPECT_EQ(response.status, 200);
-  EXPECT_EQ(response.json(), nlohmann::json({{"ok", true}}));
-  EXPECT_EQ(response.header("Content-Type"), "application/json");
-  EXPECT_TRUE(std::regex_match(response.header("Set-Cookie"),
+  auto health = client.get("/api/health");
+  EXPECT_EQ(health.status, 200);
+  EXPECT_EQ(health.json(), nlohmann::json({{"ok", true}}));
+  EXPECT_EQ(health.header("Content-Type"), "application/json");
+  EXPECT_EQ(health.header("Set-Cookie"), "") << "a public route keeps no session";
+  harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 0u); });
+
+  auto console = client.get("/api/thing");
+  EXPECT_TRUE(std::regex_match(console.header("Set-Cookie"),
                                std::regex("zeb_session=[0-9a-f]{64}; HttpOnly; SameSite=Strict; Path=/")))
-      << response.header("Set-Cookie");
+      << console.header("Set-Cookie");
   // The browser keeps its session: no new cookie on the next request.
-  EXPECT_EQ(client.get("/api/health").header("Set-Cookie"), "");
+  EXPECT_EQ(client.get("/api/thing").header("Set-Cookie"), "");
   harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 1u); });
 }
 
@@ -85,6 +97,8 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
       {Method::Get, "/api/fails", "", 409, "busy"},
       {Method::Get, "/api/crashes", "", 500, "internal error"},
       {Method::Get, "/api/crashes-oddly", "", 500, "internal error"},
+      {Method::Get, "/api/later?q=refuse", "", 409, "busy later"},
+      {Method::Get, "/api/later?q=drop", "", 500, "internal error"},
       {Method::Get, "/api/nothing-here", "", 404, "not found"},  // and the server still answers
   };
   for (const auto& c : cases) {
@@ -103,6 +117,7 @@ TEST(HttpServerTest, HandlersGetDecodedPathQueryAndJsonBody) {
   EXPECT_EQ(echo.json()["q"], "two words!");
   auto prefixed = client.get("/api/files/a%20b/c.png");
   EXPECT_EQ(prefixed.json()["rest"], "a b/c.png");
+  EXPECT_EQ(client.get("/api/later?q=answer").json()["later"], true);
 }
 
 TEST(HttpServerTest, RefusesAForeignHost) {
@@ -114,6 +129,17 @@ TEST(HttpServerTest, RefusesAForeignHost) {
     EXPECT_EQ(response.json()["error"], "host not allowed");
   }
   EXPECT_EQ(client.get("/api/thing", {{"Host", "localhost:" + std::to_string(harness.port())}}).status, 200);
+}
+
+TEST(HttpServerTest, RefusesTwoHostHeaders) {
+  ServerHarness harness({}, add_test_routes);
+  const std::string own = "127.0.0.1:" + std::to_string(harness.port());
+  for (const std::string& second : {own, std::string("rebound.example")}) {
+    RawSocketClient raw(harness.port());
+    raw.send("GET /api/thing HTTP/1.1\r\nHost: " + own + "\r\nHost: " + second + "\r\n\r\n");
+    ASSERT_TRUE(raw.read_until_contains("\r\n\r\n")) << raw.received();
+    EXPECT_EQ(raw.received().rfind("HTTP/1.1 400", 0), 0u) << second << ": " << raw.received();
+  }
 }
 
 TEST(HttpServerTest, RefusesStateChangingRequestsFromOtherOrigins) {
@@ -154,7 +180,7 @@ TEST(HttpServerTest, GuardedRouteNeedsTheRightInThisBrowserSession) {
   EXPECT_EQ(operator_browser.post("/api/managers/secret", {}).status, 200);
   EXPECT_EQ(operator_browser.get("/api/login").json()["rights"], nlohmann::json({"manager"}));
 
-  other_browser.get("/api/health");
+  other_browser.get("/api/thing");
   EXPECT_EQ(other_browser.post("/api/managers/secret", {}).status, 403);
 
   // Revoking (the panel is left) locks it again.
@@ -187,7 +213,7 @@ class StaticRootTest : public ::testing::Test {
     ServerOptions o;
     o.listen = listen;
     o.static_root = dist_;
-    o.check_login = [](const std::string& password) { return password == "right one"; };
+    o.check_login = [](const std::string& password) { return PasswordCheck([=] { return password == "right one"; }); };
     return o;
   }
 
@@ -286,6 +312,34 @@ TEST_F(StaticRootTest, RepeatedWrongPasswordsLockTheLoginForAWhile) {
   EXPECT_EQ(browser.get("/api/thing").status, 401);
 }
 
+TEST_F(StaticRootTest, OtherRequestsAreAnsweredWhileAPasswordIsChecked) {
+  std::promise<void> started;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  ServerOptions o = options("0.0.0.0:0");
+  o.check_login = [&started, released](const std::string&) {
+    return PasswordCheck([&started, released] {
+      started.set_value();
+      released.wait_for(std::chrono::seconds(10));
+      return false;
+    });
+  };
+  ServerHarness harness(o, add_test_routes);
+  auto login = std::async(std::launch::async, [&] {
+    TestHttpClient browser = harness.client();
+    return browser.post("/api/login", {{"password", "guess"}}).status;
+  });
+  ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+  TestHttpClient output_page = harness.client();
+  EXPECT_EQ(output_page.get("/api/health").status, 200);
+  EXPECT_EQ(output_page.get("/output").status, 200);
+  EXPECT_EQ(login.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the check is still running";
+
+  release.set_value();
+  EXPECT_EQ(login.get(), 401);
+}
+
 TEST(EventStreamTest, DeliversNoticesToEveryConnectedPage) {
   ServerHarness harness;
   const std::string request = raw_get("/api/events", harness.port());
@@ -297,7 +351,6 @@ TEST(EventStreamTest, DeliversNoticesToEveryConnectedPage) {
   ASSERT_TRUE(first.read_until_contains("retry: 2000")) << first.received();
   ASSERT_TRUE(second.read_until_contains("retry: 2000")) << second.received();
   EXPECT_NE(first.received().find("Content-Type: text/event-stream"), std::string::npos);
-  EXPECT_NE(first.received().find("Set-Cookie: zeb_session="), std::string::npos);
 
   harness.on_loop([&] { harness.events().notify("render", {{"url", "/a\nb"}}); });
   const std::string expected = "event: render\ndata: {\"url\":\"/a\\nb\"}\n\n";
@@ -328,19 +381,70 @@ TEST(EventStreamTest, RefusesATopicThatWouldBreakTheStream) {
   });
 }
 
-TEST(BrowserSessionsTest, DropsTheLeastRecentlySeenBeyondTheLimit) {
-  BrowserSessions sessions(2);
+TEST(BrowserSessionsTest, MakesRoomOnlyWithAnonymousSessions) {
+  BrowserSessions sessions(3);
   SteadyTime t0{};
-  auto& a = sessions.create(t0);
-  const std::string a_id = a.id();
-  auto& b = sessions.create(t0 + Millis(1));
-  const std::string b_id = b.id();
-  a.touch(t0 + Millis(2));
-  sessions.create(t0 + Millis(3));
-  EXPECT_EQ(sessions.size(), 2u);
-  EXPECT_NE(sessions.find(a_id), nullptr);
-  EXPECT_EQ(sessions.find(b_id), nullptr);
-  EXPECT_NE(a_id, b_id);
+  const std::string logged_in = sessions.create_logged_in(t0).id();
+  auto unlocked = sessions.create(t0 + Millis(1));
+  unlocked->grant("manager");
+  const std::string anonymous = sessions.create(t0 + Millis(2))->id();
+
+  // The anonymous one goes, though both privileged ones were seen earlier.
+  auto newcomer = sessions.create(t0 + Millis(3));
+  ASSERT_NE(newcomer, nullptr);
+  EXPECT_EQ(sessions.find(anonymous), nullptr);
+  EXPECT_NE(sessions.find(logged_in), nullptr);
+  EXPECT_NE(sessions.find(unlocked->id()), nullptr);
+
+  // Every kept session privileged: an anonymous one is not kept.
+  newcomer->grant("system");
+  EXPECT_EQ(sessions.create(t0 + Millis(4)), nullptr);
+  EXPECT_EQ(sessions.size(), 3u);
+
+  // A login may take the place of the least recently seen privileged one.
+  sessions.find(logged_in)->touch(t0 + Millis(5));
+  const std::string second_login = sessions.create_logged_in(t0 + Millis(6)).id();
+  EXPECT_EQ(sessions.size(), 3u);
+  EXPECT_EQ(sessions.find(unlocked->id()), nullptr);
+  EXPECT_NE(sessions.find(logged_in), nullptr);
+  EXPECT_TRUE(sessions.find(second_login)->logged_in());
+}
+
+// Requests without a cookie, as many as the store holds and more, log
+// nobody out and lock no panel again.
+TEST_F(StaticRootTest, CookielessRequestsEvictNoLoggedInSession) {
+  ServerOptions o = options("0.0.0.0:0");
+  o.max_sessions = 3;
+  ServerHarness harness(o, add_test_routes);
+  TestHttpClient operator_browser = harness.client();
+  ASSERT_EQ(operator_browser.post("/api/login", {{"password", "right one"}}).status, 200);
+
+  for (int i = 0; i < 10; ++i) {
+    TestHttpClient stranger = harness.client();
+    EXPECT_EQ(stranger.get("/api/health").status, 200);
+    EXPECT_EQ(stranger.get("/output").status, 200);
+    EXPECT_EQ(stranger.get("/api/thing").status, 401);
+    EXPECT_EQ(stranger.cookie(), "");
+  }
+  harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 1u); });
+  EXPECT_EQ(operator_browser.get("/api/thing").status, 200);
+}
+
+TEST(HttpServerTest, CookielessRequestsEvictNoUnlockedSession) {
+  ServerOptions o;
+  o.max_sessions = 3;
+  ServerHarness harness(o, add_test_routes);
+  TestHttpClient operator_browser = harness.client();
+  ASSERT_EQ(operator_browser.post("/api/test/unlock-manager", {}).status, 200);
+
+  for (int i = 0; i < 10; ++i) {
+    // On a loopback listener a console call keeps an anonymous session.
+    TestHttpClient stranger = harness.client();
+    EXPECT_EQ(stranger.get("/api/thing").status, 200);
+    EXPECT_NE(stranger.cookie(), "");
+  }
+  harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 3u); });
+  EXPECT_EQ(operator_browser.post("/api/managers/secret", {}).status, 200);
 }
 
 }  // namespace

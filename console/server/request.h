@@ -13,6 +13,7 @@
 namespace zeb {
 
 class BrowserSession;
+class PasswordChecks;
 
 enum class Method { Get, Head, Post, Put, Patch, Delete, Options, Other };
 
@@ -45,6 +46,9 @@ struct Request {
   std::string remote_address;
   // Never null for a request that came through HttpServer.
   BrowserSession* session = nullptr;
+  // Where a handler checks a typed password: off the loop thread, with the
+  // server's one lock-out per address. Never null through HttpServer.
+  PasswordChecks* password_checks = nullptr;
 
   BrowserSession& browser_session() const { return *session; }
   // The header's value, or nullopt when absent.

@@ -51,6 +51,35 @@ Response Response::event_stream() {
   return response;
 }
 
+Response Response::later(std::function<void(LaterAnswer)> start) {
+  Response response;
+  response.kind = Kind::Later;
+  response.start_later = std::move(start);
+  return response;
+}
+
+struct LaterAnswer::State {
+  explicit State(std::function<void(Response)> r) : reply(std::move(r)) {}
+  ~State() {
+    if (!reply) return;
+    try {
+      reply(Response::error(500, "internal error"));
+    } catch (...) {
+      // The connection is going too: nobody is left to tell.
+    }
+  }
+  std::function<void(Response)> reply;  // empty once answered
+};
+
+LaterAnswer::LaterAnswer(std::function<void(Response)> reply) : state_(std::make_shared<State>(std::move(reply))) {}
+
+void LaterAnswer::operator()(Response response) const {
+  if (!state_->reply) return;
+  auto reply = std::move(state_->reply);
+  state_->reply = nullptr;
+  reply(std::move(response));
+}
+
 Response& Response::with_header(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;

@@ -7,8 +7,13 @@
 
 namespace zeb::testing {
 
-RawSocketClient::RawSocketClient(std::uint16_t port) : socket_(io_) {
-  socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+RawSocketClient::RawSocketClient(std::uint16_t port, const std::string& local_address) : socket_(io_) {
+  const boost::asio::ip::tcp::endpoint server{boost::asio::ip::make_address("127.0.0.1"), port};
+  if (!local_address.empty()) {
+    socket_.open(server.protocol());
+    socket_.bind({boost::asio::ip::make_address(local_address), 0});
+  }
+  socket_.connect(server);
 }
 
 void RawSocketClient::send(const std::string& bytes) { boost::asio::write(socket_, boost::asio::buffer(bytes)); }

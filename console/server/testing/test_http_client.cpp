@@ -52,6 +52,10 @@ TestResponse TestHttpClient::request(Method method, const std::string& target, c
   beast::error_code failure;
   bool done = false;
   boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port_);
+  if (!local_address.empty()) {
+    stream.socket().open(endpoint.protocol());
+    stream.socket().bind({boost::asio::ip::make_address(local_address), 0});
+  }
   stream.expires_after(timeout);
   stream.async_connect(endpoint, [&](const beast::error_code& error) {
     if (error) return void((failure = error, done = true));

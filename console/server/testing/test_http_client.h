@@ -41,6 +41,9 @@ class TestHttpClient {
   void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
 
   std::chrono::milliseconds timeout{10000};
+  // The loopback address to connect from (e.g. "127.0.0.2", another machine
+  // as the server sees it); empty: 127.0.0.1.
+  std::string local_address;
 
  private:
   std::uint16_t port_;
