@@ -80,6 +80,7 @@ json SerialJson(const GsmLink& link, const SerialSetup& setup, const ConnectionT
            {{"data_bits", std::to_string(kModemDataBits)},
             {"parity", std::string(kModemParity)},
             {"stop_bits", std::string(kModemStopBits)}}},
+          {"unused_framing", setup.unused_framing()},
           {"form", FormJson(setup.form())},
           {"in_use",
            {{"port", record.port},

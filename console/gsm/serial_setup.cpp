@@ -76,6 +76,21 @@ void SerialSetup::LoadChoices() {
   if (!stored_port.empty() && !is_position && !read_list_choice(stored_port, ports_)) AddPort(stored_port);
   choices_ = read_serial_choices(
       SerialKeyTexts{setup.ComPort, setup.BandRate, setup.DataBits, setup.Parity, setup.StopBits}, ports_);
+  ShowDriverFraming();
+}
+
+void SerialSetup::ShowDriverFraming() {
+  std::vector<std::string> unused;
+  auto replace = [&](std::optional<std::size_t>& choice, const auto& list, std::string_view driver, const char* name) {
+    if (!choice || ValueOf(choice, list) == driver) return;
+    unused.push_back(std::string(name) + " " + ValueOf(choice, list));
+    choice = static_cast<std::size_t>(std::find(list.begin(), list.end(), driver) - list.begin());
+  };
+  replace(choices_.data_bits, kDataBitsChoices, std::to_string(kModemDataBits), "DataBits");
+  replace(choices_.parity, kParityChoices, kModemParity, "Parity");
+  replace(choices_.stop_bits, kStopBitsChoices, kModemStopBits, "StopBits");
+  unused_framing_.clear();
+  for (const std::string& part : unused) unused_framing_ += (unused_framing_.empty() ? "" : ", ") + part;
 }
 
 void SerialSetup::ApplySerialSettings() {
@@ -124,6 +139,7 @@ void SerialSetup::SaveSettings(const SerialForm& form) {
 
   SetupSettings& setup = ctx_.settings.setup;
   const SerialKeyTexts values = serial_key_texts(choices_, ports_);
+  unused_framing_.clear();
   WriteSetting(ctx_.zebconf, setting::RunConf, false);
   setup.RunConf = false;
   WriteSerialSettingTexts(ctx_.zebconf, {values.com_port, values.band_rate, values.data_bits, values.parity,

@@ -61,7 +61,9 @@ class SerialSetup {
   void FillPortList();
   // Selects the stored keys in the lists (values, or positions as older
   // files hold them) and takes the venue number and the PIN box. A stored
-  // port name that is not listed is added to the list and chosen.
+  // port name that is not listed is added to the list and chosen. A stored
+  // framing other than the driver's is shown as the driver's (which is what
+  // runs); unused_framing() names what was stored.
   void LoadChoices();
 
   // Copies the chosen values into the workers' record and starts polling
@@ -90,11 +92,17 @@ class SerialSetup {
   SerialForm form() const;
   const std::vector<std::string>& ports() const { return ports_; }
   std::vector<PortEntry> port_entries() const;
+  // The stored framing values that do not run ("DataBits 4, Parity Even"),
+  // until a save stores the driver's; empty when there are none.
+  const std::string& unused_framing() const { return unused_framing_; }
   const SerialChoices& choices() const { return choices_; }
 
  private:
   ConsoleContext& ctx_;
   GsmLink& link_;
+  // Chooses the driver's data bits, parity and stop bits where another
+  // value is chosen, and notes the other values.
+  void ShowDriverFraming();
   // Adds a port that is not listed (the chosen one, a named path); returns its position.
   std::size_t AddPort(const std::string& port);
 
@@ -102,6 +110,7 @@ class SerialSetup {
   std::vector<std::string> listed_;  // what the last listing found
   std::vector<std::string> ports_;   // listed_ with the ports added to it
   SerialChoices choices_;
+  std::string unused_framing_;
 };
 
 // The venue number field's key filter: the letters A-Z and a-z cannot be

@@ -90,8 +90,7 @@ TEST_F(SerialSetupTest, OldPositionsStillRead) {
   const SerialForm form = setup_.form();
   EXPECT_EQ(form.port, "COM3");
   EXPECT_EQ(form.speed, "115200");
-  EXPECT_EQ(form.data_bits, "4");  // a value of the list wins over a position
-  EXPECT_EQ(form.parity, "Even");
+  EXPECT_EQ(setup_.unused_framing(), "DataBits 4, Parity Even");  // a value of the list wins over a position
   EXPECT_EQ(form.stop_bits, "1");
 }
 
@@ -143,10 +142,18 @@ TEST_F(SerialSetupTest, AnotherStoredFramingStillPollsWithTheDriversOwn) {
   setup.Parity = "Even";
   setup.StopBits = "2";
   setup_.LoadChoices();
-  EXPECT_EQ(setup_.form().parity, "Even");  // shown as stored, so the tab can say it is not used
+  // Shown as what runs, with a word about what was stored.
+  EXPECT_EQ(setup_.form().data_bits, "8");
+  EXPECT_EQ(setup_.form().parity, "None");
+  EXPECT_EQ(setup_.form().stop_bits, "1");
+  EXPECT_EQ(setup_.unused_framing(), "DataBits 7, Parity Even, StopBits 2");
   setup_.ApplySerialSettings();
   EXPECT_EQ(link_.serial(), (SerialSettings{"COM3", 19200, 8, "N", "1"}));
   EXPECT_TRUE(link_.polling_enabled());
+
+  setup_.SaveSettings(Form("COM3"));
+  EXPECT_EQ(Stored(setting::Parity), "None");
+  EXPECT_EQ(setup_.unused_framing(), "");
 }
 
 // The port list on a scratch /dev whose links lead to a real pty, as a
