@@ -1,6 +1,7 @@
-// Error codes of the modem component (Modem::error_code). Callers test only
-// kModemPinRequired (2014, the SIM asks for its PIN) and
-// kModemNotAnswering (1034, advise the operator to reset the device); the
+// Error codes of the modem component (Modem::error_code). Callers test
+// kModemPinRequired (2014, the SIM asks for its PIN), kModemNotAnswering
+// (1034, advise the operator to reset the device) and, for what the
+// operator is shown, kModemOtherCodeRequired and kModemPortMissing; the
 // rest are for logs. Failures reported by gammu that have no code of their
 // own are kModemGammuErrorBase + gammu's GSM_Error number, with gammu's own
 // error text as the description (e.g. 3004 "Error opening device, it
@@ -30,5 +31,8 @@ inline constexpr int kModemInvalidNumber = 2101;
 inline constexpr int kModemTextTooLong = 2102;
 // Everything else gammu reports: this base + GSM_Error.
 inline constexpr int kModemGammuErrorBase = 3000;
+// The port's device does not exist (gammu's ERR_DEVICENOTEXIST): unplugged,
+// or renumbered after a replug.
+inline constexpr int kModemPortMissing = kModemGammuErrorBase + 4;
 
 }  // namespace zeb

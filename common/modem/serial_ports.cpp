@@ -1,7 +1,13 @@
 #include "common/modem/serial_ports.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 
@@ -28,19 +34,47 @@ void add_kernel_ttys(const SerialPortRoots& roots, std::vector<std::string>& nam
   std::error_code error;
   for (fs::directory_iterator it(roots.dev, error), end; !error && it != end; it.increment(error)) {
     std::string name = it->path().filename().string();
-    if (!starts_with_any(name, {"ttyS", "ttyUSB", "ttyACM"})) continue;
+    if (!starts_with_any(name, {"ttyS", "ttyUSB", "ttyACM", "rfcomm"})) continue;
     if (is_real_serial_port(roots, name)) names.push_back(it->path().string());
   }
 }
 
-void add_by_id_links(const SerialPortRoots& roots, std::vector<std::string>& names) {
+// Links in folder that name a terminal, under their own names. Links into
+// /proc (stdin, stdout, fd) name whatever the reading process has open.
+void add_terminal_links(const fs::path& folder, const SerialPortRoots& roots, std::vector<std::string>& names) {
   std::error_code error;
-  for (fs::directory_iterator it(roots.dev / "serial" / "by-id", error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code resolve_error;
-    fs::path target = fs::canonical(it->path(), resolve_error);
-    if (!resolve_error) names.push_back(target.string());
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code link_error;
+    if (!it->is_symlink(link_error)) continue;
+    const fs::path target = fs::read_symlink(it->path(), link_error);
+    if (link_error || target.string().starts_with("/proc/")) continue;
+    if (is_terminal_device(it->path(), roots)) names.push_back(it->path().string());
   }
+}
+
+enum class SysfsClass { Tty, Other, Unlisted };
+
+SysfsClass sysfs_class(const SerialPortRoots& roots, dev_t device) {
+  const fs::path node = roots.sys_char / (std::to_string(major(device)) + ":" + std::to_string(minor(device)));
+  std::error_code error;
+  const fs::path subsystem = fs::read_symlink(node / "subsystem", error);
+  if (error) return SysfsClass::Unlisted;
+  return subsystem.filename() == "tty" ? SysfsClass::Tty : SysfsClass::Other;
+}
+
+// /dev/tty, /dev/console, /dev/ptmx (major 5) and the virtual consoles
+// tty0..tty63 (major 4 below the serial ports' minors) are terminals but
+// never a modem.
+bool is_console_terminal(dev_t device) {
+  return major(device) == 5 || (major(device) == 4 && minor(device) < 64);
+}
+
+bool answers_isatty(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY || errno == EACCES || errno == EPERM;
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  return terminal;
 }
 
 std::string lower(std::string_view text) {
@@ -54,9 +88,33 @@ std::string lower(std::string_view text) {
 std::vector<std::string> list_serial_ports(const SerialPortRoots& roots) {
   std::vector<std::string> names;
   add_kernel_ttys(roots, names);
-  add_by_id_links(roots, names);
+  add_terminal_links(roots.dev, roots, names);
+  add_terminal_links(roots.dev / "serial" / "by-id", roots, names);
   names.emplace_back(kVirtualPort);
   return sort_port_names(std::move(names));
+}
+
+bool is_terminal_device(const fs::path& path, const SerialPortRoots& roots) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  if (is_console_terminal(status.st_rdev)) return false;
+  switch (sysfs_class(roots, status.st_rdev)) {
+    case SysfsClass::Tty:
+      return true;
+    case SysfsClass::Other:
+      return false;
+    case SysfsClass::Unlisted:
+      break;
+  }
+  return answers_isatty(path);
+}
+
+std::optional<std::string> serial_link_target(const std::string& name) {
+  std::error_code error;
+  if (!fs::is_symlink(name, error)) return std::nullopt;
+  fs::path target = fs::canonical(name, error);
+  if (error) return std::nullopt;
+  return target.string();
 }
 
 std::vector<std::string> sort_port_names(std::vector<std::string> names) {

@@ -113,4 +113,19 @@ std::optional<SerialSettings> apply_serial_choices(const SerialChoices& choices,
   return settings;
 }
 
+bool is_modem_framing(const SerialChoices& choices) {
+  auto is = [](const std::optional<std::size_t>& choice, const auto& list, std::string_view value) {
+    return !choice || value_of(choice, list) == value;
+  };
+  return is(choices.data_bits, kDataBitsChoices, std::to_string(kModemDataBits)) &&
+         is(choices.parity, kParityChoices, kModemParity) && is(choices.stop_bits, kStopBitsChoices, kModemStopBits);
+}
+
+SerialSettings with_modem_framing(SerialSettings settings) {
+  settings.data_bits = kModemDataBits;
+  settings.parity = std::string(kModemParity.substr(0, 1));
+  settings.stop_bits = std::string(kModemStopBits);
+  return settings;
+}
+
 }  // namespace zeb

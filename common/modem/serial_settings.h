@@ -89,4 +89,22 @@ class SerialSettingsError : public std::runtime_error {
 // chosen but the speed or the data bits are not.
 std::optional<SerialSettings> apply_serial_choices(const SerialChoices& choices, std::span<const std::string> ports);
 
+// The framing the modem driver opens every serial port with. libgammu sets
+// 8 data bits, no parity and 1 stop bit itself when it opens a port, and its
+// AT connection has no setting for another framing, so the other values of
+// the lists can be stored but never reach the modem.
+inline constexpr int kModemDataBits = 8;
+inline constexpr std::string_view kModemParity = "None";
+inline constexpr std::string_view kModemStopBits = "1";
+inline constexpr std::string_view kModemFramingOnly =
+    "The modem driver always uses 8 data bits, no parity and 1 stop bit (8N1): "
+    "choose DataBits 8, Parity None and StopBits 1";
+
+// True when the chosen data bits, parity and stop bits are the driver's
+// framing; a list without a choice does not count against it.
+bool is_modem_framing(const SerialChoices& choices);
+
+// The record as the driver runs it: the framing becomes the driver's.
+SerialSettings with_modem_framing(SerialSettings settings);
+
 }  // namespace zeb

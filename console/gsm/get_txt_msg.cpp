@@ -59,9 +59,11 @@ class PollRun {
     modem_->set_serial_settings(job_.serial);
     if (modem_->check_ready(0, kModemAppName) != 0) {
       if (modem_->is_connected()) modem_->disconnect();
+      Failed(/*reported=*/false);
       return false;
     }
     if (!modem_->connect()) {
+      Failed(/*reported=*/true);
       Report(std::string(gsm_text::kConnectContext), modem_->error_code(), modem_->error_description());
       return true;
     }
@@ -95,6 +97,11 @@ class PollRun {
     // Exactly what was read leaves the modem; a message that arrived since
     // the read stays for the next poll.
     for (int position = 1; position <= count; ++position) modem_->delete_item(position);
+  }
+
+  void Failed(bool reported) {
+    const ModemObservation seen = ObservedFailure(modem_->error_code(), modem_->error_description(), reported);
+    channel_.HandOver([&] { steps_.modem_failed(seen); });
   }
 
   void Report(std::string context, int code, std::string description) {

@@ -12,6 +12,7 @@
 
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
+#include "console/gsm/modem_status.h"
 #include "console/gsm/modem_worker.h"
 
 namespace zeb {
@@ -31,6 +32,8 @@ struct PollSteps {
   std::function<void(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
       process_message;
   std::function<void(int signal)> check_gsm_device;
+  // The modem was not ready or did not connect.
+  std::function<void(const ModemObservation& seen)> modem_failed;
   std::function<void(const std::string& context, int code, const std::string& description)> error_report;
   std::function<void()> finished;
 };

@@ -19,6 +19,32 @@ void GsmLink::Close() {
   send_sms_timer_.stop();
 }
 
+void GsmLink::set_serial(SerialSettings serial) {
+  const bool other_port = serial.port != serial_.port;
+  serial_ = std::move(serial);
+  if (!other_port) return;
+  modem_status_.Reset(serial_.port.empty() ? ModemState::NoPort : ModemState::Checking, ctx_.loop.wall_now());
+  reports_last_poll_.clear();
+  ctx_.notifier.Changed("modem");
+}
+
+void GsmLink::ModemObserved(const ModemObservation& seen) {
+  const ModemState before = modem_status_.state();
+  const int signal_before = modem_status_.signal();
+  const std::string detail_before = modem_status_.detail();
+  const bool changed = modem_status_.Observe(seen, ctx_.loop.wall_now());
+  if (changed && seen.state == ModemState::Connected && IsModemFailure(before)) {
+    ctx_.LogError(std::string(gsm_text::kModemStatePrefix) + std::string(gsm_text::kModemConnectedAgain));
+  } else if (changed && IsModemFailure(seen.state) && !seen.reported) {
+    // The worker logs nothing for a modem that is not ready; its state
+    // change is logged here, once.
+    ctx_.LogError(gsm_text::ModemStateLogText(ModemStateWords(seen.state), modem_status_.detail()));
+  }
+  if (changed || modem_status_.signal() != signal_before || modem_status_.detail() != detail_before) {
+    ctx_.notifier.Changed("modem");
+  }
+}
+
 void GsmLink::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
   on_sms_sent_ = std::move(on_sms_sent);
   on_send_finished_ = std::move(on_send_finished);

@@ -1,8 +1,9 @@
 // The GSM link on the console's side: the serial settings record the modem
 // workers read, the poll timer `GetTxtTimer` with its worker `TGetTxtMsg`,
 // the outgoing queue `SendMsgGrid` with `SendSMSTimer` and the sender
-// `TSendSMS`, the sent list `SMSSentGrid`, and `ThreadFinished`, the end
-// notice of every modem worker. At most one modem worker runs at a time
+// `TSendSMS`, the sent list `SMSSentGrid` and the list of SMS that could
+// not be sent, `ThreadFinished`, the end notice of every modem worker, and
+// the modem's state as the workers last saw it. At most one modem worker runs at a time
 // (the poller, the sender or the connection test), because they all share
 // the serial port; the two timers check the worker references before they
 // start one.
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
+#include "console/gsm/modem_status.h"
 #include "console/gsm/modem_worker.h"
 #include "console/gsm/sms_grid.h"
 
@@ -59,8 +62,12 @@ class GsmLink final : public SmsOutbox {
   }
 
   // The serial settings record the workers read (ApplySerialSettings sets it).
+  // Another port starts the modem's state afresh.
   const SerialSettings& serial() const { return serial_; }
-  void set_serial(SerialSettings serial) { serial_ = std::move(serial); }
+  void set_serial(SerialSettings serial);
+
+  // The modem's state as the last poll or send found it (topic "modem").
+  const ModemStatus& modem_status() const { return modem_status_; }
 
   // --- Polling ---
   Timer& GetTxtTimer() { return get_txt_timer_; }
@@ -81,7 +88,10 @@ class GsmLink final : public SmsOutbox {
   void SendNextSMS();
   bool send_running() const { return send_worker_ != nullptr; }
   const SmsGrid& SendMsgGrid() const { return send_msg_grid_; }
+  // The SMS the modem took this run (with SendSMS off: as if it had).
   const SmsGrid& SMSSentGrid() const { return sms_sent_grid_; }
+  // The SMS handed to a sender that did not go, each with its error text.
+  const SmsGrid& SMSFailedGrid() const { return sms_failed_grid_; }
   int queue_count() const { return static_cast<int>(send_msg_grid_.count()); }
 
   // --- Shared ---
@@ -115,6 +125,8 @@ class GsmLink final : public SmsOutbox {
   // Send hand-over steps.
   void SentStep();
   void SendFailed(const std::string& error_text);
+  // What a worker saw when it opened the modem.
+  void ModemObserved(const ModemObservation& seen);
 
   void ShowResetAdvice();
   void PollThreadFinished();
@@ -135,7 +147,8 @@ class GsmLink final : public SmsOutbox {
   Timer send_sms_timer_;
   std::unique_ptr<ModemWorker> poll_worker_;
   std::unique_ptr<ModemWorker> send_worker_;
-  std::optional<std::uint64_t> sending_row_;  // the queue row the sender works on
+  std::optional<SmsRow> sending_row_;  // the queue row the sender works on
+  bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;
   bool closed_ = false;
   int poll_count_ = 0;
@@ -144,6 +157,11 @@ class GsmLink final : public SmsOutbox {
   bool test_connection_enabled_ = true;
   SmsGrid send_msg_grid_;
   SmsGrid sms_sent_grid_;
+  SmsGrid sms_failed_grid_;
+  ModemStatus modem_status_;
+  // Error reports of the running poll and of the one before: a report the
+  // last poll made too is not written to the error log again.
+  std::set<std::string> reports_this_poll_, reports_last_poll_;
   std::vector<std::function<void()>> idle_tasks_;
   // Lets callbacks held elsewhere (a pending message box) see that the link has gone.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -104,13 +104,18 @@ TEST_F(GsmPollTest, TickDuringAPollStillWaitingOnTheModemOnlyLogs) {
   EXPECT_EQ(gsm_log_.back(), "GetTxtTimer - Thread 1 is still assigned");
 }
 
-TEST_F(GsmPollTest, ModemNotReadyEndsThePollSilently) {
+TEST_F(GsmPollTest, ModemNotReadyEndsThePollWithOnlyItsStateChangeLogged) {
   modem_.ready_code = 3004;
   link_.GetTxtTimerTimer();
   ASSERT_TRUE(WaitIdle());
-  EXPECT_TRUE(console_.ErrorLogLines().empty());
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(WaitIdle());
+  const auto lines = console_.ErrorLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("= GSM modem - port not present: Error (3004): not ready"), std::string::npos) << lines[0];
   EXPECT_EQ(gsm_log_, (std::vector<std::string>{"GetTxtTimer - Thread 1 Created", "ThreadFinshed Thread 1",
-                                                std::string(45, '=')}));
+                                                std::string(45, '='), "GetTxtTimer - Thread 2 Created",
+                                                "ThreadFinshed Thread 2", std::string(45, '=')}));
 }
 
 TEST_F(GsmPollTest, DeviceThatStopsAnsweringLogsAndAdvisesAResetOncePerOccurrence) {

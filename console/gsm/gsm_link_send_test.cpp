@@ -1,6 +1,8 @@
 // The outgoing queue and the sender under virtual time, with a scripted modem.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/gsm/gsm_link.h"
 #include "console/gsm/testing/fake_modem.h"
 #include "console/testing/test_console.h"
@@ -32,11 +34,12 @@ class GsmSendTest : public ::testing::Test {
     for (const auto& s : sent) texts.push_back(s.text);
     return texts;
   }
-  std::vector<std::string> SentGridTexts() {
+  static std::vector<std::string> GridTexts(const SmsGrid& grid) {
     std::vector<std::string> texts;
-    for (const auto& row : link_.SMSSentGrid().rows()) texts.push_back(row.text);
+    for (const auto& row : grid.rows()) texts.push_back(row.text);
     return texts;
   }
+  std::vector<std::string> SentGridTexts() { return GridTexts(link_.SMSSentGrid()); }
 
   testing::TestConsole console_;
   testing::FakeModemScript modem_;
@@ -86,29 +89,55 @@ TEST_F(GsmSendTest, WithSendSmsOffTheQueueDrainsThroughTheSentListAndNothingReac
   EXPECT_TRUE(console_.ErrorLogLines().empty());
 }
 
-TEST_F(GsmSendTest, RefusedSendLogsOneLineAndTheNextGoesOn) {
-  modem_.refused_texts = {"refused"};
-  link_.QueueSMS("+441111", "accepted");
-  link_.QueueSMS("+442222", "refused");
-  loop().advance(4000ms);
-  ASSERT_TRUE(WaitDrained());
-  EXPECT_EQ(Texts(modem_.sent()), (std::vector<std::string>{"refused", "accepted"}));
-  const auto lines = console_.ErrorLogLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("= Could not send SMS - Error (2100): The network refused the SMS - Fake Phone 1 "
-                          "(Thread Send SMS)"),
-            std::string::npos)
-      << lines[0];
-}
-
-TEST_F(GsmSendTest, ModemNotReadyDropsTheSmsSilently) {
-  modem_.ready_code = 3004;
-  link_.QueueSMS("+441111", "lost");
-  loop().advance(4000ms);
-  ASSERT_TRUE(WaitDrained());
-  EXPECT_TRUE(modem_.sent().empty());
-  EXPECT_EQ(SentGridTexts(), std::vector<std::string>{"lost"});
-  EXPECT_TRUE(console_.ErrorLogLines().empty());
+// Every SMS handed to a sender ends in the sent list or, with its error, in
+// the failed list, and every one that did not go leaves one error log line.
+TEST_F(GsmSendTest, SentAndFailedSmsAreListedApartAndEveryFailureIsLogged) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::string error;  // empty: sent
+  };
+  const Case cases[] = {
+      {"accepted", [] {}, ""},
+      {"refused by the network", [&] { modem_.refused_texts = {"refused by the network"}; },
+       "Error (2100): The network refused the SMS - Fake Phone 1 (Thread Send SMS)"},
+      {"modem not ready", [&] { modem_.ready_code = 3004; },
+       "Modem not ready - Error (3004): not ready (Thread Send SMS)"},
+      {"modem did not connect", [&] { modem_.connect_ok = false; },
+       "Modem did not connect - Error (1034): The device does not answer (Thread Send SMS)"},
+  };
+  for (const Case& c : cases) {
+    modem_.refused_texts.clear();
+    modem_.ready_code = 0;
+    modem_.connect_ok = true;
+    c.script();
+    const std::size_t failed_before = link_.SMSFailedGrid().count();
+    const std::size_t sent_before = link_.SMSSentGrid().count();
+    const std::size_t logged_before = console_.ErrorLogLines().size();
+    link_.QueueSMS("+441111", c.what);
+    loop().advance(4000ms);
+    // Looked at before the poll that follows the send reads the modem.
+    ASSERT_TRUE(loop().run_until([&] {
+      return link_.SMSFailedGrid().count() > failed_before || link_.SMSSentGrid().count() > sent_before;
+    })) << c.what;
+    const auto lines = console_.ErrorLogLines();
+    if (c.error.empty()) {
+      EXPECT_EQ(SentGridTexts().back(), c.what);
+      EXPECT_EQ(lines.size(), logged_before) << c.what;
+    } else {
+      EXPECT_EQ(link_.SMSSentGrid().count(), sent_before) << c.what;
+      ASSERT_EQ(link_.SMSFailedGrid().count(), failed_before + 1) << c.what;
+      const SmsRow& failed = link_.SMSFailedGrid().newest();
+      EXPECT_EQ(failed.number, "+441111");
+      EXPECT_EQ(failed.text, c.what);
+      EXPECT_EQ(failed.error, c.error);
+      ASSERT_EQ(lines.size(), logged_before + 1) << c.what;
+      EXPECT_NE(lines.back().find("= Could not send SMS - " + c.error), std::string::npos) << lines.back();
+    }
+    ASSERT_TRUE(WaitDrained()) << c.what;
+    ASSERT_TRUE(WaitIdle()) << c.what;
+  }
+  EXPECT_EQ(SentGridTexts(), std::vector<std::string>{"accepted"});
 }
 
 TEST_F(GsmSendTest, QueuedSmsWaitsForARunningPollRetryingEveryInterval) {

@@ -36,6 +36,7 @@ void GsmLink::GetTxtTimerTimer() {
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 int signal) { PolledMessage(sender, text, time_text, signal); },
       .check_gsm_device = [this](int signal) { CheckGSMDevice(signal); },
+      .modem_failed = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .error_report = [this](const std::string& context, int code,
                              const std::string& description) { PollErrorReport(context, code, description); },
       .finished = [this] { PollFinishedStep(); },
@@ -57,11 +58,15 @@ void GsmLink::PolledMessage(const std::string& sender, const std::string& text, 
 
 void GsmLink::CheckGSMDevice(int signal) {
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
+  ModemObserved(ObservedConnected(signal));
 }
 
 void GsmLink::PollErrorReport(const std::string& context, int code, const std::string& description) {
   const std::string text = context + " ErrorCode-" + std::to_string(code) + " - " + description;
-  ctx_.logs.WriteErrorLog(text);
+  // A modem that fails the same way at every poll fills the log with one
+  // line per 15 s; the line is written when the failure starts.
+  reports_this_poll_.insert(text);
+  if (!reports_last_poll_.contains(text)) ctx_.logs.WriteErrorLog(text);
   WriteGSMLog("Thread(" + std::to_string(poll_count_) + ") - " + text);
   if (code == kModemNotAnswering) reset_advice_ = true;
 }
@@ -75,6 +80,8 @@ void GsmLink::PollFinishedStep() {
 void GsmLink::PollThreadFinished() {
   poll_worker_->Join();
   poll_worker_.reset();
+  reports_last_poll_ = std::move(reports_this_poll_);
+  reports_this_poll_.clear();
   StartPolling();
   SetTestConnectionEnabled(true);
   WriteGSMLog("ThreadFinshed Thread " + std::to_string(poll_count_));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/files/file_io.h"
+#include "common/text/date_format.h"
 
 #include "console/gsm/sms_grid.h"
 #include "console/server/body_fields.h"
@@ -65,11 +66,21 @@ json TestJson(const GsmLink& link, const ConnectionTest& test) {
 
 json SerialJson(const GsmLink& link, const SerialSetup& setup, const ConnectionTest& test) {
   const SerialSettings& record = link.serial();
+  json port_list = json::array();
+  for (const PortEntry& entry : setup.port_entries()) {
+    port_list.push_back({{"name", entry.name}, {"present", entry.present}, {"device", entry.device}});
+  }
   return {{"ports", setup.ports()},
+          {"port_list", port_list},
           {"speeds", ListJson(kSpeedChoices)},
           {"data_bits_choices", ListJson(kDataBitsChoices)},
           {"parities", ListJson(kParityChoices)},
           {"stop_bits_choices", ListJson(kStopBitsChoices)},
+          {"modem_framing",
+           {{"data_bits", std::to_string(kModemDataBits)},
+            {"parity", std::string(kModemParity)},
+            {"stop_bits", std::string(kModemStopBits)}}},
+          {"unused_framing", setup.unused_framing()},
           {"form", FormJson(setup.form())},
           {"in_use",
            {{"port", record.port},
@@ -83,8 +94,22 @@ json SerialJson(const GsmLink& link, const SerialSetup& setup, const ConnectionT
 
 json GridJson(const SmsGrid& grid) {
   json rows = json::array();
-  for (const SmsRow& row : grid.rows()) rows.push_back({{"number", row.number}, {"text", row.text}});
+  for (const SmsRow& row : grid.rows()) {
+    json entry = {{"number", row.number}, {"text", row.text}};
+    if (!row.error.empty()) entry["error"] = row.error;
+    rows.push_back(std::move(entry));
+  }
   return rows;
+}
+
+json ModemJson(const GsmLink& link) {
+  const ModemStatus& status = link.modem_status();
+  const bool has_since = status.state() != ModemState::NoPort;
+  return {{"state", std::string(ModemStateName(status.state()))},
+          {"signal", status.signal()},
+          {"since", has_since ? FormatLongTime(status.since()) : ""},
+          {"port", link.serial().port},
+          {"detail", status.detail()}};
 }
 
 }  // namespace
@@ -142,9 +167,13 @@ void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, Connec
         return Response::json({{"header", ListJson(SmsGrid::kHeader)},
                                {"queue", GridJson(link.SendMsgGrid())},
                                {"queue_count", link.queue_count()},
-                               {"sent", GridJson(link.SMSSentGrid())}});
+                               {"sent", GridJson(link.SMSSentGrid())},
+                               {"failed", GridJson(link.SMSFailedGrid())}});
       },
       system);
+
+  // The status line shows the modem's state on every panel.
+  router.add(Method::Get, "/api/gsm/modem", [&](const Request&) { return Response::json(ModemJson(link)); });
 }
 
 }  // namespace zeb

@@ -6,7 +6,9 @@
 //   POST /api/system/serial/save   "Save Settings" with the panel's form
 //   POST /api/system/serial/test   "Test Connection" with the panel's form (202;
 //                                  the outcome follows in GET, topic "gsm")
-//   GET  /api/system/sms           the grids SendMsgGrid and SMSSentGrid
+//   GET  /api/system/sms           the grids SendMsgGrid and SMSSentGrid, and the SMS not sent
+// Status line (console):
+//   GET  /api/gsm/modem            the modem's state (topic "modem")
 // Test phone (console):
 //   GET  /api/testphone            {"available": bool, "port": ...}
 //   POST /api/testphone/sms        {"number","text"}: an SMS into the virtual SIM inbox

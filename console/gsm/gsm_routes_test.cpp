@@ -3,6 +3,7 @@
 // wrong port gets a clear error.
 #include "console/gsm/gsm_routes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/modem/virtual_modem.h"
@@ -85,7 +86,9 @@ TEST_F(GsmRoutesTest, SaveAnswersTheNewStateAndRefusesBadInput) {
   const std::pair<nlohmann::json, std::string> bad[] = {
       {nlohmann::json::array(), "JSON object"},
       {{{"port", 5}}, "port must be a text"},
-      {Form("/dev/ttyS9"), "is not a serial port of the list"},
+      {Form("/dev/ttyS9"), "is not a serial port: no terminal device is there"},
+      {Form("COM7"), "is not a serial port: it is not in the list"},
+      {With("parity", "Even"), "8 data bits, no parity and 1 stop bit (8N1)"},
       {With("speed", "1234"), "is not a speed of the list"},
       {With("number", "07 abc"), "cannot hold letters"},
       {With("speed", ""), "Number conversion error"},
@@ -133,6 +136,26 @@ TEST_F(GsmRoutesTest, GridsCarryTheHeaderAndTheRows) {
   EXPECT_EQ(grids["queue"], (nlohmann::json{{{"number", "+441111"}, {"text", "waiting"}}}));
   EXPECT_EQ(grids["queue_count"], 1);
   EXPECT_EQ(grids["sent"], nlohmann::json::array());
+  EXPECT_EQ(grids["failed"], nlohmann::json::array());
+}
+
+TEST_F(GsmRoutesTest, ModemStateIsOpenToTheConsoleWithoutARight) {
+  const Route* route = router_.find(Method::Get, "/api/gsm/modem").route;
+  ASSERT_TRUE(route);
+  EXPECT_EQ(route->rules.right, "");
+  EXPECT_EQ(Call(Method::Get, "/api/gsm/modem").second["state"], "no_port");
+
+  modem_.connect_error_code = 2014;
+  modem_.connect_ok = false;
+  link_.set_serial({"/dev/ttyUSB0", 115200, 8, "N", "1"});
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(console_.loop().run_until([&] { return !link_.modem_busy(); }));
+  auto [status, modem] = Call(Method::Get, "/api/gsm/modem");
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(modem["state"], "pin_needed");
+  EXPECT_EQ(modem["port"], "/dev/ttyUSB0");
+  EXPECT_EQ(modem["detail"], "Error (2014): SIM PIN required");
+  EXPECT_THAT(modem["since"].get<std::string>(), ::testing::MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
 }
 
 }  // namespace

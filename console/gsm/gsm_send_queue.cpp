@@ -1,5 +1,6 @@
 // The send side of GsmLink: QueueSMS, SendSMSTimer's tick, SendNextSMS, the
-// sender's hand-over steps and its end notice.
+// sender's hand-over steps and its end notice. Each SMS handed to a sender
+// goes to the sent list or, with its error, to the failed list.
 #include <string>
 
 #include "console/gsm/gsm_link.h"
@@ -47,8 +48,8 @@ void GsmLink::SendNextSMS() {
 
   // The queue is worked from its end: the latest queued SMS goes first.
   const SmsRow& row = send_msg_grid_.newest();
-  sending_row_ = row.id;
-  sms_sent_grid_.Append(row.number, row.text);
+  sending_row_ = row;
+  sending_outcome_ = false;
 
   SendJob job{.make_modem = make_modem_,
               .serial = serial_,
@@ -56,6 +57,7 @@ void GsmLink::SendNextSMS() {
               .number = row.number,
               .text = row.text};
   SendSteps steps{
+      .modem_seen = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .sent = [this] { SentStep(); },
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
   };
@@ -68,22 +70,30 @@ void GsmLink::SendNextSMS() {
 }
 
 void GsmLink::SentStep() {
+  if (sending_row_ && !sending_outcome_) sms_sent_grid_.Append(sending_row_->number, sending_row_->text);
+  sending_outcome_ = true;
   if (on_sms_sent_) on_sms_sent_();
   ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
 }
 
 void GsmLink::SendFailed(const std::string& error_text) {
-  ctx_.logs.WriteErrorLog(std::string(gsm_text::kCouldNotSend) + error_text);
+  ctx_.LogError(std::string(gsm_text::kCouldNotSend) + error_text);
+  if (sending_row_ && !sending_outcome_) {
+    sms_failed_grid_.Append(sending_row_->number, sending_row_->text, error_text);
+  }
+  sending_outcome_ = true;
 }
 
 void GsmLink::SendThreadFinished() {
   send_worker_->Join();
   send_worker_.reset();
+  // Every SMS handed to a sender ends in one of the two lists.
+  if (!sending_outcome_) SendFailed(std::string(gsm_text::kSendNoOutcome));
   if (on_send_finished_) on_send_finished_();
   StartPolling();
   // The row just sent leaves the queue; an SMS queued meanwhile is the
   // newest row now and goes next.
-  if (sending_row_) send_msg_grid_.Remove(*sending_row_);
+  if (sending_row_) send_msg_grid_.Remove(sending_row_->id);
   sending_row_.reset();
   Changed();
   if (queue_count() < 1) {

@@ -28,6 +28,18 @@ inline constexpr std::string_view kDeviceInboxContext = "Inbox-M (";
 inline constexpr std::string_view kThreadErrorContext = "Thread Error Mesage - ";
 
 inline constexpr std::string_view kCouldNotSend = "Could not send SMS - ";
+// Why the sender dropped an SMS before it reached the modem.
+inline constexpr std::string_view kSendNotReady = "Modem not ready - ";
+inline constexpr std::string_view kSendConnectFailed = "Modem did not connect - ";
+inline constexpr std::string_view kSendNoOutcome = "The sender ended without a result";
+
+// Error log lines of the modem's state changes.
+inline constexpr std::string_view kModemStatePrefix = "GSM modem - ";
+inline constexpr std::string_view kModemConnectedAgain = "connected again";
+
+inline std::string ModemStateLogText(std::string_view state_words, std::string_view detail) {
+  return std::string(kModemStatePrefix) + std::string(state_words) + ": " + std::string(detail);
+}
 
 // The grid headers of the outgoing queue and the sent list.
 inline constexpr std::string_view kNumberHeader = "User Number";

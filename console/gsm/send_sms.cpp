@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "console/gsm/gsm_texts.h"
+
 namespace zeb {
 namespace {
 
@@ -18,30 +20,66 @@ std::string SendErrorText(Modem& modem) {
          modem.manufacturer() + " " + modem.model() + " (Thread Send SMS)";
 }
 
+class SendRun {
+ public:
+  SendRun(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel)
+      : job_(job), steps_(steps), channel_(channel) {}
+
+  void Run() {
+    DisconnectOnExit disconnect{modem_};
+    try {
+      Send();
+    } catch (const WorkerAbandoned&) {
+      throw;
+    } catch (const std::exception& e) {
+      Raised(e.what());
+    } catch (...) {
+      Raised("unknown error");
+    }
+  }
+
+ private:
+  void Send() {
+    modem_ = job_.make_modem();
+    modem_->set_serial_settings(job_.serial);
+    if (modem_->check_ready(0, kModemAppName) != 0) return Dropped(gsm_text::kSendNotReady);
+    if (!modem_->connect()) return Dropped(gsm_text::kSendConnectFailed);
+    const ModemObservation connected = ObservedConnected(-1);
+    channel_.HandOver([&] { steps_.modem_seen(connected); });
+    if (job_.send_sms) modem_->send_text(job_.number, job_.text, 0);
+    if (modem_->check_ready(0, kModemAppName) != 0) return Failed(SendErrorText(*modem_));
+    channel_.HandOver(steps_.sent);
+  }
+
+  // The SMS never reached the modem; the modem's state says why.
+  void Dropped(std::string_view why) {
+    const ModemObservation seen = ObservedFailure(modem_->error_code(), modem_->error_description(), true);
+    channel_.HandOver([&] { steps_.modem_seen(seen); });
+    Failed(std::string(why) + "Error (" + std::to_string(seen.code) + "): " + seen.description +
+           " (Thread Send SMS)");
+  }
+
+  void Failed(std::string error_text) {
+    error_text_ = std::move(error_text);
+    channel_.HandOver([&] { steps_.failed(error_text_); });
+  }
+
+  void Raised(const std::string& what) {
+    if (modem_ && modem_->is_connected()) modem_->disconnect();
+    Failed(what);
+  }
+
+  const SendJob& job_;
+  const SendSteps& steps_;
+  ModemWorker::Channel& channel_;
+  std::unique_ptr<Modem> modem_;
+  std::string error_text_;
+};
+
 }  // namespace
 
 void RunSendSMS(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel) {
-  std::unique_ptr<Modem> modem;
-  DisconnectOnExit disconnect{modem};
-  std::string error_text;
-  try {
-    modem = job.make_modem();
-    modem->set_serial_settings(job.serial);
-    if (modem->check_ready(0, kModemAppName) != 0 || !modem->connect()) return;
-    if (job.send_sms) modem->send_text(job.number, job.text, 0);
-    if (modem->check_ready(0, kModemAppName) != 0) {
-      error_text = SendErrorText(*modem);
-      channel.HandOver([&] { steps.failed(error_text); });
-      return;
-    }
-    channel.HandOver(steps.sent);
-  } catch (const WorkerAbandoned&) {
-    throw;
-  } catch (const std::exception& e) {
-    if (modem && modem->is_connected()) modem->disconnect();
-    error_text = e.what();
-    channel.HandOver([&] { steps.failed(error_text); });
-  }
+  SendRun(job, steps, channel).Run();
 }
 
 }  // namespace zeb

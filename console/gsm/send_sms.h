@@ -1,7 +1,8 @@
 // TSendSMS, the sender's worker: opens a fresh modem, sends one SMS (unless
 // sending is switched off), learns from the check that follows whether it
 // went, hands the outcome to the loop thread and ends. A modem that is not
-// ready, or a connection that fails, drops the SMS without a word.
+// ready, or a connection that fails, drops the SMS: that is a failure too,
+// with the modem's error.
 //
 // RunSendSMS runs on the worker thread; the steps run on the loop thread
 // while the worker waits.
@@ -12,6 +13,7 @@
 
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
+#include "console/gsm/modem_status.h"
 #include "console/gsm/modem_worker.h"
 
 namespace zeb {
@@ -25,6 +27,8 @@ struct SendJob {
 };
 
 struct SendSteps {
+  // What the sender saw when it opened the modem.
+  std::function<void(const ModemObservation& seen)> modem_seen;
   std::function<void()> sent;
   // error_text: what went wrong, without the "Could not send SMS - " prefix.
   std::function<void(const std::string& error_text)> failed;

@@ -49,34 +49,85 @@ SerialSetup::SerialSetup(ConsoleContext& ctx, GsmLink& link, PortLister list_por
 
 void SerialSetup::FillPortList() {
   const std::string chosen = ValueOf(choices_.port, ports_);
-  ports_ = sort_port_names(list_ports_());
+  listed_ = sort_port_names(list_ports_());
+  ports_ = listed_;
   choices_.port.reset();
-  if (!chosen.empty()) {
-    auto it = std::find(ports_.begin(), ports_.end(), chosen);
-    if (it != ports_.end()) choices_.port = static_cast<std::size_t>(it - ports_.begin());
-  }
+  if (!chosen.empty()) choices_.port = AddPort(chosen);
+}
+
+std::size_t SerialSetup::AddPort(const std::string& port) {
+  auto position_of = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(ports_.begin(), ports_.end(), name) - ports_.begin());
+  };
+  if (position_of(port) < ports_.size()) return position_of(port);
+  // The list stays sorted; the port chosen so far stays chosen.
+  const std::string chosen = ValueOf(choices_.port, ports_);
+  ports_.push_back(port);
+  ports_ = sort_port_names(std::move(ports_));
+  if (!chosen.empty()) choices_.port = position_of(chosen);
+  return position_of(port);
 }
 
 void SerialSetup::LoadChoices() {
   const SetupSettings& setup = ctx_.settings.setup;
+  // A name, not an old list position: it stays chosen while it is missing.
+  const std::string stored_port = Trim(setup.ComPort);
+  const bool is_position = !stored_port.empty() && stored_port.find_first_not_of("0123456789") == std::string::npos;
+  if (!stored_port.empty() && !is_position && !read_list_choice(stored_port, ports_)) AddPort(stored_port);
   choices_ = read_serial_choices(
       SerialKeyTexts{setup.ComPort, setup.BandRate, setup.DataBits, setup.Parity, setup.StopBits}, ports_);
+  ShowDriverFraming();
+}
+
+void SerialSetup::ShowDriverFraming() {
+  std::vector<std::string> unused;
+  auto replace = [&](std::optional<std::size_t>& choice, const auto& list, std::string_view driver, const char* name) {
+    if (!choice || ValueOf(choice, list) == driver) return;
+    unused.push_back(std::string(name) + " " + ValueOf(choice, list));
+    choice = static_cast<std::size_t>(std::find(list.begin(), list.end(), driver) - list.begin());
+  };
+  replace(choices_.data_bits, kDataBitsChoices, std::to_string(kModemDataBits), "DataBits");
+  replace(choices_.parity, kParityChoices, kModemParity, "Parity");
+  replace(choices_.stop_bits, kStopBitsChoices, kModemStopBits, "StopBits");
+  unused_framing_.clear();
+  for (const std::string& part : unused) unused_framing_ += (unused_framing_.empty() ? "" : ", ") + part;
 }
 
 void SerialSetup::ApplySerialSettings() {
   std::optional<SerialSettings> record = apply_serial_choices(choices_, ports_);
   if (!record) return;
-  link_.set_serial(std::move(*record));
+  link_.set_serial(with_modem_framing(std::move(*record)));
   link_.StartPolling();
 }
 
+bool SerialSetup::KnowsPort(const std::string& port) const {
+  if (std::find(ports_.begin(), ports_.end(), port) != ports_.end()) return true;
+  return port.starts_with('/') && is_terminal_device(port);
+}
+
+std::vector<PortEntry> SerialSetup::port_entries() const {
+  std::vector<PortEntry> entries;
+  for (const std::string& name : ports_) {
+    const bool listed = std::find(listed_.begin(), listed_.end(), name) != listed_.end();
+    entries.push_back({.name = name,
+                       .present = listed || (name.starts_with('/') && is_terminal_device(name)),
+                       .device = serial_link_target(name).value_or("")});
+  }
+  return entries;
+}
+
 void SerialSetup::SetForm(const SerialForm& form) {
+  if (!form.port.empty() && !KnowsPort(form.port)) {
+    throw SerialFormError("\"" + form.port + "\" is not a serial port: " +
+                          (form.port.starts_with('/') ? "no terminal device is there" : "it is not in the list"));
+  }
   SerialChoices choices;
-  choices.port = FormChoice(form.port, ports_, "serial port");
   choices.speed = FormChoice(form.speed, kSpeedChoices, "speed");
   choices.data_bits = FormChoice(form.data_bits, kDataBitsChoices, "data bits value");
   choices.parity = FormChoice(form.parity, kParityChoices, "parity");
   choices.stop_bits = FormChoice(form.stop_bits, kStopBitsChoices, "stop bits value");
+  if (!is_modem_framing(choices)) throw SerialFormError(std::string(kModemFramingOnly));
+  if (!form.port.empty()) choices.port = AddPort(form.port);
   choices_ = choices;
 }
 
@@ -88,6 +139,7 @@ void SerialSetup::SaveSettings(const SerialForm& form) {
 
   SetupSettings& setup = ctx_.settings.setup;
   const SerialKeyTexts values = serial_key_texts(choices_, ports_);
+  unused_framing_.clear();
   WriteSetting(ctx_.zebconf, setting::RunConf, false);
   setup.RunConf = false;
   WriteSerialSettingTexts(ctx_.zebconf, {values.com_port, values.band_rate, values.data_bits, values.parity,

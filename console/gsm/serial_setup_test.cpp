@@ -1,6 +1,13 @@
 // The System Setup panel's serial settings and "Test Connection".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <tuple>
+
+#include "common/db/testing/temp_folder.h"
+#include "common/modem/serial_ports.h"
+#include "common/modem/testing/test_pty.h"
 #include "common/settings/settings.h"
 #include "console/gsm/test_connection.h"
 #include "console/gsm/serial_setup.h"
@@ -27,10 +34,13 @@ class SerialSetupTest : public ::testing::Test {
 
   std::string Stored(const TextKey& key) { return ReadSetting(console_.ctx().zebconf, key); }
 
+ public:
   static SerialForm Form(std::string port) {
     return SerialForm{.port = std::move(port), .speed = "115200", .data_bits = "8", .parity = "None",
                       .stop_bits = "1", .number = " 07 777 ", .pin_check = true};
   }
+
+ protected:
 
   testing::TestConsole console_;
   testing::FakeModemScript modem_;
@@ -80,8 +90,7 @@ TEST_F(SerialSetupTest, OldPositionsStillRead) {
   const SerialForm form = setup_.form();
   EXPECT_EQ(form.port, "COM3");
   EXPECT_EQ(form.speed, "115200");
-  EXPECT_EQ(form.data_bits, "4");  // a value of the list wins over a position
-  EXPECT_EQ(form.parity, "Even");
+  EXPECT_EQ(setup_.unused_framing(), "DataBits 4, Parity Even");  // a value of the list wins over a position
   EXPECT_EQ(form.stop_bits, "1");
 }
 
@@ -101,10 +110,154 @@ TEST_F(SerialSetupTest, SpeedPositionOutsideTheListLeavesNoChoiceAndApplyingFail
 }
 
 TEST_F(SerialSetupTest, NoPortChosenChangesNothing) {
-  console_.settings().setup.ComPort = "/dev/ttyUSB9";  // not plugged in
+  console_.settings().setup.ComPort = "";
   setup_.LoadChoices();
   setup_.ApplySerialSettings();
   EXPECT_FALSE(link_.polling_enabled());
+}
+
+TEST_F(SerialSetupTest, OnlyTheFramingTheModemDriverUsesIsTaken) {
+  for (auto [data_bits, parity, stop_bits] : {std::tuple{"7", "None", "1"}, {"8", "Even", "1"}, {"8", "None", "2"}}) {
+    SerialForm form = Form("COM10");
+    form.data_bits = data_bits;
+    form.parity = parity;
+    form.stop_bits = stop_bits;
+    try {
+      setup_.SaveSettings(form);
+      FAIL() << data_bits << parity << stop_bits << " was taken";
+    } catch (const SerialFormError& e) {
+      EXPECT_STREQ(e.what(), std::string(kModemFramingOnly).c_str());
+    }
+    EXPECT_THROW(test_.Start(form), SerialFormError);
+  }
+  EXPECT_EQ(Stored(setting::ComPort), "0");  // nothing written
+  EXPECT_FALSE(link_.polling_enabled());
+}
+
+TEST_F(SerialSetupTest, AnotherStoredFramingStillPollsWithTheDriversOwn) {
+  auto& setup = console_.settings().setup;
+  setup.ComPort = "COM3";
+  setup.BandRate = "19200";
+  setup.DataBits = "7";
+  setup.Parity = "Even";
+  setup.StopBits = "2";
+  setup_.LoadChoices();
+  // Shown as what runs, with a word about what was stored.
+  EXPECT_EQ(setup_.form().data_bits, "8");
+  EXPECT_EQ(setup_.form().parity, "None");
+  EXPECT_EQ(setup_.form().stop_bits, "1");
+  EXPECT_EQ(setup_.unused_framing(), "DataBits 7, Parity Even, StopBits 2");
+  setup_.ApplySerialSettings();
+  EXPECT_EQ(link_.serial(), (SerialSettings{"COM3", 19200, 8, "N", "1"}));
+  EXPECT_TRUE(link_.polling_enabled());
+
+  setup_.SaveSettings(Form("COM3"));
+  EXPECT_EQ(Stored(setting::Parity), "None");
+  EXPECT_EQ(setup_.unused_framing(), "");
+}
+
+// The port list on a scratch /dev whose links lead to a real pty, as a
+// venue's udev rule, a by-id link or a Bluetooth port would lead to the
+// modem.
+class PortListTest : public ::testing::Test {
+ protected:
+  PortListTest() : link_(console_.ctx(), modem_.factory(), {}) {
+    roots_ = {folder_ / "dev", folder_ / "sys-tty", folder_ / "sys-char"};
+    std::filesystem::create_directories(roots_.dev / "serial" / "by-id");
+  }
+  ~PortListTest() override { console_.loop().run_until([&] { return !link_.modem_busy(); }); }
+
+  std::string Dev(const std::string& name) { return (roots_.dev / name).string(); }
+  void Link(const std::string& name) { std::filesystem::create_symlink(modem_pty_.slave_path(), roots_.dev / name); }
+  SerialSetup MakeSetup() {
+    return SerialSetup(console_.ctx(), link_, [roots = roots_] { return list_serial_ports(roots); });
+  }
+  static const PortEntry* Entry(const std::vector<PortEntry>& entries, const std::string& name) {
+    for (const PortEntry& entry : entries) {
+      if (entry.name == name) return &entry;
+    }
+    return nullptr;
+  }
+
+  zeb::testing::TempFolder folder_;
+  SerialPortRoots roots_;
+  zeb::testing::TestPty modem_pty_;
+  testing::TestConsole console_;
+  testing::FakeModemScript modem_;
+  GsmLink link_;
+};
+
+TEST_F(PortListTest, StoredPortsKeepTheirNamesAndStayChosenWhilePresentOrNot) {
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::function<void()> prepare;
+    bool present;
+  };
+  const Case cases[] = {
+      {"udev symlink", Dev("gsmmodem"), [&] { Link("gsmmodem"); }, true},
+      {"by-id name", Dev("serial/by-id/usb-Huawei_E173-if00-port0"),
+       [&] { Link("serial/by-id/usb-Huawei_E173-if00-port0"); }, true},
+      {"pty", modem_pty_.slave_path(), [] {}, true},
+      {"missing for a moment", Dev("serial/by-id/usb-ZTE_MF190-if00"), [] {}, false},
+  };
+  for (const Case& c : cases) {
+    c.prepare();
+    link_.StopPolling();
+    console_.settings().setup.ComPort = c.stored;
+    SerialSetup setup = MakeSetup();
+    setup.FillPortList();
+    setup.LoadChoices();
+    EXPECT_EQ(setup.form().port, c.stored) << c.what;
+    const PortEntry* entry = Entry(setup.port_entries(), c.stored);
+    ASSERT_TRUE(entry) << c.what;
+    EXPECT_EQ(entry->present, c.present) << c.what;
+
+    SerialForm form = SerialSetupTest::Form(c.stored);
+    setup.SaveSettings(form);
+    EXPECT_EQ(ReadSetting(console_.ctx().zebconf, setting::ComPort), c.stored) << c.what;
+    EXPECT_EQ(link_.serial().port, c.stored) << c.what;
+    EXPECT_TRUE(link_.polling_enabled()) << c.what;
+    setup.FillPortList();  // the page reads the list afresh
+    EXPECT_EQ(setup.form().port, c.stored) << c.what;
+  }
+}
+
+TEST_F(PortListTest, ALinkIsListedUnderItsOwnNameWithTheDeviceItNamesNow) {
+  Link("serial/by-id/usb-Huawei_E173-if00-port0");
+  SerialSetup setup = MakeSetup();
+  setup.FillPortList();
+  const PortEntry* entry = Entry(setup.port_entries(), Dev("serial/by-id/usb-Huawei_E173-if00-port0"));
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->present);
+  EXPECT_EQ(entry->device, std::filesystem::canonical(modem_pty_.slave_path()).string());
+}
+
+TEST_F(PortListTest, AMissingPortComesBackPresentAfterAReplug) {
+  console_.settings().setup.ComPort = Dev("gsmmodem");
+  SerialSetup setup = MakeSetup();
+  setup.FillPortList();
+  setup.LoadChoices();
+  ASSERT_FALSE(Entry(setup.port_entries(), Dev("gsmmodem"))->present);
+  Link("gsmmodem");
+  setup.FillPortList();
+  EXPECT_TRUE(Entry(setup.port_entries(), Dev("gsmmodem"))->present);
+  EXPECT_EQ(setup.form().port, Dev("gsmmodem"));
+}
+
+TEST_F(PortListTest, ANamedPathIsTakenWhenItIsATerminalDevice) {
+  std::ofstream(roots_.dev / "notes.txt") << "not a port";
+  SerialSetup setup = MakeSetup();
+  setup.FillPortList();
+  for (const std::string& path : {std::string("/dev/null"), Dev("notes.txt"), Dev("ttyUSB7")}) {
+    EXPECT_THROW(setup.SaveSettings(SerialSetupTest::Form(path)), SerialFormError) << path;
+  }
+  EXPECT_EQ(ReadSetting(console_.ctx().zebconf, setting::ComPort), "0");
+
+  setup.SaveSettings(SerialSetupTest::Form(modem_pty_.slave_path()));
+  EXPECT_EQ(ReadSetting(console_.ctx().zebconf, setting::ComPort), modem_pty_.slave_path());
+  const auto& ports = setup.ports();
+  EXPECT_NE(std::find(ports.begin(), ports.end(), modem_pty_.slave_path()), ports.end());
 }
 
 TEST_F(SerialSetupTest, VenueNumberFieldTakesNoLetters) {

@@ -1,7 +1,8 @@
-// The admin panel's two SMS grids: the outgoing queue `SendMsgGrid` (one row
-// per waiting SMS, worked from its end) and the sent list `SMSSentGrid`
-// (every SMS handed to a sender, sent or not). Row 0 is the header row
-// "User Number" / "MSG", so a grid of n SMS has n + 1 rows.
+// The admin panel's SMS grids: the outgoing queue `SendMsgGrid` (one row
+// per waiting SMS, worked from its end), the sent list `SMSSentGrid` and the
+// list of SMS that were handed to a sender but did not go (with the error).
+// Row 0 is the header row "User Number" / "MSG", so a grid of n SMS has
+// n + 1 rows.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -19,13 +20,14 @@ struct SmsRow {
   std::string number;  // "+" and the decoded stored number
   std::string text;
   std::uint64_t id = 0;  // unique within the grid's run
+  std::string error;     // why it was not sent; empty otherwise
 };
 
 class SmsGrid {
  public:
   // Adds a row at the end; returns its id.
-  std::uint64_t Append(std::string number, std::string text) {
-    rows_.push_back({std::move(number), std::move(text), next_id_});
+  std::uint64_t Append(std::string number, std::string text, std::string error = {}) {
+    rows_.push_back({std::move(number), std::move(text), next_id_, std::move(error)});
     return next_id_++;
   }
   // Removes the row with this id; false when it is not there.

@@ -32,8 +32,7 @@ std::string ConnectionTest::caption() const {
 }
 
 void ConnectionTest::Start(const SerialForm& form) {
-  const auto& ports = setup_.ports();
-  if (form.port.empty() || std::find(ports.begin(), ports.end(), form.port) == ports.end()) {
+  if (form.port.empty() || !setup_.KnowsPort(form.port)) {
     throw ConnectionTestRefused(std::string(gsm_text::kSelectPort));
   }
   if (link_.modem_busy()) throw ConnectionTestRefused("The modem is busy, please try again in a moment");

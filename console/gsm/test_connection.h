@@ -51,8 +51,8 @@ class ConnectionTest {
   ConnectionTest& operator=(const ConnectionTest&) = delete;
 
   // Starts the test with the panel's current choices. Throws
-  // ConnectionTestRefused ("Select a serial port" when the port is not one
-  // of the listed ports; also while another modem worker runs),
+  // ConnectionTestRefused ("Select a serial port" when the port is neither
+  // listed nor a terminal device; also while another modem worker runs),
   // SerialFormError for a value in none of the lists, and
   // SerialSettingsError from ApplySerialSettings.
   void Start(const SerialForm& form);

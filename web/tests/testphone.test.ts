@@ -73,9 +73,10 @@ test('the modem tab saves values, keeps letters out of the venue number and test
   await expect(port).toHaveValue('virtual');
   await expect(settings.getByLabel('Bandrate')).toHaveValue('115200');
 
+  await settings.getByLabel('Bandrate').selectOption('57600');
   await settings.getByLabel('DataBits').selectOption('8');
-  await settings.getByLabel('Parity').selectOption('Even');
-  await settings.getByLabel('StopBits').selectOption('1.5');
+  await settings.getByLabel('Parity').selectOption('None');
+  await settings.getByLabel('StopBits').selectOption('1');
   const number = settings.getByLabel('ZEB Variro Number');
   await number.fill('');
   await number.pressSequentially('07 777 abc');
@@ -83,7 +84,7 @@ test('the modem tab saves values, keeps letters out of the venue number and test
   await settings.getByRole('button', { name: 'Save Settings' }).click();
   await expect
     .poll(() => readIni(zebconfPath(zebConsole.home)).SETUP)
-    .toMatchObject({ ComPort: 'virtual', BandRate: '115200', DataBits: '8', Parity: 'Even', StopBits: '1.5', Number: '07 777', RunConf: '0' });
+    .toMatchObject({ ComPort: 'virtual', BandRate: '57600', DataBits: '8', Parity: 'None', StopBits: '1', Number: '07 777', RunConf: '0' });
 
   await settings.getByRole('button', { name: 'Test Connection' }).click();
   const answer = page.getByRole('alertdialog');

@@ -42,7 +42,10 @@ class FakeModem final : public Modem {
   bool connect() override {
     std::lock_guard lock(script_->mutex_);
     connected_ = script_->connect_ok;
-    if (!connected_) Fail(kModemNotAnswering, "The device does not answer");
+    if (!connected_) {
+      Fail(script_->connect_error_code,
+           script_->connect_error_code == kModemNotAnswering ? "The device does not answer" : "SIM PIN required");
+    }
     return connected_;
   }
   bool is_connected() const override { return connected_; }

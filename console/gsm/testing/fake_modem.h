@@ -25,6 +25,7 @@ class FakeModemScript {
   // --- Script (set before the worker runs) ---
   int ready_code = 0;            // what check_ready answers before connecting
   bool connect_ok = true;
+  int connect_error_code = 1034;  // when connect fails (2014: the SIM asks for its PIN)
   int connected_ready_code = 0;  // what check_ready answers once connected (2014: PIN)
   int signal = 60;
   int send_delay_ms = 1500;

@@ -1,6 +1,7 @@
 // Calls of the GSM link: the System Setup panel's serial settings, "Test
-// Connection" and the two SMS grids (right "system"), and the test phone.
-// Changes are announced with the topic "gsm"; the test phone's own with
+// Connection" and the SMS grids (right "system"), the modem's state for the
+// status line, and the test phone. Changes are announced with the topic
+// "gsm", the modem's state with "modem", the test phone's own with
 // "testphone".
 import { api } from './client';
 
@@ -40,12 +41,25 @@ export interface ConnectionOutcome {
   signal: number;
 }
 
+export interface PortEntry {
+  name: string;
+  /** False for the chosen port while it is missing (unplugged, renumbered). */
+  present: boolean;
+  /** For a link (a by-id name, a udev rule's name), the device it names now; else "". */
+  device: string;
+}
+
 export interface SerialState {
   ports: string[];
+  port_list: PortEntry[];
   speeds: string[];
   data_bits_choices: string[];
   parities: string[];
   stop_bits_choices: string[];
+  /** The only framing the modem driver uses; Save and Test refuse others. */
+  modem_framing: { data_bits: string; parity: string; stop_bits: string };
+  /** Stored framing values that do not run ("DataBits 4, Parity Even"), until a save; else "". */
+  unused_framing: string;
   form: SerialForm;
   /** The record the modem workers use. */
   in_use: { port: string; baud_rate: number; data_bits: number; parity: string; stop_bits: string };
@@ -63,6 +77,8 @@ export interface SerialState {
 export interface SmsRow {
   number: string;
   text: string;
+  /** Why it was not sent (the failed list only). */
+  error?: string;
 }
 
 export interface SmsGrids {
@@ -71,8 +87,23 @@ export interface SmsGrids {
   /** SendMsgGrid: waiting SMS, oldest first (the newest goes next). */
   queue: SmsRow[];
   queue_count: number;
-  /** SMSSentGrid: every SMS handed to the sender this run. */
+  /** SMSSentGrid: the SMS the modem took this run. */
   sent: SmsRow[];
+  /** The SMS handed to the sender that did not go, each with its error. */
+  failed: SmsRow[];
+}
+
+export type ModemStateName = 'no_port' | 'checking' | 'connected' | 'pin_needed' | 'not_answering' | 'not_present';
+
+export interface ModemState {
+  state: ModemStateName;
+  /** Percent; negative when not known. */
+  signal: number;
+  /** "hh:nn:ss" of the last change; "" without a port. */
+  since: string;
+  port: string;
+  /** The error behind a failure state. */
+  detail: string;
 }
 
 export const gsm = {
@@ -82,6 +113,8 @@ export const gsm = {
   /** "Test Connection": answers at once; the outcome follows in serial(). */
   test: (form: SerialForm) => api.post<SerialState>('/api/system/serial/test', form),
   grids: () => api.get<SmsGrids>('/api/system/sms'),
+  /** The status line's modem state (no right needed). */
+  modem: () => api.get<ModemState>('/api/gsm/modem'),
 };
 
 export interface TestPhoneSent {

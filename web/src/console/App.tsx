@@ -7,12 +7,13 @@ import { currentPanel } from './panelState';
 import { panels } from './panels/registry';
 import { QuickImagePanel } from './panels/quickimages/QuickImagePanel';
 import { runStartup } from './startup';
+import { StatusLine } from './StatusLine';
 import { texts } from './texts';
 import { TestPhoneBox } from './TestPhoneBox';
 import { TitleLine } from './TitleLine';
 import { Toolbar } from './Toolbar';
 
-// The console window: toolbar, title line, the work panels (one shown at a
+// The console window: toolbar, title line, the status line, the work panels (one shown at a
 // time, the others kept with their state; a guarded panel is drawn afresh
 // at each opening, once its password has granted the right its calls need),
 // dialogs and the busy indicator.
@@ -36,6 +37,7 @@ export function App() {
       </main>
       {/* The quick image panel sits below the work panels (screen output). */}
       <QuickImagePanel />
+      <StatusLine />
       <TestPhoneBox />
       <DialogHost />
       <BusyIndicator />

@@ -6,6 +6,8 @@ import { showMessage } from '../../dialogs/dialogs';
 import { runAction } from '../messages/runAction';
 import {
   followSerial,
+  isModemFraming,
+  portCaption,
   reloadSerial,
   serialForm,
   serialState,
@@ -21,6 +23,7 @@ export function SerialSettingsTab() {
   useEffect(() => followSerial(), []);
   // The bar shows the strength while the test's message is up, then 0.
   const barWhileShown = useSignal<number | null>(null);
+  const otherPort = useSignal('');
   const state = serialState.value;
   const form = serialForm.value;
   if (!state || !form) return <div class="serial-settings" />;
@@ -43,25 +46,63 @@ export function SerialSettingsTab() {
 
   const f = state.test.fields;
   const bar = barWhileShown.value ?? f.signal_bar;
+  // A path the operator named is offered until the console lists it itself.
+  const ports = state.port_list.map((entry) => ({ value: entry.name, caption: portCaption(entry, texts.notPresent) }));
+  if (form.port && !state.port_list.some((entry) => entry.name === form.port)) {
+    ports.push({ value: form.port, caption: form.port });
+  }
+  const framingUsed = isModemFraming(form, state.modem_framing);
+  const warnFraming = !framingUsed || state.unused_framing !== '';
   return (
     <div class="serial-settings">
       <section class="serial-group" aria-label={texts.group}>
         <h3>{texts.group}</h3>
-        <Choice label={texts.port} value={form.port} choices={state.ports} onChange={(port) => set({ port })} />
-        <Choice label={texts.speed} value={form.speed} choices={state.speeds} onChange={(speed) => set({ speed })} />
+        <Choice label={texts.port} value={form.port} choices={ports} onChange={(port) => set({ port })} />
+        <div class="other-port">
+          <label class="field">
+            <span>{texts.otherPort}</span>
+            <input
+              type="text"
+              value={otherPort.value}
+              placeholder="/dev/…"
+              onInput={(event) => (otherPort.value = event.currentTarget.value)}
+            />
+          </label>
+          <button
+            type="button"
+            disabled={!otherPort.value.trim()}
+            onClick={() => {
+              set({ port: otherPort.value.trim() });
+              otherPort.value = '';
+            }}
+          >
+            {texts.usePort}
+          </button>
+        </div>
+        <Choice label={texts.speed} value={form.speed} choices={plain(state.speeds)} onChange={(speed) => set({ speed })} />
         <Choice
           label={texts.dataBits}
           value={form.data_bits}
-          choices={state.data_bits_choices}
+          choices={plain(state.data_bits_choices)}
           onChange={(data_bits) => set({ data_bits })}
         />
-        <Choice label={texts.parity} value={form.parity} choices={state.parities} onChange={(parity) => set({ parity })} />
+        <Choice
+          label={texts.parity}
+          value={form.parity}
+          choices={plain(state.parities)}
+          onChange={(parity) => set({ parity })}
+        />
         <Choice
           label={texts.stopBits}
           value={form.stop_bits}
-          choices={state.stop_bits_choices}
+          choices={plain(state.stop_bits_choices)}
           onChange={(stop_bits) => set({ stop_bits })}
         />
+        <p class={warnFraming ? 'framing-note warning' : 'framing-note'}>
+          {texts.framingNote}
+          {!framingUsed && ` ${texts.framingWarning}`}
+          {state.unused_framing && ` ${texts.unusedFraming(state.unused_framing)}`}
+        </p>
         <label class="field">
           <span>{texts.number}</span>
           <input
@@ -112,15 +153,22 @@ export function SerialSettingsTab() {
   );
 }
 
-function Choice(props: { label: string; value: string; choices: string[]; onChange: (value: string) => void }) {
+interface ChoiceEntry {
+  value: string;
+  caption: string;
+}
+
+const plain = (values: string[]): ChoiceEntry[] => values.map((value) => ({ value, caption: value }));
+
+function Choice(props: { label: string; value: string; choices: ChoiceEntry[]; onChange: (value: string) => void }) {
   return (
     <label class="field">
       <span>{props.label}</span>
       <select value={props.value} onChange={(event) => props.onChange(event.currentTarget.value)}>
         <option value="" />
         {props.choices.map((choice) => (
-          <option key={choice} value={choice}>
-            {choice}
+          <option key={choice.value} value={choice.value}>
+            {choice.caption}
           </option>
         ))}
       </select>

@@ -4,10 +4,16 @@
 import { signal } from '@preact/signals';
 
 import { onConnect, subscribe } from '../../../api/events';
-import { gsm, type SerialForm, type SerialState, type SmsGrids } from '../../../api/gsm';
+import { gsm, type PortEntry, type SerialForm, type SerialState, type SmsGrids } from '../../../api/gsm';
 
 export const serialState = signal<SerialState | null>(null);
-export const smsGrids = signal<SmsGrids>({ header: ['User Number', 'MSG'], queue: [], queue_count: 0, sent: [] });
+export const smsGrids = signal<SmsGrids>({
+  header: ['User Number', 'MSG'],
+  queue: [],
+  queue_count: 0,
+  sent: [],
+  failed: [],
+});
 /** The panel's choices; null until the first read fills them. */
 export const serialForm = signal<SerialForm | null>(null);
 
@@ -35,6 +41,18 @@ export function followSerial(): () => void {
 /** The venue number field's key filter: the letters A-Z and a-z cannot be typed. */
 export function venueNumberKeyAllowed(key: string): boolean {
   return !/^[A-Za-z]$/.test(key);
+}
+
+/** The port list's caption for an entry: a link shows the device it names now, a missing port says so. */
+export function portCaption(entry: PortEntry, notPresent: string): string {
+  const device = entry.device ? ` (${entry.device.replace(/^\/dev\//, '')})` : '';
+  return `${entry.name}${device}${entry.present ? '' : ` (${notPresent})`}`;
+}
+
+/** True when the form's framing is the one the modem driver uses (an empty choice does not count). */
+export function isModemFraming(form: SerialForm, framing: SerialState['modem_framing']): boolean {
+  const is = (value: string, wanted: string) => value === '' || value === wanted;
+  return is(form.data_bits, framing.data_bits) && is(form.parity, framing.parity) && is(form.stop_bits, framing.stop_bits);
 }
 
 /** What is left of a pasted or dropped text once the letters are out. */

@@ -1,0 +1,12 @@
+import { ModemStatus } from './status/ModemStatus';
+import './status/statusLine.css';
+
+// The console's status line, below the work panels: one small part per
+// subsystem, each keeping itself up to date.
+export function StatusLine() {
+  return (
+    <div class="status-line" role="status" aria-label="Status line">
+      <ModemStatus />
+    </div>
+  );
+}
