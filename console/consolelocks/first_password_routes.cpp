@@ -47,8 +47,10 @@ void RegisterFirstPasswordRoutes(Router& router, ConsoleLocks& locks) {
               {{"error", e.what()}, {"password", e.which == OperatorPassword::kSystem ? "system" : "manager"}}, 400);
         }
         // Whoever set them may go on to the console without typing them again.
-        session.set_logged_in(true);
-        return Response::json({{"ok", true}});
+        Response done = Response::json({{"ok", true}});
+        if (!session.logged_in() && request.start_logged_in_session)
+          done.with_header("Set-Cookie", request.start_logged_in_session());
+        return done;
       },
       public_route());
 }

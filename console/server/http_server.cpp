@@ -286,6 +286,11 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.remote_address = incoming.remote_address;
   request.session = session.get();
   request.password_checks = &password_checks_;
+  request.start_logged_in_session = [this, old_id = session->id()] {
+    BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
+    sessions_.remove(old_id);
+    return session_cookie(fresh);
+  };
   if (is_json(incoming.headers) && !incoming.body.empty()) {
     request.body = nlohmann::json::parse(incoming.body, nullptr, false);
     if (request.body.is_discarded()) return Response::error(400, "invalid JSON");

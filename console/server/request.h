@@ -3,6 +3,7 @@
 // it. Built by HttpServer on the loop thread; handlers run there too.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ struct Request {
   // Where a handler checks a typed password: off the loop thread, with the
   // server's one lock-out per address. Never null through HttpServer.
   PasswordChecks* password_checks = nullptr;
+  // Makes this browser a new logged-in session in place of its own (a fresh
+  // id, as at the login) and answers the Set-Cookie value that carries it.
+  // Set through HttpServer; for a route that has just checked the browser
+  // as the login does.
+  std::function<std::string()> start_logged_in_session;
 
   BrowserSession& browser_session() const { return *session; }
   // The header's value, or nullopt when absent.
