@@ -31,6 +31,9 @@ struct PollSteps {
   std::function<void(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
       process_message;
   std::function<void(int signal)> check_gsm_device;
+  // After the deletes of one memory ("SM" or "ME"): how many of the
+  // messages read from it left the modem.
+  std::function<void(const std::string& memory, int deleted, int read)> deleted;
   std::function<void(const std::string& context, int code, const std::string& description)> error_report;
   std::function<void()> finished;
 };

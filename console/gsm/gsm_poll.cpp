@@ -36,6 +36,8 @@ void GsmLink::GetTxtTimerTimer() {
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 int signal) { PolledMessage(sender, text, time_text, signal); },
       .check_gsm_device = [this](int signal) { CheckGSMDevice(signal); },
+      .deleted = [this](const std::string& memory, int deleted,
+                        int read) { PollDeletedStep(memory, deleted, read); },
       .error_report = [this](const std::string& context, int code,
                              const std::string& description) { PollErrorReport(context, code, description); },
       .finished = [this] { PollFinishedStep(); },
@@ -57,6 +59,11 @@ void GsmLink::PolledMessage(const std::string& sender, const std::string& text, 
 
 void GsmLink::CheckGSMDevice(int signal) {
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
+}
+
+void GsmLink::PollDeletedStep(const std::string& memory, int deleted, int read) {
+  WriteGSMLog("Running Thread " + std::to_string(poll_count_) + " - Deleted " + std::to_string(deleted) + " of " +
+              std::to_string(read) + " from " + memory);
 }
 
 void GsmLink::PollErrorReport(const std::string& context, int code, const std::string& description) {
