@@ -69,6 +69,19 @@ TEST_F(GammuAtModemTest, ReadsAndDeletesTheSimAndTheDeviceStore) {
   EXPECT_TRUE(read_and_delete(*again).empty());
 }
 
+TEST_F(GammuAtModemTest, TextsArriveWhole) {
+  const std::string nul_inside("before\0after \u2615", 16);
+  const std::string long_nul = std::string(100, 'y') + std::string("\0", 1) + "\u2615";
+  at_.PutIncomingSms("SM", "+441111", nul_inside, kArrival);
+  at_.PutIncomingSms("SM", "+442222", long_nul, kArrival);
+  at_.PutIncomingSms("SM", "+443333", "Zürich ☺ \U0001F600", kArrival);
+  auto modem = connected_modem();
+  std::vector<Received> got = read_and_delete(*modem);
+  EXPECT_EQ(got, (std::vector<Received>{{"SM", "+441111", nul_inside, kArrival},
+                                        {"SM", "+442222", long_nul, kArrival},
+                                        {"SM", "+443333", "Zürich ☺ \U0001F600", kArrival}}));
+}
+
 TEST_F(GammuAtModemTest, SendsShortAndLongTexts) {
   auto modem = connected_modem();
   const std::string long_text = std::string(200, 'z') + " Zürich ☺";

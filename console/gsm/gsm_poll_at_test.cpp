@@ -2,6 +2,7 @@
 // pseudo terminal, with the real intake storing what is handed over.
 #include <gtest/gtest.h>
 
+#include "common/files/file_io.h"
 #include "common/modem/gammu_modem.h"
 #include "common/modem/testing/scripted_at_modem.h"
 #include "common/text/date_format.h"
@@ -40,13 +41,19 @@ struct ConsoleRun {
 TEST(GsmPollAtTest, SimAndDeviceMessagesAreReadOnceAndDeletedSoARestartStoresNothingTwice) {
   testing::ScriptedAtModem modem;
   modem.PutIncomingSms("SM", "+441111", "on the sim", kArrival);
-  modem.PutIncomingSms("ME", "+442222", "in the phone", kArrival + 1s);
+  const std::string with_nul("in the\0phone \u2615", 16);
+  modem.PutIncomingSms("ME", "+442222", with_nul, kArrival + 1s);
 
   {
     ConsoleRun first(modem.device());
     first.Poll();
-    EXPECT_EQ(first.handed, (std::vector<std::string>{"+441111|on the sim", "+442222|in the phone"}));
+    EXPECT_EQ(first.handed, (std::vector<std::string>{"+441111|on the sim", "+442222|" + with_nul}));
     EXPECT_EQ(first.console.Count("SELECT COUNT(*) FROM Messages"), 2);
+    EXPECT_EQ((*first.console.LastMessage())["Msg"].as_text(), with_nul);
+    // The message log, an INI file, cannot hold the NUL.
+    const std::string message_log = ReadFileIfExists(first.console.ctx().logs.message_log_path()).value_or("");
+    EXPECT_NE(message_log.find("in thephone \u2615"), std::string::npos) << message_log;
+    EXPECT_EQ(message_log.find('\0'), std::string::npos);
     EXPECT_TRUE(first.console.ErrorLogLines().empty());
   }
   EXPECT_EQ(modem.StoredCount("SM"), 0);

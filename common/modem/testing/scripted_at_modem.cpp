@@ -72,9 +72,14 @@ int Argument(const std::string& line) {
   }
 }
 
+// gammu's encoder ends a text at its first zero unit, so a NUL goes in as
+// this character and becomes a zero unit again in the finished PDU.
+constexpr char16_t kNulStandIn = 0xE000;
+constexpr std::string_view kNulStandInUtf8 = "\uE000";
+
 // The same layout gammu's AT driver writes for a PDU: service centre,
 // first octet, sender, PID, DCS, time stamp, user data.
-std::string SerialiseDeliver(const unsigned char* frame, int frame_length) {
+std::string SerialiseDeliver(const unsigned char* frame, int frame_length, bool unicode) {
   const GSM_SMSMessageLayout& at = PHONE_SMSDeliver;
   std::vector<unsigned char> pdu;
   for (int i = 0; i < frame[at.SMSCNumber] + 1; ++i) pdu.push_back(frame[at.SMSCNumber + i]);
@@ -84,7 +89,14 @@ std::string SerialiseDeliver(const unsigned char* frame, int frame_length) {
   pdu.push_back(frame[at.TPDCS]);
   for (int i = 0; i < 7; ++i) pdu.push_back(frame[at.DateTime + i]);
   pdu.push_back(frame[at.TPUDL]);
+  std::size_t text_start = pdu.size();
   for (int i = 0; i < frame_length - at.Text; ++i) pdu.push_back(frame[at.Text + i]);
+  if (unicode) {
+    if (frame[at.firstbyte] & 0x40) text_start += pdu[text_start] + 1;  // past the user data header
+    for (std::size_t i = text_start; i + 1 < pdu.size(); i += 2) {
+      if (pdu[i] == kNulStandIn >> 8 && pdu[i + 1] == (kNulStandIn & 0xFF)) pdu[i] = pdu[i + 1] = 0;
+    }
+  }
   return Hex(pdu.data(), pdu.size());
 }
 
@@ -125,8 +137,10 @@ ScriptedAtModem::~ScriptedAtModem() {
 }
 
 std::vector<std::string> ScriptedAtModem::DeliverPdus(std::string_view number, std::string_view text, WallTime time) {
+  std::string encoded;
+  for (char c : text) c == '\0' ? encoded += kNulStandInUtf8 : encoded += c;
   gammu::MultiSms parts = gammu::new_multi_sms();
-  GSM_Error error = gammu::encode_text(text, false, *parts);
+  GSM_Error error = gammu::encode_text(encoded, false, *parts);
   if (error != ERR_NONE) throw std::runtime_error(std::string("cannot encode the SMS: ") + GSM_ErrorString(error));
   std::vector<std::string> pdus;
   for (int i = 0; i < parts->Number; ++i) {
@@ -141,7 +155,7 @@ std::vector<std::string> ScriptedAtModem::DeliverPdus(std::string_view number, s
     int length = 0;
     error = GSM_EncodeSMSFrame(GSM_GetGlobalDebug(), &part, frame, PHONE_SMSDeliver, &length, TRUE);
     if (error != ERR_NONE) throw std::runtime_error(std::string("cannot make the PDU: ") + GSM_ErrorString(error));
-    pdus.push_back(SerialiseDeliver(frame, length));
+    pdus.push_back(SerialiseDeliver(frame, length, part.Coding == SMS_Coding_Unicode_No_Compression));
   }
   return pdus;
 }

@@ -42,7 +42,8 @@ class ScriptedAtModem {
   const std::string& device() const { return device_; }
 
   // The SMS-DELIVER PDUs (hex, with an empty service centre in front) of a
-  // text from number, one per part, as a network delivers them.
+  // text from number, one per part, as a network delivers them. A NUL in
+  // the text is sent as the character U+0000 (in a Unicode SMS).
   static std::vector<std::string> DeliverPdus(std::string_view number, std::string_view text, WallTime time);
 
   // Stores an incoming SMS in memory "SM" or "ME" at the lowest free
