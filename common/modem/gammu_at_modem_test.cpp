@@ -69,17 +69,27 @@ TEST_F(GammuAtModemTest, ReadsAndDeletesTheSimAndTheDeviceStore) {
   EXPECT_TRUE(read_and_delete(*again).empty());
 }
 
-TEST_F(GammuAtModemTest, TextsArriveWhole) {
+TEST_F(GammuAtModemTest, TextsArriveWholeEachWhenItsLastPartIsRead) {
   const std::string nul_inside("before\0after \u2615", 16);
   const std::string long_nul = std::string(100, 'y') + std::string("\0", 1) + "\u2615";
   at_.PutIncomingSms("SM", "+441111", nul_inside, kArrival);
   at_.PutIncomingSms("SM", "+442222", long_nul, kArrival);
   at_.PutIncomingSms("SM", "+443333", "Zürich ☺ \U0001F600", kArrival);
+  // Two long messages whose parts lie mixed, one part stored twice.
+  const std::string long_a(200, 'a'), long_b = std::string(80, 'b') + " \u2615";
+  std::vector<std::string> a = testing::ScriptedAtModem::DeliverPdus("+444444", long_a, kArrival);
+  std::vector<std::string> b = testing::ScriptedAtModem::DeliverPdus("+445555", long_b, kArrival);
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  for (const std::string& pdu : {a[1], b[0], a[1], b[1], a[0]}) at_.PutPdu("ME", pdu);
+
   auto modem = connected_modem();
-  std::vector<Received> got = read_and_delete(*modem);
-  EXPECT_EQ(got, (std::vector<Received>{{"SM", "+441111", nul_inside, kArrival},
-                                        {"SM", "+442222", long_nul, kArrival},
-                                        {"SM", "+443333", "Zürich ☺ \U0001F600", kArrival}}));
+  EXPECT_EQ(read_and_delete(*modem), (std::vector<Received>{{"SM", "+441111", nul_inside, kArrival},
+                                                             {"SM", "+442222", long_nul, kArrival},
+                                                             {"SM", "+443333", "Zürich ☺ \U0001F600", kArrival},
+                                                             {"ME", "+445555", long_b, kArrival},
+                                                             {"ME", "+444444", long_a, kArrival}}));
+  EXPECT_EQ(at_.StoredCount("ME"), 0);
 }
 
 TEST_F(GammuAtModemTest, SendsShortAndLongTexts) {
