@@ -1,7 +1,7 @@
 // Turning texts into gammu SMS parts and back: encoding (GSM alphabet when
-// the text fits in it, else Unicode; concatenated parts when long), linking
-// the parts of multi-part messages, decoding them into one text, and gammu's
-// SMS backup files, which the dummy phone stores its messages in.
+// the text fits in it, else Unicode; concatenated parts when long), decoding
+// the parts of a message into one text, and gammu's SMS backup files, which
+// the dummy phone stores its messages in.
 // Internal to the gammu modem and the virtual modem folder; safe from any
 // thread.
 #pragma once

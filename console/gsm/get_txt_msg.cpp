@@ -79,7 +79,7 @@ class PollRun {
   void ReadMemory(const Memory& memory) {
     modem_->set_message_memory(memory.name);
     if (!modem_->open_inbox(2)) {
-      Report(InboxContext(memory.inbox_context), modem_->error_code(), modem_->error_description());
+      Report(MemoryContext(memory.inbox_context), modem_->error_code(), modem_->error_description());
       return;
     }
     // Each message is handed over as it is read and only where it lies is
@@ -104,7 +104,7 @@ class PollRun {
       if (modem_->delete_locations(locations)) {
         ++deleted;
       } else {
-        Report(InboxContext(memory.delete_context), modem_->error_code(), modem_->error_description());
+        Report(MemoryContext(memory.delete_context), modem_->error_code(), modem_->error_description());
       }
     }
     if (!read.empty()) {
@@ -112,7 +112,7 @@ class PollRun {
     }
   }
 
-  std::string InboxContext(std::string_view prefix) const {
+  std::string MemoryContext(std::string_view prefix) const {
     return std::string(prefix) + manufacturer_ + " " + model_ + ") ";
   }
 
