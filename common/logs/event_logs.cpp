@@ -7,11 +7,13 @@ namespace zeb {
 namespace {
 
 // One entry stays one line: a line break left in a text is written as the
-// two characters "\r" or "\n".
+// two characters "\r" or "\n". A NUL, which an INI value cannot hold, is
+// left out.
 std::string OnOneLine(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 1);
   for (const char c : text) {
+    if (c == '\0') continue;
     if (c == '\r') {
       out.append("\\r");
     } else if (c == '\n') {

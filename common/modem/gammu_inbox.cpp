@@ -1,8 +1,8 @@
 #include "common/modem/gammu_inbox.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
+#include <string>
 
 #include "common/modem/gammu_sms_codec.h"
 #include "common/modem/gammu_text.h"
@@ -10,9 +10,9 @@
 namespace zeb::gammu {
 namespace {
 
-// Walks every stored message; visit gets each as the device returned it.
-// A corrupted message is skipped.
-GSM_Error for_each_stored(GSM_StateMachine* machine, const std::function<void(const GSM_MultiSMSMessage&)>& visit) {
+// Walks every stored part; visit gets each as the device returned it. A
+// corrupted message is skipped. One message buffer serves the whole walk.
+GSM_Error for_each_stored(GSM_StateMachine* machine, const std::function<void(const GSM_SMSMessage&)>& visit) {
   MultiSms cursor = new_multi_sms();
   bool start = true;
   // Bounded so a driver that never says "empty" cannot keep us here.
@@ -23,77 +23,118 @@ GSM_Error for_each_stored(GSM_StateMachine* machine, const std::function<void(co
     if (error == ERR_EMPTY) return ERR_NONE;
     if (error == ERR_CORRUPTED) continue;
     if (error != ERR_NONE) return error;
-    visit(*cursor);
+    for (int i = 0; i < cursor->Number; ++i) visit(cursor->SMS[i]);
   }
   return ERR_NONE;
 }
 
-bool belongs_to(const GSM_SMSMessage& sms, GSM_MemoryType memory) { return sms.Memory == memory; }
+SmsLocation location_of(const GSM_SMSMessage& part) { return {part.Folder, part.Location}; }
 
-std::vector<SmsLocation> locations_of(const GSM_MultiSMSMessage& message) {
-  std::vector<SmsLocation> locations;
-  for (int i = 0; i < message.Number; ++i) {
-    locations.push_back({message.SMS[i].Folder, message.SMS[i].Location});
+bool is_concatenated(const GSM_UDHHeader& udh) {
+  return (udh.Type == UDH_ConcatenatedMessages || udh.Type == UDH_ConcatenatedMessages16bit) && udh.AllParts > 1;
+}
+
+// What is kept of one part of a multi-part SMS until the rest is read.
+struct HeldPart {
+  int number = 0;
+  std::vector<unsigned char> units;
+  std::optional<WallTime> time;
+};
+
+// The parts read so far of one multi-part SMS.
+class Sequence {
+ public:
+  explicit Sequence(const GSM_SMSMessage& first) : sender_(to_utf8(first.Number)), udh_(first.UDH) {}
+
+  bool takes(const GSM_SMSMessage& part) const {
+    const GSM_UDHHeader& udh = part.UDH;
+    return udh.Type == udh_.Type && udh.ID8bit == udh_.ID8bit && udh.ID16bit == udh_.ID16bit &&
+           udh.AllParts == udh_.AllParts && to_utf8(part.Number) == sender_;
   }
-  return locations;
-}
 
-std::optional<WallTime> newest_part_time(const GSM_MultiSMSMessage& message) {
-  std::optional<WallTime> newest;
-  for (int i = 0; i < message.Number; ++i) {
-    auto time = to_wall_time(message.SMS[i].DateTime);
-    if (time && (!newest || *time > *newest)) newest = time;
+  // A part stored twice is kept once but deleted with the others.
+  void add(const GSM_SMSMessage& part) {
+    locations_.push_back(location_of(part));
+    auto at = std::lower_bound(parts_.begin(), parts_.end(), part.UDH.PartNumber,
+                               [](const HeldPart& held, int number) { return held.number < number; });
+    if (at != parts_.end() && at->number == part.UDH.PartNumber) return;
+    HeldPart held{.number = part.UDH.PartNumber, .time = to_wall_time(part.DateTime)};
+    append_text_units(part, held.units);
+    parts_.insert(at, std::move(held));
   }
-  return newest;
-}
 
-bool still_waiting_for_parts(const GSM_MultiSMSMessage& message, WallTime now) {
-  if (!is_incomplete(message)) return false;
-  auto newest = newest_part_time(message);
-  return newest && now - *newest < kIncompleteHold;
-}
+  bool complete() const {
+    return static_cast<int>(parts_.size()) == udh_.AllParts && parts_.front().number == 1 &&
+           parts_.back().number == udh_.AllParts;
+  }
 
-InboxItem item_from(GSM_MultiSMSMessage& message, WallTime now) {
-  InboxItem item;
-  item.phone = to_utf8(message.SMS[0].Number);
-  item.text = decode_text(message);
-  item.time = to_wall_time(message.SMS[0].DateTime).value_or(now);
-  item.locations = locations_of(message);
-  return item;
+  bool still_waiting(WallTime now) const {
+    std::optional<WallTime> newest;
+    for (const HeldPart& part : parts_) {
+      if (part.time && (!newest || *part.time > *newest)) newest = part.time;
+    }
+    return newest && now - *newest < kIncompleteHold;
+  }
+
+  InboxItem item(WallTime now) && {
+    std::vector<unsigned char> units;
+    for (const HeldPart& part : parts_) units.insert(units.end(), part.units.begin(), part.units.end());
+    return InboxItem{.phone = std::move(sender_),
+                     .text = to_utf8(units.data(), units.size() / 2),
+                     .time = parts_.front().time.value_or(now),
+                     .locations = std::move(locations_)};
+  }
+
+ private:
+  std::string sender_;
+  GSM_UDHHeader udh_;
+  std::vector<HeldPart> parts_;  // by part number
+  std::vector<SmsLocation> locations_;
+};
+
+InboxItem single_item(const GSM_SMSMessage& part, WallTime now) {
+  std::vector<unsigned char> units;
+  append_text_units(part, units);
+  return InboxItem{.phone = to_utf8(part.Number),
+                   .text = to_utf8(units.data(), units.size() / 2),
+                   .time = to_wall_time(part.DateTime).value_or(now),
+                   .locations = {location_of(part)}};
 }
 
 }  // namespace
 
-InboxRead read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now) {
-  InboxRead result;
-  std::vector<MultiSms> parts;
-  result.error = for_each_stored(machine, [&](const GSM_MultiSMSMessage& stored) {
-    if (stored.Number < 1 || !belongs_to(stored.SMS[0], memory) || stored.SMS[0].PDU != SMS_Deliver) return;
-    // One entry per stored part, as the linker expects.
-    for (int i = 0; i < stored.Number; ++i) {
-      MultiSms part = new_multi_sms();
-      part->Number = 1;
-      part->SMS[0] = stored.SMS[i];
-      parts.push_back(std::move(part));
+GSM_Error read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now,
+                        const std::function<void(InboxItem&&)>& each) {
+  std::vector<Sequence> open;  // in the order of their first part read
+  GSM_Error error = for_each_stored(machine, [&](const GSM_SMSMessage& part) {
+    if (part.Memory != memory || part.PDU != SMS_Deliver) return;
+    if (!is_concatenated(part.UDH)) {
+      each(single_item(part, now));
+      return;
+    }
+    auto sequence = std::find_if(open.begin(), open.end(), [&](const Sequence& s) { return s.takes(part); });
+    if (sequence == open.end()) sequence = open.emplace(open.end(), part);
+    sequence->add(part);
+    if (sequence->complete()) {
+      InboxItem item = std::move(*sequence).item(now);
+      open.erase(sequence);
+      each(std::move(item));
     }
   });
-  if (result.error != ERR_NONE) return result;
-
-  std::vector<MultiSms> messages;
-  result.error = link_parts(parts, messages);
-  if (result.error != ERR_NONE) return result;
-  merge_fragments(messages);
-  for (MultiSms& message : messages) {
-    if (still_waiting_for_parts(*message, now)) continue;
-    result.items.push_back(item_from(*message, now));
+  if (error != ERR_NONE) return error;
+  for (Sequence& sequence : open) {
+    if (!sequence.still_waiting(now)) each(std::move(sequence).item(now));
   }
-  return result;
+  return ERR_NONE;
 }
 
 GSM_Error delete_parts(GSM_StateMachine* machine, const std::vector<SmsLocation>& locations) {
   for (const SmsLocation& where : locations) {
     GSM_SMSMessage sms{};
-    sms.Folder = where.folder;
+    // The listing numbers parts flat over all folders (folder 0); the AT
+    // driver reads a folder given with that number as an index inside the
+    // folder, and the part would stay on the modem.
+    sms.Folder = 0;
     sms.Location = where.location;
     GSM_Error error = GSM_DeleteSMS(machine, &sms);
     if (error != ERR_NONE && error != ERR_EMPTY) return error;
@@ -104,10 +145,8 @@ GSM_Error delete_parts(GSM_StateMachine* machine, const std::vector<SmsLocation>
 GSM_Error delete_memory(GSM_StateMachine* machine, GSM_MemoryType memory) {
   std::vector<SmsLocation> locations;
   // Collected first: deleting while walking would confuse the walk.
-  GSM_Error error = for_each_stored(machine, [&](const GSM_MultiSMSMessage& stored) {
-    for (int i = 0; i < stored.Number; ++i) {
-      if (belongs_to(stored.SMS[i], memory)) locations.push_back({stored.SMS[i].Folder, stored.SMS[i].Location});
-    }
+  GSM_Error error = for_each_stored(machine, [&](const GSM_SMSMessage& part) {
+    if (part.Memory == memory) locations.push_back(location_of(part));
   });
   if (error != ERR_NONE) return error;
   return delete_parts(machine, locations);

@@ -1,13 +1,23 @@
 // Reading and deleting the received messages of one memory (SIM or device)
-// through a connected gammu state machine. Multi-part messages are joined;
-// one whose parts have not all arrived is held back while its newest part
-// is younger than kIncompleteHold, so it is handed out whole by a later read
-// (and never held forever). Internal to the gammu modem.
+// through a connected gammu state machine.
+//
+// A read walks the stored parts once and hands each message out as soon as
+// it is whole: a single SMS at once, a multi-part SMS when its last part has
+// been read (its parts joined in order, whatever order they are stored in).
+// Nothing is kept of a message once handed out, and a part that waits for
+// the rest of its message is kept in a few hundred bytes, so a read needs
+// little memory however full the store is. A message whose parts have not
+// all arrived is held back while its newest part is younger than
+// kIncompleteHold, so a later read hands it out whole; after that it is
+// handed out with the parts there are, at the end of the walk.
+//
+// Internal to the gammu modem.
 #pragma once
 
 #include <gammu.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "common/loop/event_loop.h"
@@ -17,13 +27,10 @@ namespace zeb::gammu {
 
 inline constexpr std::chrono::minutes kIncompleteHold{10};
 
-struct InboxRead {
-  GSM_Error error = ERR_NONE;
-  std::vector<InboxItem> items;
-};
-
 // REQUIRES: machine connected. now dates messages the device gave no time.
-InboxRead read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now);
+// What each throws ends the walk and is passed on.
+GSM_Error read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now,
+                        const std::function<void(InboxItem&&)>& each);
 
 // Deletes these parts; parts already gone count as deleted.
 GSM_Error delete_parts(GSM_StateMachine* machine, const std::vector<SmsLocation>& locations);

@@ -150,13 +150,14 @@ class GammuModem final : public Modem {
   }
 
   bool read_inbox() override {
-    items_.clear();
-    if (!require_connection()) return false;
-    if (!inbox_open_) return record_false({kModemInvalidSetting, "The inbox is not open."});
-    gammu::InboxRead read = gammu::read_received(machine_.get(), inbox_memory_, now());
-    if (read.error != ERR_NONE) return record_false(gammu::error_from_gammu(read.error));
-    items_ = std::move(read.items);
-    return true;
+    std::vector<InboxItem> items;
+    bool read = read_received([&](InboxItem&& item) { items.push_back(std::move(item)); });
+    items_ = std::move(items);
+    return read;
+  }
+
+  bool read_inbox_each(const std::function<void(const InboxItem&)>& each) override {
+    return read_received([&](InboxItem&& item) { each(item); });
   }
 
   int inbox_count() const override { return static_cast<int>(items_.size()); }
@@ -197,6 +198,14 @@ class GammuModem final : public Modem {
 
  private:
   static constexpr int kReplies = 1;
+
+  bool read_received(const std::function<void(InboxItem&&)>& each) {
+    items_.clear();
+    if (!require_connection()) return false;
+    if (!inbox_open_) return record_false({kModemInvalidSetting, "The inbox is not open."});
+    GSM_Error error = gammu::read_received(machine_.get(), inbox_memory_, now(), each);
+    return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
+  }
 
   // Before connecting: the settings, and that the port is there.
   ModemError why_port_unusable() {

@@ -1,5 +1,6 @@
 #include "common/modem/gammu_sms_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -11,16 +12,6 @@ namespace {
 using SmsBackup = std::unique_ptr<GSM_SMS_Backup, FreeDeleter>;
 
 SmsBackup new_backup() { return SmsBackup(static_cast<GSM_SMS_Backup*>(std::calloc(1, sizeof(GSM_SMS_Backup)))); }
-
-bool is_text_coding(GSM_Coding_Type coding) { return coding != SMS_Coding_8bit; }
-
-std::string joined_part_texts(const GSM_MultiSMSMessage& message) {
-  std::string text;
-  for (int i = 0; i < message.Number; ++i) {
-    if (is_text_coding(message.SMS[i].Coding)) text += to_utf8(message.SMS[i].Text);
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -51,75 +42,28 @@ GSM_Error encode_text(std::string_view text, bool flash, GSM_MultiSMSMessage& pa
   return error;
 }
 
-std::string decode_text(GSM_MultiSMSMessage& message) {
-  GSM_MultiPartSMSInfo info;
-  GSM_ClearMultiPartSMSInfo(&info);
-  std::string text;
-  // A single plain SMS has nothing to decode; gammu then says no.
-  if (GSM_DecodeMultiPartSMS(GSM_GetGlobalDebug(), &info, &message, FALSE) && info.EntriesNum > 0 &&
-      info.Entries[0].Buffer != nullptr) {
-    text = to_utf8(info.Entries[0].Buffer);
-  } else {
-    text = joined_part_texts(message);
+void append_text_units(const GSM_SMSMessage& part, std::vector<unsigned char>& units) {
+  if (part.Coding == SMS_Coding_8bit) return;
+  constexpr std::size_t kCapacity = sizeof part.Text / 2 - 1;
+  // gammu's decoders end a text with a zero unit. In a Unicode part a zero
+  // unit before the part's length is a character; the decoder may write a
+  // few more units than the length says (it doubles "~"), never fewer.
+  const std::size_t at_least = part.Coding == SMS_Coding_Unicode_No_Compression
+                                   ? std::min<std::size_t>(std::max(part.Length, 0), kCapacity)
+                                   : 0;
+  std::size_t count = 0;
+  while (count < kCapacity && (count < at_least || part.Text[2 * count] != 0 || part.Text[2 * count + 1] != 0)) {
+    ++count;
   }
-  GSM_FreeMultiPartSMSInfo(&info);
-  return text;
+  units.insert(units.end(), part.Text, part.Text + 2 * count);
 }
 
-GSM_Error link_parts(std::vector<MultiSms>& parts, std::vector<MultiSms>& messages) {
-  std::vector<GSM_MultiSMSMessage*> input;
-  for (auto& part : parts) input.push_back(part.get());
-  input.push_back(nullptr);
-  std::vector<GSM_MultiSMSMessage*> output(input.size() + 1, nullptr);
-  GSM_Error error = GSM_LinkSMS(GSM_GetGlobalDebug(), input.data(), output.data(), FALSE);
-  for (GSM_MultiSMSMessage* linked : output) {
-    if (linked == nullptr) break;
-    messages.emplace_back(linked);
-  }
-  return error;
-}
-
-bool is_incomplete(const GSM_MultiSMSMessage& message) {
-  const GSM_UDHHeader& udh = message.SMS[0].UDH;
-  bool concatenated = udh.Type == UDH_ConcatenatedMessages || udh.Type == UDH_ConcatenatedMessages16bit;
-  return concatenated && (udh.PartNumber != 1 || message.Number < udh.AllParts);
-}
-
-namespace {
-
-bool same_sequence(const GSM_MultiSMSMessage& a, const GSM_MultiSMSMessage& b) {
-  const GSM_UDHHeader& x = a.SMS[0].UDH;
-  const GSM_UDHHeader& y = b.SMS[0].UDH;
-  return x.Type == y.Type && x.ID8bit == y.ID8bit && x.ID16bit == y.ID16bit && x.AllParts == y.AllParts &&
-         to_utf8(a.SMS[0].Number) == to_utf8(b.SMS[0].Number);
-}
-
-void append_parts_in_order(GSM_MultiSMSMessage& into, const GSM_MultiSMSMessage& from) {
-  for (int i = 0; i < from.Number && into.Number < GSM_MAX_MULTI_SMS; ++i) {
-    int at = into.Number;
-    while (at > 0 && into.SMS[at - 1].UDH.PartNumber > from.SMS[i].UDH.PartNumber) {
-      into.SMS[at] = into.SMS[at - 1];
-      --at;
-    }
-    into.SMS[at] = from.SMS[i];
-    ++into.Number;
-  }
-}
-
-}  // namespace
-
-void merge_fragments(std::vector<MultiSms>& messages) {
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    if (!is_incomplete(*messages[i])) continue;
-    for (std::size_t j = i + 1; j < messages.size();) {
-      if (is_incomplete(*messages[j]) && same_sequence(*messages[i], *messages[j])) {
-        append_parts_in_order(*messages[i], *messages[j]);
-        messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(j));
-      } else {
-        ++j;
-      }
-    }
-  }
+std::string decode_text(const GSM_MultiSMSMessage& message) {
+  // The parts are joined as UTF-16, so a character split over two parts
+  // comes out whole.
+  std::vector<unsigned char> units;
+  for (int i = 0; i < message.Number; ++i) append_text_units(message.SMS[i], units);
+  return to_utf8(units.data(), units.size() / 2);
 }
 
 GSM_Error save_backup_file(const std::filesystem::path& file, GSM_MultiSMSMessage& message) {

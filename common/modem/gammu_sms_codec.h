@@ -1,7 +1,7 @@
 // Turning texts into gammu SMS parts and back: encoding (GSM alphabet when
-// the text fits in it, else Unicode; concatenated parts when long), linking
-// the parts of multi-part messages, decoding them into one text, and gammu's
-// SMS backup files, which the dummy phone stores its messages in.
+// the text fits in it, else Unicode; concatenated parts when long), decoding
+// the parts of a message into one text, and gammu's SMS backup files, which
+// the dummy phone stores its messages in.
 // Internal to the gammu modem and the virtual modem folder; safe from any
 // thread.
 #pragma once
@@ -30,21 +30,14 @@ MultiSms new_multi_sms();
 // when the text needs more than GSM_MAX_MULTI_SMS parts.
 GSM_Error encode_text(std::string_view text, bool flash, GSM_MultiSMSMessage& parts);
 
-// The text of one message (its parts already linked), UTF-8. Parts that
-// carry no text (8-bit data) add nothing.
-std::string decode_text(GSM_MultiSMSMessage& message);
+// Appends the text of one part to units (UTF-16, big-endian, no
+// terminator). A zero unit inside a Unicode part is kept: the part's length
+// says where its text ends. Parts that carry no text (8-bit data) add
+// nothing.
+void append_text_units(const GSM_SMSMessage& part, std::vector<unsigned char>& units);
 
-// Links single stored parts into messages, in the order their first
-// stored part was given.
-GSM_Error link_parts(std::vector<MultiSms>& parts, std::vector<MultiSms>& messages);
-
-// A concatenated message some of whose parts are missing.
-bool is_incomplete(const GSM_MultiSMSMessage& message);
-
-// Joins the fragments gammu's linker leaves of a message with a missing
-// part (it stops at the gap) into one message, parts in order; the result
-// stays incomplete. Complete messages pass unchanged, order kept.
-void merge_fragments(std::vector<MultiSms>& messages);
+// The text of one message, its parts in order, as UTF-8.
+std::string decode_text(const GSM_MultiSMSMessage& message);
 
 // Writes all parts of message into a new backup file (replacing it).
 GSM_Error save_backup_file(const std::filesystem::path& file, GSM_MultiSMSMessage& message);

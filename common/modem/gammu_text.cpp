@@ -41,14 +41,18 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-std::string to_utf8(const unsigned char* text) { return to_utf8(text, static_cast<std::size_t>(-1)); }
+std::string to_utf8(const unsigned char* text) {
+  if (text == nullptr) return {};
+  std::size_t units = 0;
+  while (text[2 * units] != 0 || text[2 * units + 1] != 0) ++units;
+  return to_utf8(text, units);
+}
 
 std::string to_utf8(const unsigned char* text, std::size_t units) {
   std::string out;
   if (text == nullptr) return out;
   for (std::size_t i = 0; i < units; ++i) {
     char16_t unit = static_cast<char16_t>((text[2 * i] << 8) | text[2 * i + 1]);
-    if (unit == 0) break;
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
       char16_t low = static_cast<char16_t>((text[2 * i + 2] << 8) | text[2 * i + 3]);
       if (low >= 0xDC00 && low <= 0xDFFF) {

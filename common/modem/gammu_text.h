@@ -18,7 +18,8 @@ namespace zeb::gammu {
 
 // Reads a zero-terminated gammu text as UTF-8.
 std::string to_utf8(const unsigned char* text);
-// Reads at most units UTF-16 units (no terminator needed).
+// Reads exactly units UTF-16 units; a zero unit among them is the character
+// U+0000 (no terminator needed).
 std::string to_utf8(const unsigned char* text, std::size_t units);
 
 // UTF-8 as a gammu text with its terminating zero unit. Invalid UTF-8 bytes

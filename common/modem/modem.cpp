@@ -10,4 +10,10 @@ void Modem::set_serial_settings(const SerialSettings& settings) {
   set_stop_bits(settings.stop_bits);
 }
 
+bool Modem::read_inbox_each(const std::function<void(const InboxItem&)>& each) {
+  if (!read_inbox()) return false;
+  for (int position = 1; position <= inbox_count(); ++position) each(inbox_item(position));
+  return true;
+}
+
 }  // namespace zeb

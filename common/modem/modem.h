@@ -14,7 +14,7 @@
 //   SMSC, SignalStrength         smsc, signal_strength (percent, negative = unknown)
 //   Timeout, SendDelay           timeout_ms, send_delay_ms
 //   SendRetry                    send_retry
-//   OpenInbox, ReadInbox         open_inbox, read_inbox
+//   OpenInbox, ReadInbox         open_inbox, read_inbox (read_inbox_each)
 //   InboxCount, InboxItem        inbox_count, inbox_item (1-based)
 //   ItemPhone, ItemText,         InboxItem::phone, ::text, ::time;
 //     ItemTime                   InboxItem::locations says where its parts lie
@@ -42,7 +42,9 @@
 
 namespace zeb {
 
-// Where one stored SMS part lies on the device, as the device numbers it.
+// Where one stored SMS part lies on the device: location is the number the
+// device's listing gives it, unique over all its folders, and what a delete
+// goes by; folder tells which folder that is (1 SIM inbox, 3 device inbox).
 struct SmsLocation {
   int folder = 0;
   int location = 0;
@@ -127,6 +129,12 @@ class Modem {
   // SMS. A multi-part SMS whose parts have not all arrived is held back (not
   // listed) for a while, so it is handed out whole at a later read.
   virtual bool read_inbox() = 0;
+  // The same read, handing each message to each as soon as it is whole
+  // instead of keeping the list: a single SMS when read, a multi-part one
+  // when its last part has been read. Memory stays small however many
+  // messages the store holds; inbox_count is 0 afterwards. What each throws
+  // ends the read and is passed on. The default lists, then hands out.
+  virtual bool read_inbox_each(const std::function<void(const InboxItem&)>& each);
   virtual int inbox_count() const = 0;
   // REQUIRES: 1 <= position <= inbox_count(). Positions are those of the
   // last read_inbox and do not move when items are deleted.

@@ -52,10 +52,12 @@ std::vector<int> stored_numbers(const fs::path& folder) {
   return numbers;
 }
 
-int first_free_number(const fs::path& folder) {
-  std::vector<int> taken = stored_numbers(folder);
-  for (int n = 1; n <= kDummyMaxLocation; ++n) {
-    if (!std::binary_search(taken.begin(), taken.end(), n)) return n;
+// The first free file number from `from` on. Probing file by file keeps
+// filling a store linear; listing it for every part would not be.
+int first_free_number(const fs::path& folder, int from) {
+  for (int n = std::max(from, 1); n < kDummyMaxLocation; ++n) {
+    std::error_code error;
+    if (!fs::exists(folder / std::to_string(n), error) && !error) return n;
   }
   throw std::runtime_error("the virtual modem store " + folder.string() + " is full");
 }
@@ -104,7 +106,9 @@ std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view n
     if (!gammu::copy_into_field(part.Number, sizeof part.Number, number)) {
       throw std::invalid_argument("the sender \"" + std::string(number) + "\" is too long");
     }
-    int file = first_free_number(folder);
+    int& hint = next_free_[store.folder];
+    int file = first_free_number(folder, hint);
+    hint = file + 1;
     part.Location = file;
     save_or_throw(folder / std::to_string(file), *stored);
     locations.push_back({store.folder, store.folder * kDummyFolderSpan + file});

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ class VirtualModemFolder {
 
   // Puts a message received from number into the inbox of memory "SM" or
   // "ME", as a phone would store it: a long text becomes a real multi-part
-  // SMS, one stored part each. Returns where the parts went. Calls prepare.
+  // SMS, one stored part each, at the lowest free numbers above those this
+  // object used last. Returns where the parts went. Calls prepare.
   // Throws std::invalid_argument for another memory, std::runtime_error when
   // the text cannot be encoded or a file cannot be written.
   std::vector<SmsLocation> put_incoming_sms(std::string_view number, std::string_view text,
@@ -57,6 +59,7 @@ class VirtualModemFolder {
 
  private:
   std::filesystem::path root_;
+  std::map<int, int> next_free_;  // by folder: where the search for a free number starts
 };
 
 }  // namespace zeb

@@ -6,6 +6,8 @@ namespace zeb {
 namespace {
 
 std::string Encoded(std::string text, TextEncoding encoding) {
+  // Readers of text files take a NUL for the end of the text.
+  std::erase(text, '\0');
   return encoding == TextEncoding::kWindows1252 ? Utf8ToWindows1252(text) : text;
 }
 

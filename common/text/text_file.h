@@ -1,7 +1,8 @@
 // Text files written whole for outside programs (players, templates, history
 // exports): the content is replaced atomically and every line ends with
 // CR LF. Text is given in UTF-8 and written in UTF-8 or, for players that
-// need it, in Windows-1252. Any thread; throws FileError.
+// need it, in Windows-1252. A NUL in the text is left out: readers of
+// text files take it for the end. Any thread; throws FileError.
 #pragma once
 
 #include <filesystem>

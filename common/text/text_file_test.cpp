@@ -39,6 +39,8 @@ TEST(TextFileTest, LinesEndWithCrLf) {
   EXPECT_EQ(ReadFileIfExists(path), "&venuenumber=0123&\r\n&systemname=ZEB Variro&\r\n");
   WriteTextFileLines(path, {"Caf\xC3\xA9", "two"}, TextEncoding::kWindows1252);
   EXPECT_EQ(ReadFileIfExists(path), "Caf\xE9\r\ntwo\r\n") << "replaced whole, in the 8-bit code page";
+  WriteTextFile(path, std::string("&msg=a\0b&", 10), TextEncoding::kWindows1252);
+  EXPECT_EQ(ReadFileIfExists(path), "&msg=ab&") << "a NUL would end the text for its reader";
   EXPECT_THROW(WriteTextFile(folder / "missing" / "x.txt", "x"), FileError);
 }
 

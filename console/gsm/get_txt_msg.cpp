@@ -29,9 +29,11 @@ struct DisconnectOnExit {
 
 struct Memory {
   const char* name;
-  std::string_view context;
+  std::string_view inbox_context;
+  std::string_view delete_context;
 };
-constexpr Memory kMemories[] = {{"SM", gsm_text::kSimInboxContext}, {"ME", gsm_text::kDeviceInboxContext}};
+constexpr Memory kMemories[] = {{"SM", gsm_text::kSimInboxContext, gsm_text::kSimDeleteContext},
+                                {"ME", gsm_text::kDeviceInboxContext, gsm_text::kDeviceDeleteContext}};
 
 class PollRun {
  public:
@@ -79,24 +81,41 @@ class PollRun {
   void ReadMemory(const Memory& memory) {
     modem_->set_message_memory(memory.name);
     if (!modem_->open_inbox(2)) {
-      Report(std::string(memory.context) + manufacturer_ + " " + model_ + ") ", modem_->error_code(),
-             modem_->error_description());
+      Report(MemoryContext(memory.inbox_context), modem_->error_code(), modem_->error_description());
       return;
     }
-    if (!modem_->read_inbox()) return;
-    const int count = modem_->inbox_count();
-    for (int position = 1; position <= count; ++position) {
-      const InboxItem& item = modem_->inbox_item(position);
+    // Each message is handed over as it is read and only where it lies is
+    // kept, so a full store needs no more memory than an empty one.
+    std::vector<std::vector<SmsLocation>> read;
+    const bool complete = modem_->read_inbox_each([&](const InboxItem& item) {
       const std::string sender = CleanModemField(item.phone);
       const std::string text = CleanModemField(item.text);
       const std::string time_text = ModemTimeText(item.time);
-      if (sender.empty() || text.empty() || time_text.empty()) continue;
-      channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
-    }
-    if (job_.test_mode) return;
+      if (!sender.empty() && !text.empty() && !time_text.empty()) {
+        channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
+      }
+      read.push_back(item.locations);
+    });
+    // A store that could not be read to its end stays whole on the modem;
+    // what was handed over already comes again and the intake drops it.
+    if (!complete || job_.test_mode) return;
     // Exactly what was read leaves the modem; a message that arrived since
     // the read stays for the next poll.
-    for (int position = 1; position <= count; ++position) modem_->delete_item(position);
+    int deleted = 0;
+    for (const std::vector<SmsLocation>& locations : read) {
+      if (modem_->delete_locations(locations)) {
+        ++deleted;
+      } else {
+        Report(MemoryContext(memory.delete_context), modem_->error_code(), modem_->error_description());
+      }
+    }
+    if (!read.empty()) {
+      channel_.HandOver([&] { steps_.deleted(memory.name, deleted, static_cast<int>(read.size())); });
+    }
+  }
+
+  std::string MemoryContext(std::string_view prefix) const {
+    return std::string(prefix) + manufacturer_ + " " + model_ + ") ";
   }
 
   void Failed(bool reported) {

@@ -1,7 +1,8 @@
 // TGetTxtMsg, the inbox poller's worker: opens a fresh modem, reads the SIM
-// store and then the device store, hands every message to the loop thread,
-// deletes exactly the messages it has read (unless in test mode) and ends.
-// Messages that arrive while it reads stay for the next poll.
+// store and then the device store, hands every message to the loop thread
+// as it is read, deletes exactly the messages it has read (unless in test
+// mode), logging every delete the modem refuses, and ends. Messages that
+// arrive after it has read a store stay for the next poll.
 //
 // RunGetTxtMsg runs on the worker thread; the steps run on the loop thread,
 // one at a time, while the worker waits.
@@ -34,6 +35,9 @@ struct PollSteps {
   std::function<void(int signal)> check_gsm_device;
   // The modem was not ready or did not connect.
   std::function<void(const ModemObservation& seen)> modem_failed;
+  // After the deletes of one memory ("SM" or "ME"): how many of the
+  // messages read from it left the modem.
+  std::function<void(const std::string& memory, int deleted, int read)> deleted;
   std::function<void(const std::string& context, int code, const std::string& description)> error_report;
   std::function<void()> finished;
 };

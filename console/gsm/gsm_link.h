@@ -120,6 +120,7 @@ class GsmLink final : public SmsOutbox {
   // Poll hand-over steps.
   void PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
   void CheckGSMDevice(int signal);
+  void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();
   // Send hand-over steps.

@@ -87,10 +87,22 @@ TEST_F(GsmPollTest, HandsOverCleanedMessagesAndLogsEachStep) {
   EXPECT_EQ(gsm_log_, (std::vector<std::string>{
                           "GetTxtTimer - Thread 1 Created",
                           "Running Thread 1 - Synchronize(ProcessMessage) - Singnal Strenght:= N/A%",
+                          "Running Thread 1 - Deleted 2 of 2 from SM",
                           "Running Thread 1 - Synchronize(Finished)",
                           "ThreadFinshed Thread 1",
                           std::string(45, '='),
                       }));
+}
+
+TEST_F(GsmPollTest, EveryDeleteTheModemRefusesIsLogged) {
+  modem_.sim_inbox = {Sms("+441111", "one"), Sms("+442222", "two")};
+  modem_.refused_deletes = 1;
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(WaitIdle());
+  const auto lines = console_.ErrorLogLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("= Delete-S (Fake Phone 1)  ErrorCode-1301 - Invalid location"), std::string::npos) << lines[0];
+  EXPECT_NE(std::find(gsm_log_.begin(), gsm_log_.end(), "Running Thread 1 - Deleted 1 of 2 from SM"), gsm_log_.end());
 }
 
 TEST_F(GsmPollTest, TickDuringAPollStillWaitingOnTheModemOnlyLogs) {

@@ -37,6 +37,8 @@ void GsmLink::GetTxtTimerTimer() {
                                 int signal) { PolledMessage(sender, text, time_text, signal); },
       .check_gsm_device = [this](int signal) { CheckGSMDevice(signal); },
       .modem_failed = [this](const ModemObservation& seen) { ModemObserved(seen); },
+      .deleted = [this](const std::string& memory, int deleted,
+                        int read) { PollDeletedStep(memory, deleted, read); },
       .error_report = [this](const std::string& context, int code,
                              const std::string& description) { PollErrorReport(context, code, description); },
       .finished = [this] { PollFinishedStep(); },
@@ -59,6 +61,11 @@ void GsmLink::PolledMessage(const std::string& sender, const std::string& text, 
 void GsmLink::CheckGSMDevice(int signal) {
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
   ModemObserved(ObservedConnected(signal));
+}
+
+void GsmLink::PollDeletedStep(const std::string& memory, int deleted, int read) {
+  WriteGSMLog("Running Thread " + std::to_string(poll_count_) + " - Deleted " + std::to_string(deleted) + " of " +
+              std::to_string(read) + " from " + memory);
 }
 
 void GsmLink::PollErrorReport(const std::string& context, int code, const std::string& description) {

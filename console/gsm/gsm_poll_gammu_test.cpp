@@ -91,20 +91,18 @@ TEST_F(GammuPollTest, BlankTextIsSkippedButDeletedAndLinesAreJoined) {
   EXPECT_EQ(phone_.stored_part_count("SM"), 0);
 }
 
-TEST_F(GammuPollTest, MessageArrivingDuringTheReadSurvivesForTheNextPoll) {
+TEST_F(GammuPollTest, MessageArrivingDuringTheReadIsNeitherLostNorStoredTwice) {
   phone_.put_incoming_sms("+441111", "read now", "SM", kArrival);
   on_hand_over_ = [&] {
     on_hand_over_ = nullptr;
     phone_.put_incoming_sms("+442222", "arrived meanwhile", "SM", kArrival + 5s);
   };
   Poll();
-  ASSERT_EQ(handed_.size(), 1u);
-  EXPECT_EQ(phone_.stored_part_count("SM"), 1);
-
   Poll();
-  ASSERT_EQ(handed_.size(), 2u);
-  EXPECT_EQ(handed_[1].text, "arrived meanwhile");
+  EXPECT_EQ(handed_, (std::vector<Handed>{{"+441111", "read now", ModemTimeText(kArrival)},
+                                          {"+442222", "arrived meanwhile", ModemTimeText(kArrival + 5s)}}));
   EXPECT_EQ(phone_.stored_part_count("SM"), 0);
+  EXPECT_EQ(console_.Count("SELECT COUNT(*) FROM Messages"), 2);
 }
 
 TEST_F(GammuPollTest, ThreePartSmsArrivesAsOneMessage) {

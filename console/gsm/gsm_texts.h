@@ -25,6 +25,8 @@ inline constexpr std::string_view kResetAdvice =
 inline constexpr std::string_view kConnectContext = "SMS.Connect ";
 inline constexpr std::string_view kSimInboxContext = "Inbox-S (";
 inline constexpr std::string_view kDeviceInboxContext = "Inbox-M (";
+inline constexpr std::string_view kSimDeleteContext = "Delete-S (";
+inline constexpr std::string_view kDeviceDeleteContext = "Delete-M (";
 inline constexpr std::string_view kThreadErrorContext = "Thread Error Mesage - ";
 
 inline constexpr std::string_view kCouldNotSend = "Could not send SMS - ";

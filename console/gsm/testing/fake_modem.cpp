@@ -88,12 +88,17 @@ class FakeModem final : public Modem {
   }
   int inbox_count() const override { return static_cast<int>(items_.size()); }
   const InboxItem& inbox_item(int position) const override { return items_.at(position - 1); }
-  bool delete_item(int) override {
+  bool delete_item(int) override { return delete_locations({}); }
+  bool delete_locations(const std::vector<SmsLocation>&) override {
     std::lock_guard lock(script_->mutex_);
+    if (script_->refused_deletes > 0) {
+      --script_->refused_deletes;
+      Fail(1301, "Invalid location");
+      return false;
+    }
     ++script_->deleted_items_;
     return true;
   }
-  bool delete_locations(const std::vector<SmsLocation>&) override { return true; }
   bool delete_all() override { return true; }
 
   bool send_text(std::string_view number, std::string_view text, int) override {

@@ -33,6 +33,7 @@ class FakeModemScript {
   int send_retry = 2;
   std::set<std::string> refused_texts;  // send_text of these fails (error 2100)
   std::vector<InboxItem> sim_inbox;     // what read_inbox lists for "SM"
+  int refused_deletes = 0;              // so many deletes fail first (error 1301)
 
   // Makes every read_inbox (or send_text) wait until Release(): a worker
   // that hangs on the modem. While one waits, holding() is true; loop, when
@@ -46,7 +47,7 @@ class FakeModemScript {
   // --- Record ---
   std::vector<Sent> sent() const;
   int reads() const;        // read_inbox calls
-  int deleted_items() const;  // delete_item calls (delete_all is never expected)
+  int deleted_items() const;  // messages deleted one by one (delete_all is never expected)
   int instances() const;    // modems made
   std::vector<std::string> ports() const;  // port of every modem made, in order
 

@@ -1,0 +1,96 @@
+// A GSM modem on a pseudo terminal for tests of the real gammu AT driver: a
+// thread answers the AT commands gammu sends (identify, PIN and signal,
+// message stores, list, read, delete and send) from two stores, "SM" and
+// "ME", holding PDUs made by gammu's own encoder. Point a modem's port at
+// device() and it talks to this as to a serial modem.
+//
+// Every wait on the terminal is bounded, so a test cannot hang on it: the
+// responder polls with a timeout and stops with the object; an unknown
+// command gets "ERROR" at once.
+//
+// All public members are safe from any thread (the stores are shared with
+// the responder thread). Test code only.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "common/loop/event_loop.h"
+
+namespace zeb::testing {
+
+class ScriptedAtModem {
+ public:
+  struct Sent {
+    std::string number;
+    std::string text;  // the parts joined again, UTF-8
+    friend bool operator==(const Sent&, const Sent&) = default;
+  };
+
+  // Opens the terminal and starts answering. Throws std::system_error when
+  // no pseudo terminal can be had.
+  ScriptedAtModem();
+  ~ScriptedAtModem();
+  ScriptedAtModem(const ScriptedAtModem&) = delete;
+  ScriptedAtModem& operator=(const ScriptedAtModem&) = delete;
+
+  // The terminal's path, e.g. "/dev/pts/7": the port to give a modem.
+  const std::string& device() const { return device_; }
+
+  // The SMS-DELIVER PDUs (hex, with an empty service centre in front) of a
+  // text from number, one per part, as a network delivers them. A NUL in
+  // the text is sent as the character U+0000 (in a Unicode SMS).
+  static std::vector<std::string> DeliverPdus(std::string_view number, std::string_view text, WallTime time);
+
+  // Stores an incoming SMS in memory "SM" or "ME" at the lowest free
+  // indexes, one per part, as a phone does. Returns the indexes.
+  std::vector<int> PutIncomingSms(std::string_view memory, std::string_view number, std::string_view text,
+                                  WallTime time);
+  // Stores one PDU as it stands (e.g. one a test has altered).
+  int PutPdu(std::string_view memory, std::string pdu_hex);
+
+  // How many messages the memory holds now.
+  int StoredCount(std::string_view memory) const;
+  // Every SMS submitted with AT+CMGS, oldest first.
+  std::vector<Sent> SentMessages() const;
+  // Every command line received, in order (without the final "\r").
+  std::vector<std::string> Commands() const;
+
+ private:
+  struct Stored {
+    int state = 0;  // 0 unread, 1 read
+    std::string pdu_hex;
+  };
+  using Store = std::map<int, Stored>;
+
+  void Serve();
+  void HandleLine(const std::string& line, std::string& out);
+  void HandleSubmission(const std::string& pdu_hex, std::string& out);
+  Store& StoreNamed(std::string_view memory);
+  const Store& StoreNamed(std::string_view memory) const;
+  int PutLocked(Store& store, std::string pdu_hex);
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the master never sees a hang-up between connections
+  int stop_pipe_[2] = {-1, -1};
+  std::string device_;
+
+  mutable std::mutex mutex_;
+  Store sim_, device_store_;
+  std::string selected_ = "SM";
+  bool echo_ = true;
+  // Set while the text of an AT+CMGS is awaited.
+  bool in_submission_ = false;
+  std::vector<std::string> submitted_parts_;  // hex PDUs, kept to join long messages
+  std::vector<Sent> sent_;
+  std::vector<std::string> commands_;
+  int next_reference_ = 1;
+
+  std::thread thread_;
+};
+
+}  // namespace zeb::testing
