@@ -17,7 +17,9 @@
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
+#include "console/app/campaign_dispatch.h"
 #include "console/app/vote_dispatch.h"
+#include "console/campaigns/campaign_routes.h"
 #include "console/voting/voting_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
@@ -213,6 +215,12 @@ void ConsoleApp::BuildSubsystems() {
   RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
   output_->driver.set_vote_source(&voting_->voting);
   gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
+
+  // ==== SMS campaigns (console/campaigns) ====
+  campaigns_ = std::make_unique<Campaigns>(ctx);
+  RegisterCampaignDispatch(*intake_, *campaigns_);
+  hooks_.On(LifecycleStep::kLoadRiraZezaTags, "LoadActiveTags", [this] { campaigns_->tags.LoadActiveTags(); });
+  hooks_.On(LifecycleStep::kCommitPendingEdits, "CommitPendingEdits", [this] { campaigns_->CommitPendingEdits(); });
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -237,6 +245,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== voting and prize draws ====
   RegisterVotingRoutes(router_, *voting_);
+
+  // ==== SMS campaigns ====
+  RegisterCampaignRoutes(router_, *campaigns_);
 }
 
 int ConsoleApp::Run() {

@@ -38,6 +38,7 @@
 #include "console/core/setup_options.h"
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
+#include "console/campaigns/campaigns.h"
 #include "console/consolelocks/console_locks.h"
 #include "console/intake/intake.h"
 #include "console/gsm/test_connection.h"
@@ -128,6 +129,8 @@ class ConsoleApp {
   std::unique_ptr<Output> output_;
   // voting and prize draws:
   std::unique_ptr<VotingAndDraws> voting_;
+  // SMS campaigns:
+  std::unique_ptr<Campaigns> campaigns_;
 };
 
 }  // namespace zeb

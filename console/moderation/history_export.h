@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/server/attachment.h"
+
 namespace zeb {
 
 inline constexpr std::string_view kHistoryExportName = "ZEB_Mobile_Msg_History";
@@ -15,10 +17,6 @@ inline constexpr std::string_view kHistoryExportName = "ZEB_Mobile_Msg_History";
 // The download's file name: name (or kHistoryExportName when it is blank)
 // without path separators, quotes or control characters, plus ".txt".
 std::string HistoryExportFileName(std::string_view name);
-
-// The Content-Disposition value for that file name: an ASCII filename and
-// the UTF-8 filename*.
-std::string AttachmentDisposition(const std::string& file_name);
 
 // One line per history line, each ended by CR LF.
 std::string HistoryExportText(const std::vector<std::string>& lines);

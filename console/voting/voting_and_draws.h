@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "console/core/console_context.h"
-#include "console/voting/random_source.h"
+#include "common/random/random_source.h"
 #include "console/voting/voting.h"
 #include "console/voting/winner_draws.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/core/console_context.h"
-#include "console/voting/random_source.h"
+#include "common/random/random_source.h"
 
 namespace zeb {
 

@@ -1,6 +1,9 @@
 import { useSignal } from '@preact/signals';
 
 import { actionFor, perform } from '../../actions';
+import { GroupsTab } from '../campaigns/GroupsTab';
+import { RiraZezaTab } from '../campaigns/RiraZezaTab';
+import { texts as campaignTexts } from '../campaigns/texts';
 import { texts as passwordTexts } from '../../core/passwordTexts';
 import { showPanel } from '../../panelState';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
@@ -16,6 +19,8 @@ import { wordFilterTexts } from './wordFilterTexts';
 const tabs: TabEntry[] = [
   { key: 'quickmessages', caption: quickMessagesTexts.tab, content: <OperatorQuickMessagesTab /> },
   { key: 'wordfilter', caption: wordFilterTexts.tab, content: <WordFilterTab /> },
+  { key: 'rirazeza', caption: campaignTexts.tags.tab, content: <RiraZezaTab /> },
+  { key: 'zivudiveve', caption: campaignTexts.groups.tab, content: <GroupsTab /> },
   { key: 'managerspassword', caption: passwordTexts.managersTab, content: <ManagersPasswordTab /> },
 ];
 

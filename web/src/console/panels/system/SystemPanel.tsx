@@ -1,6 +1,8 @@
 import { useSignal } from '@preact/signals';
 
 import { showPanel } from '../../panelState';
+import { TagSentTab } from '../campaigns/TagSentTab';
+import { texts as campaignTexts } from '../campaigns/texts';
 import { TemplateManagerTab } from '../managers/TemplateManagerTab';
 import { templateManagerTexts } from '../managers/templateManagerTexts';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
@@ -18,6 +20,7 @@ const tabs: TabEntry[] = [
   { key: 'setupoptions', caption: texts.setupOptionsTab, content: <SetupOptionsTab /> },
   { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
   { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
+  { key: 'tagsent', caption: campaignTexts.sent.tab, content: <TagSentTab /> },
   { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
   { key: 'generaloptions', caption: votingTexts.options.generalTab, content: <GeneralOptionsTab /> },
 ];

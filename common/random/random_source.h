@@ -1,5 +1,5 @@
-// Where the prize draws take their chance from: the authentication codes and
-// the pick among the candidates. The console uses libsodium's generator, so
+// Where the console takes its chance from: the prize draws' codes and picks,
+// the keyword campaigns' chance wins. The console uses libsodium's generator, so
 // a code cannot be worked out from the time of the draw; tests give a
 // scripted source.
 //

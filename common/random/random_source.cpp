@@ -1,4 +1,4 @@
-#include "console/voting/random_source.h"
+#include "common/random/random_source.h"
 
 #include <sodium.h>
 
