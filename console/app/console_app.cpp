@@ -19,6 +19,8 @@
 #include "console/output/output_routes.h"
 #include "console/app/vote_dispatch.h"
 #include "console/voting/voting_routes.h"
+#include "console/app/chat_dispatch.h"
+#include "console/chat/chat_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -213,6 +215,10 @@ void ConsoleApp::BuildSubsystems() {
   RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
   output_->driver.set_vote_source(&voting_->voting);
   gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
+
+  // ==== private chat (console/chat) ====
+  chat_ = std::make_unique<PrivateChatSystem>(ctx);
+  RegisterChatDispatch(*intake_, chat_->chat, [this](bool active) { output_->driver.set_chat_active(active); });
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -237,6 +243,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== voting and prize draws ====
   RegisterVotingRoutes(router_, *voting_);
+
+  // ==== private chat ====
+  RegisterChatRoutes(router_, *chat_);
 }
 
 int ConsoleApp::Run() {
