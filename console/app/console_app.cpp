@@ -21,6 +21,8 @@
 #include "console/app/vote_dispatch.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/voting/voting_routes.h"
+#include "console/app/chat_dispatch.h"
+#include "console/chat/chat_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -221,6 +223,10 @@ void ConsoleApp::BuildSubsystems() {
   RegisterCampaignDispatch(*intake_, *campaigns_);
   hooks_.On(LifecycleStep::kLoadRiraZezaTags, "LoadActiveTags", [this] { campaigns_->tags.LoadActiveTags(); });
   hooks_.On(LifecycleStep::kCommitPendingEdits, "CommitPendingEdits", [this] { campaigns_->CommitPendingEdits(); });
+
+  // ==== private chat (console/chat) ====
+  chat_ = std::make_unique<PrivateChatSystem>(ctx);
+  RegisterChatDispatch(*intake_, chat_->chat, [this](bool active) { output_->driver.set_chat_active(active); });
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -248,6 +254,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== SMS campaigns ====
   RegisterCampaignRoutes(router_, *campaigns_);
+
+  // ==== private chat ====
+  RegisterChatRoutes(router_, *chat_);
 }
 
 int ConsoleApp::Run() {

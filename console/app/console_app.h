@@ -48,6 +48,7 @@
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
 #include "console/voting/voting_and_draws.h"
+#include "console/chat/private_chat_system.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -131,6 +132,8 @@ class ConsoleApp {
   std::unique_ptr<VotingAndDraws> voting_;
   // SMS campaigns:
   std::unique_ptr<Campaigns> campaigns_;
+  // private chat:
+  std::unique_ptr<PrivateChatSystem> chat_;
 };
 
 }  // namespace zeb

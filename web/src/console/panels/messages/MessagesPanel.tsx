@@ -8,6 +8,8 @@ import { counts, startModerationUpdates } from './moderationStore';
 import { OperatorMessagesTab } from './OperatorMessagesTab';
 import { PrizePickerTab } from '../voting/PrizePickerTab';
 import { texts as votingTexts } from '../voting/texts';
+import { ChatTab } from '../chat/ChatTab';
+import { texts as chatTexts } from '../chat/texts';
 import { ScreenMessagesTab } from './ScreenMessagesTab';
 import { StackTab } from './StackTab';
 import { TabStrip } from './TabStrip';
@@ -36,6 +38,7 @@ export function MessagesPanel() {
           { key: 'operator', caption: captions?.operator ?? texts.tabs.operator, content: <OperatorMessagesTab /> },
           { key: 'history', caption: texts.tabs.history, content: <HistoryTab /> },
           { key: 'prize', caption: votingTexts.tabs.prize, content: <PrizePickerTab /> },
+          { key: 'chat', caption: chatTexts.tab, content: <ChatTab /> },
         ]}
       />
     </div>
