@@ -1,41 +1,48 @@
 #include "common/db/message_states.h"
 
+#include <atomic>
+
+#include <fmt/format.h>
+
 namespace zeb {
 namespace {
 
-// A null State is journalled as "", so NULL in the journal means "no row".
-constexpr std::string_view kInstall = R"sql(
-CREATE TEMP TABLE IF NOT EXISTS MessageStateJournal (
+// Each watch has a journal and triggers of its own (the name's suffix), so
+// two watches on one connection never drop each other's. A null State is
+// journalled as "", so NULL in the journal means "no row".
+std::string InstallScript(const std::string& journal) {
+  return fmt::format(R"sql(
+CREATE TEMP TABLE {j} (
   Seq INTEGER PRIMARY KEY,
   MessageId INTEGER,
   OldState TEXT,
   NewState TEXT
 );
-CREATE TEMP TRIGGER IF NOT EXISTS MessageStateInsert AFTER INSERT ON main.Messages BEGIN
-  INSERT INTO MessageStateJournal (MessageId, OldState, NewState) VALUES (NEW.id, NULL, coalesce(NEW.State, ''));
+CREATE TEMP TRIGGER {j}Insert AFTER INSERT ON main.Messages BEGIN
+  INSERT INTO {j} (MessageId, OldState, NewState) VALUES (NEW.id, NULL, coalesce(NEW.State, ''));
 END;
-CREATE TEMP TRIGGER IF NOT EXISTS MessageStateDelete AFTER DELETE ON main.Messages BEGIN
-  INSERT INTO MessageStateJournal (MessageId, OldState, NewState) VALUES (OLD.id, coalesce(OLD.State, ''), NULL);
+CREATE TEMP TRIGGER {j}Delete AFTER DELETE ON main.Messages BEGIN
+  INSERT INTO {j} (MessageId, OldState, NewState) VALUES (OLD.id, coalesce(OLD.State, ''), NULL);
 END;
-CREATE TEMP TRIGGER IF NOT EXISTS MessageStateUpdate AFTER UPDATE ON main.Messages BEGIN
-  INSERT INTO MessageStateJournal (MessageId, OldState, NewState)
+CREATE TEMP TRIGGER {j}Update AFTER UPDATE ON main.Messages BEGIN
+  INSERT INTO {j} (MessageId, OldState, NewState)
     SELECT OLD.id, coalesce(OLD.State, ''), coalesce(NEW.State, '') WHERE OLD.id = NEW.id;
-  INSERT INTO MessageStateJournal (MessageId, OldState, NewState)
+  INSERT INTO {j} (MessageId, OldState, NewState)
     SELECT OLD.id, coalesce(OLD.State, ''), NULL WHERE OLD.id <> NEW.id;
-  INSERT INTO MessageStateJournal (MessageId, OldState, NewState)
+  INSERT INTO {j} (MessageId, OldState, NewState)
     SELECT NEW.id, NULL, coalesce(NEW.State, '') WHERE OLD.id <> NEW.id;
 END;
-)sql";
+)sql",
+                     fmt::arg("j", journal));
+}
 
-constexpr std::string_view kUninstall = R"sql(
-DROP TRIGGER IF EXISTS temp.MessageStateInsert;
-DROP TRIGGER IF EXISTS temp.MessageStateDelete;
-DROP TRIGGER IF EXISTS temp.MessageStateUpdate;
-DROP TABLE IF EXISTS temp.MessageStateJournal;
-)sql";
+std::string UninstallScript(const std::string& journal) {
+  return fmt::format(
+      "DROP TRIGGER IF EXISTS temp.{j}Insert; DROP TRIGGER IF EXISTS temp.{j}Delete; "
+      "DROP TRIGGER IF EXISTS temp.{j}Update; DROP TABLE IF EXISTS temp.{j};",
+      fmt::arg("j", journal));
+}
 
-constexpr std::string_view kJournal = "SELECT MessageId, OldState, NewState FROM temp.MessageStateJournal ORDER BY Seq";
-constexpr std::string_view kClearJournal = "DELETE FROM temp.MessageStateJournal";
 constexpr std::string_view kCountByState = "SELECT coalesce(State, ''), COUNT(*) FROM Messages GROUP BY State";
 
 std::string Folded(std::string_view state) {
@@ -45,13 +52,26 @@ std::string Folded(std::string_view state) {
   return out;
 }
 
+int NextWatchNumber() {
+  static std::atomic<int> next{1};
+  return next++;
+}
+
 }  // namespace
 
-MessageStateWatch::MessageStateWatch(Database& db) : db_(db) { db_.execute_script(kInstall); }
+bool SameMessageState(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+
+MessageStateWatch::MessageStateWatch(Database& db)
+    : db_(db),
+      journal_("MessageStateJournal" + std::to_string(NextWatchNumber())),
+      read_journal_("SELECT MessageId, OldState, NewState FROM temp." + journal_ + " ORDER BY Seq"),
+      clear_journal_("DELETE FROM temp." + journal_) {
+  db_.execute_script(InstallScript(journal_));
+}
 
 MessageStateWatch::~MessageStateWatch() {
   try {
-    db_.execute_script(kUninstall);
+    db_.execute_script(UninstallScript(journal_));
   } catch (const DatabaseError&) {
     // The connection is closing anyway; its temp schema goes with it.
   }
@@ -71,7 +91,7 @@ std::uint64_t MessageStateWatch::version(std::string_view state) const {
 
 void MessageStateWatch::Recount() {
   // The journal holds nothing the count does not already see.
-  db_.execute(kClearJournal);
+  db_.execute(clear_journal_);
   ++version_;
   for (auto& [state, t] : tallies_) t = Tally{.rows = 0, .version = version_};
   for (const Row& row : db_.query(kCountByState)) {
@@ -91,7 +111,7 @@ MessageStateWatch::Update MessageStateWatch::Fold() {
     return {.recounted = true};
   }
   Update update;
-  for (const Row& row : db_.query(kJournal)) {
+  for (const Row& row : db_.query(read_journal_)) {
     Change change{.version = ++version_, .id = row.at(0).as_int()};
     if (!row.at(1).is_null()) {
       change.had_old = true;
@@ -109,7 +129,7 @@ MessageStateWatch::Update MessageStateWatch::Fold() {
     }
     update.changes.push_back(std::move(change));
   }
-  if (!update.changes.empty()) db_.execute(kClearJournal);
+  if (!update.changes.empty()) db_.execute(clear_journal_);
   return update;
 }
 

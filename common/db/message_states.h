@@ -12,8 +12,7 @@
 // States compare without regard to case, as the column does; a null State
 // counts under "".
 //
-// REQUIRES: the thread that owns db; db outlives the watch; one watch per
-// connection.
+// REQUIRES: the thread that owns db; db outlives the watch.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +24,9 @@
 #include "common/db/database.h"
 
 namespace zeb {
+
+// States compare as the column does: without regard to (ASCII) case.
+bool SameMessageState(std::string_view a, std::string_view b);
 
 class MessageStateWatch {
  public:
@@ -72,6 +74,8 @@ class MessageStateWatch {
   Tally& tally(std::string_view state);
 
   Database& db_;
+  const std::string journal_;  // the temp table; its triggers carry its name
+  const std::string read_journal_, clear_journal_;
   bool counted_ = false;
   std::int64_t data_version_ = 0;
   std::uint64_t version_ = 0;

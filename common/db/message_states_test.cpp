@@ -97,8 +97,15 @@ TEST_F(MessageStateWatchTest, AnotherConnectionsWriteIsCountedAgain) {
   EXPECT_EQ(watch.count("Stack"), 1);
 }
 
-TEST_F(MessageStateWatchTest, LeavesNothingInTheFile) {
-  { MessageStateWatch watch(db); }
+TEST_F(MessageStateWatchTest, TwoWatchesOfOneConnectionKeepTheirOwnJournalsAndLeaveNothingInTheFile) {
+  {
+    MessageStateWatch first(db);
+    first.Fold();
+    { MessageStateWatch(db).Fold(); }
+    Insert("Auth");
+    first.Fold();
+    EXPECT_EQ(first.count("Auth"), 1);
+  }
   Database other(folder / "zeb.db");
   EXPECT_EQ(other.query_one("SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'MessageState%'")->at(0).as_int(), 0);
   EXPECT_EQ(db.query_one("SELECT COUNT(*) FROM sqlite_temp_schema")->at(0).as_int(), 0);
