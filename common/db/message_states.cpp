@@ -1,5 +1,6 @@
 #include "common/db/message_states.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <fmt/format.h>
@@ -13,7 +14,7 @@ namespace {
 std::string InstallScript(const std::string& journal) {
   return fmt::format(R"sql(
 CREATE TEMP TABLE {j} (
-  Seq INTEGER PRIMARY KEY,
+  Seq INTEGER PRIMARY KEY AUTOINCREMENT,
   MessageId INTEGER,
   OldState TEXT,
   NewState TEXT
@@ -64,8 +65,8 @@ bool SameMessageState(std::string_view a, std::string_view b) { return Folded(a)
 MessageStateWatch::MessageStateWatch(Database& db)
     : db_(db),
       journal_("MessageStateJournal" + std::to_string(NextWatchNumber())),
-      read_journal_("SELECT MessageId, OldState, NewState FROM temp." + journal_ + " ORDER BY Seq"),
-      clear_journal_("DELETE FROM temp." + journal_) {
+      read_journal_("SELECT Seq, MessageId, OldState, NewState FROM temp." + journal_ + " WHERE Seq > ? ORDER BY Seq"),
+      forget_journal_("DELETE FROM temp." + journal_ + " WHERE Seq <= ?") {
   db_.execute_script(InstallScript(journal_));
 }
 
@@ -91,7 +92,8 @@ std::uint64_t MessageStateWatch::version(std::string_view state) const {
 
 void MessageStateWatch::Recount() {
   // The journal holds nothing the count does not already see.
-  db_.execute(clear_journal_);
+  read_up_to_ = std::max(read_up_to_, db_.query_one("SELECT max(Seq) FROM temp." + journal_)->at(0).as_int());
+  ForgetRead();
   ++version_;
   for (auto& [state, t] : tallies_) t = Tally{.rows = 0, .version = version_};
   for (const Row& row : db_.query(kCountByState)) {
@@ -102,35 +104,51 @@ void MessageStateWatch::Recount() {
   counted_ = true;
 }
 
-MessageStateWatch::Update MessageStateWatch::Fold() {
+MessageStateWatch::Update MessageStateWatch::Fold(bool look_at_other_connections) {
   if (sqlite3_get_autocommit(db_.handle()) == 0) return {};
-  const std::int64_t data_version = db_.query_one("PRAGMA data_version")->at(0).as_int();
-  if (!counted_ || data_version != data_version_) {
-    data_version_ = data_version;
-    Recount();
-    return {.recounted = true};
+  if (!counted_ || look_at_other_connections) {
+    const std::int64_t data_version = db_.query_one("PRAGMA data_version")->at(0).as_int();
+    if (!counted_ || data_version != data_version_) {
+      data_version_ = data_version;
+      Recount();
+      changes_seen_ = sqlite3_total_changes64(db_.handle());
+      return {.recounted = true};
+    }
   }
+  // Rows changed by triggers count too, so an unmoved total means nothing
+  // new in the journal.
+  if (sqlite3_total_changes64(db_.handle()) == changes_seen_) return {};
+  const std::vector<Row> rows = db_.query(read_journal_, read_up_to_);
+  if (!rows.empty()) read_up_to_ = rows.back().at(0).as_int();
+  // Emptied now and then: a delete per fold would double its cost.
+  if ((kept_read_rows_ += static_cast<std::int64_t>(rows.size())) >= kForgetAfterRows) ForgetRead();
+  changes_seen_ = sqlite3_total_changes64(db_.handle());
   Update update;
-  for (const Row& row : db_.query(read_journal_)) {
-    Change change{.version = ++version_, .id = row.at(0).as_int()};
-    if (!row.at(1).is_null()) {
+  update.changes.reserve(rows.size());
+  for (const Row& row : rows) {
+    Change change{.version = ++version_, .id = row.at(1).as_int()};
+    if (!row.at(2).is_null()) {
       change.had_old = true;
-      change.old_state = row.at(1).as_text();
+      change.old_state = row.at(2).as_text();
       Tally& t = tally(change.old_state);
       --t.rows;
       t.version = version_;
     }
-    if (!row.at(2).is_null()) {
+    if (!row.at(3).is_null()) {
       change.has_new = true;
-      change.new_state = row.at(2).as_text();
+      change.new_state = row.at(3).as_text();
       Tally& t = tally(change.new_state);
       ++t.rows;
       t.version = version_;
     }
     update.changes.push_back(std::move(change));
   }
-  if (!update.changes.empty()) db_.execute(clear_journal_);
   return update;
+}
+
+void MessageStateWatch::ForgetRead() {
+  db_.execute(forget_journal_, read_up_to_);
+  kept_read_rows_ = 0;
 }
 
 }  // namespace zeb

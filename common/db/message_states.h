@@ -7,7 +7,7 @@
 // roll back with the change that a transaction undoes.
 //
 // A change made by another connection is seen through PRAGMA data_version
-// and answered by counting the table again.
+// (when the caller asks) and answered by counting the table again.
 //
 // States compare without regard to case, as the column does; a null State
 // counts under "".
@@ -57,7 +57,10 @@ class MessageStateWatch {
 
   // Folds in what changed since the last call. Inside an open transaction
   // nothing is folded (it may still roll back); the next call after it does.
-  Update Fold();
+  // look_at_other_connections: also ask SQLite whether another connection
+  // wrote (PRAGMA data_version, which takes a read lock: a caller on a hot
+  // path asks now and then, not every time).
+  Update Fold(bool look_at_other_connections = true);
 
   std::int64_t count(std::string_view state) const;
   // 0 until a row of that State changes (or a recount).
@@ -75,9 +78,18 @@ class MessageStateWatch {
 
   Database& db_;
   const std::string journal_;  // the temp table; its triggers carry its name
-  const std::string read_journal_, clear_journal_;
+  static constexpr std::int64_t kForgetAfterRows = 256;
+  void ForgetRead();
+
+  const std::string read_journal_, forget_journal_;
+  // The journal's rows up to this Seq are folded in; kept until
+  // kForgetAfterRows of them have gathered.
+  std::int64_t read_up_to_ = 0;
+  std::int64_t kept_read_rows_ = 0;
   bool counted_ = false;
   std::int64_t data_version_ = 0;
+  // sqlite3_total_changes64 when the journal was last emptied.
+  std::int64_t changes_seen_ = -1;
   std::uint64_t version_ = 0;
   // By State folded to lower case.
   std::unordered_map<std::string, Tally> tallies_;

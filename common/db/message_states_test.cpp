@@ -108,7 +108,7 @@ TEST_F(MessageStateWatchTest, TwoWatchesOfOneConnectionKeepTheirOwnJournalsAndLe
   }
   Database other(folder / "zeb.db");
   EXPECT_EQ(other.query_one("SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'MessageState%'")->at(0).as_int(), 0);
-  EXPECT_EQ(db.query_one("SELECT COUNT(*) FROM sqlite_temp_schema")->at(0).as_int(), 0);
+  EXPECT_EQ(db.query_one("SELECT COUNT(*) FROM sqlite_temp_schema WHERE name LIKE 'MessageState%'")->at(0).as_int(), 0);
 }
 
 }  // namespace

@@ -37,12 +37,14 @@ void QueueCounts::RefreshCounts() {
   ctx_.loop.post([this, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.expired()) return;
     posted_ = false;
-    ctx_.Guarded("RefreshCounts - ", [this] { RefreshNow(); });
+    const bool look = ctx_.loop.steady_now() - looked_at_other_programs_ >= kLookAtOtherProgramsEvery;
+    ctx_.Guarded("RefreshCounts - ", [this, look] { Refresh(look); });
   });
 }
 
-void QueueCounts::Fold() {
-  const MessageStateWatch::Update update = watch_.Fold();
+void QueueCounts::Fold(bool look_at_other_programs) {
+  if (look_at_other_programs) looked_at_other_programs_ = ctx_.loop.steady_now();
+  const MessageStateWatch::Update update = watch_.Fold(look_at_other_programs);
   if (update.recounted) {
     awaiting_changes_.Forget(watch_.version(kAwaitingState));
     stack_changes_.Forget(watch_.version(kStackState));
@@ -63,8 +65,8 @@ void QueueCounts::Notify(std::uint64_t& last, std::uint64_t now, const char* top
   ctx_.notifier.Changed(topic, {{"version", now}});
 }
 
-void QueueCounts::RefreshNow() {
-  Fold();
+void QueueCounts::Refresh(bool look_at_other_programs) {
+  Fold(look_at_other_programs);
   const std::int64_t awaiting = watch_.count(kAwaitingState);
   const std::int64_t stack = watch_.count(kStackState);
   const std::size_t birthdays = lists_.size(RequestListKind::kBirthday);

@@ -7,7 +7,8 @@
 //
 // The queues are not read for it: MessageStateWatch keeps their sizes and
 // versions. Every ask within one turn of the loop makes one refresh at the
-// turn's end, so an SMS that asks three times costs one.
+// turn's end, so an SMS that asks three times costs one. A write by another
+// program is looked for at every page's read and otherwise once a second.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -55,7 +56,7 @@ class QueueCounts final : public CountsRefresher {
   void RefreshCounts() override;
   // Refreshes at once: a page reading the counts or a queue gets them as
   // the table stands.
-  void RefreshNow();
+  void RefreshNow() { Refresh(true); }
 
   const QueueCountsView& view() const { return view_; }
   // As of the last refresh.
@@ -65,7 +66,9 @@ class QueueCounts final : public CountsRefresher {
 
  private:
   static constexpr std::string_view kDisplayedState = "Authorised";
-  void Fold();
+  static constexpr Millis kLookAtOtherProgramsEvery{1000};
+  void Refresh(bool look_at_other_programs);
+  void Fold(bool look_at_other_programs);
   void Notify(std::uint64_t& last, std::uint64_t now, const char* topic);
 
   ConsoleContext& ctx_;
@@ -76,6 +79,7 @@ class QueueCounts final : public CountsRefresher {
   std::uint64_t told_auth_ = 0, told_stack_ = 0, told_displayed_ = 0;
   bool refreshed_ = false;
   bool posted_ = false;
+  SteadyTime looked_at_other_programs_{};
   // A refresh posted by a QueueCounts that is gone by then does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

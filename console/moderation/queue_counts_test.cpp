@@ -115,5 +115,21 @@ TEST_F(QueueCountsTest, EveryAskOfOneLoopTurnMakesOneRefreshAtItsEnd) {
   EXPECT_EQ(auth_notices, 1);
 }
 
+TEST_F(QueueCountsTest, AnotherProgramsWriteShowsAtAPagesReadAndWithinASecond) {
+  moderation_.counts.RefreshNow();
+  Database other(tc_.home().database());
+  other.execute("INSERT INTO Messages (User, Msg, State) VALUES ('A', 'x', 'Auth')");
+  moderation_.counts.RefreshNow();
+  EXPECT_EQ(moderation_.counts.view().awaiting, 1);
+
+  other.execute("INSERT INTO Messages (User, Msg, State) VALUES ('A', 'y', 'Auth')");
+  tc_.notifier().notices.clear();
+  tc_.loop().advance(Millis(1000));
+  moderation_.counts.RefreshCounts();
+  tc_.loop().run_pending();
+  EXPECT_EQ(moderation_.counts.view().awaiting, 2);
+  EXPECT_TRUE(tc_.notifier().Saw("auth"));
+}
+
 }  // namespace
 }  // namespace zeb
