@@ -20,7 +20,7 @@ DataHome SeedBenchHome(const fs::path& root, bool event_log) {
   SeedDataHome(home, *assets);
   for (const auto& dir : {home.conf(), home.logs(), home.data()}) fs::create_directories(dir);
   std::ofstream ini(home.zebconf_ini(), std::ios::binary);
-  ini << "[SETUP]\r\nRunConf=0\r\nATT=1\r\nAutoSession=1\r\nLastBackup="
+  ini << "[SETUP]\r\nRunConf=0\r\nATT=1\r\nAutoSession=1\r\nComPort=virtual\r\nLastBackup="
       << FormatShortDate(VirtualEventLoop::default_wall_start()) << "\r\nEventLog=" << (event_log ? 1 : 0)
       << "\r\n[STYLE]\r\nMessageTemplate=800x600\\Blue Whirl\\6 MSG.htm\r\n"
       << "QuickTemplate=800x600\\Blue Circles\\1 MSG.htm\r\n";

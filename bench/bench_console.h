@@ -19,8 +19,8 @@ namespace zeb::bench {
 
 // Empties root and makes it a home that starts through without a page: the
 // shipped files, the session named after the weekday, the terms agreed, no
-// backup due, the event log as asked. Fill its database before building a
-// BenchConsole on it.
+// backup due, the built-in virtual modem as the port, the event log as
+// asked. Fill its database before building a BenchConsole on it.
 DataHome SeedBenchHome(const std::filesystem::path& root, bool event_log);
 
 class BenchConsole {
