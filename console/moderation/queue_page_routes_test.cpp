@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "console/moderation/moderation.h"
-#include "console/moderation/moderation_routes.h"
 #include "console/moderation/queue_changes.h"
 #include "console/moderation/testing/message_rows.h"
-#include "console/server/testing/server_harness.h"
-#include "console/testing/test_console.h"
+#include "console/moderation/testing/moderation_routes_fixture.h"
 
 namespace zeb {
 namespace {
@@ -19,20 +16,8 @@ std::vector<std::int64_t> Ids(const json& rows) {
   return ids;
 }
 
-// The engine's state belongs to the test's console; the server's loop thread
-// touches it only while the test waits for the answer.
-class QueuePageRoutesTest : public ::testing::Test {
+class QueuePageRoutesTest : public testing::ModerationRoutesFixture {
  protected:
-  QueuePageRoutesTest()
-      : moderation_(Installed(tc_.ctx())),
-        harness_({}, [this](Router& router) { RegisterAllModerationRoutes(router, *moderation_); }),
-        client_(harness_.client()) {}
-
-  static std::unique_ptr<Moderation> Installed(ConsoleContext& ctx) {
-    auto m = std::make_unique<Moderation>(ctx);
-    m->Install();
-    return m;
-  }
   std::int64_t Add(const std::string& msg, const char* state = "Auth") {
     return InsertMessage(tc_.db(), {.Msg = msg, .State = state}, tc_.loop().wall_now());
   }
@@ -41,11 +26,6 @@ class QueuePageRoutesTest : public ::testing::Test {
     EXPECT_EQ(response.status, 200) << target << ": " << response.body;
     return response.json();
   }
-
-  testing::TestConsole tc_;
-  std::unique_ptr<Moderation> moderation_;
-  testing::ServerHarness harness_;
-  testing::TestHttpClient client_;
 };
 
 TEST_F(QueuePageRoutesTest, AQueueIsReadAPageAtATimeOldestFirst) {
