@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench_console.h"
+#include "common/db/message_states.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/server/router.h"
 
@@ -59,6 +60,28 @@ double RouteMillis(const Router& router, const std::string& path, std::map<std::
   return MillisSince(start) / kCalls;
 }
 
+// What the state watch's triggers add to storing one message: rounds of
+// inserts with and without a watch on a scratch file, the median of the
+// differences in microseconds.
+double WatchCostPerInsertMicros(const fs::path& file) {
+  Database db(file);
+  const auto round_us = [&] {
+    const auto start = Clock::now();
+    for (int i = 0; i < 1000; ++i)
+      db.execute("INSERT INTO Messages (User, Msg, State, TimeStamp) VALUES ('Guest', 'hi', 'Auth', '2014-03-07')");
+    return MillisSince(start);  // ms per 1000 = us per insert
+  };
+  std::vector<double> differences;
+  for (int round = 0; round < 15; ++round) {
+    const double without = round_us();
+    MessageStateWatch watch(db);
+    watch.Fold();
+    differences.push_back(round_us() - without);
+  }
+  std::sort(differences.begin(), differences.end());
+  return differences[differences.size() / 2];
+}
+
 }  // namespace
 
 int main() {
@@ -93,10 +116,11 @@ int main() {
       RouteMillis(router, "/api/moderation/awaiting/changes", {{"since", std::to_string(moderation.counts.awaiting_changes().version() - 100)}});
 
   const bool right = moderation.counts.view().awaiting == kRowsPerQueue + kMessages;
+  const double watch_us = WatchCostPerInsertMicros(root / "scratch.db");
   fs::remove_all(root);
 
   std::printf("%d awaiting + %d stack + %d displayed:\n", kRowsPerQueue, kRowsPerQueue, kRowsPerQueue);
-  std::printf("start-up, counts taken once:        %8.1f ms\n", startup_ms);
+  std::printf("console start-up (counts once):     %8.1f ms\n", startup_ms);
   std::printf("GET counts:                         %8.3f ms   (aim 5 ms)\n", counts_ms);
   std::printf("GET awaiting, first page:           %8.3f ms   (aim 10 ms)\n", awaiting_ms);
   std::printf("GET stack, first page:              %8.3f ms   (aim 10 ms)\n", stack_ms);
@@ -107,5 +131,6 @@ int main() {
   // may take a tenth.
   std::printf("RefreshCounts per SMS (3 asks):     %8.1f us   (aim 20 us: %.1fx)\n", refresh_us,
               refresh_us > 0 ? 20 / refresh_us : 99.9);
+  std::printf("the state watch's part of a stored message: %5.1f us\n", watch_us);
   return right ? 0 : 1;
 }
