@@ -1,12 +1,12 @@
-// Messages per second through ProcessMessage: a real database file holding
-// 10,000 guests, 1,000 filtered and 100 safe words, plain screen messages
-// from known guests (each one encoded, de-duplicated, registered, filtered,
-// checked for a ban, classified, logged and stored), on one core. Also the
-// word filter alone and first messages from new numbers.
-//
-// The clock is virtual and moves one millisecond per message: log entries
-// are keyed by the millisecond, and a modem never delivers two messages in
-// one, so this measures the work and not key collisions.
+// Messages per second through the intake of a whole console, built as the
+// program builds itself (ConsoleSubsystems: moderation, rotation, counts,
+// output and logs installed) and started through its start-up: a real
+// database file holding 10,000 guests, 1,000 filtered and 100 safe words,
+// and a moderation queue already holding 0, 1,000, 5,000 or 20,000
+// messages, as a night goes on. Every SMS is one loop turn, as the inbox
+// poller's hand-over is; the clock moves one millisecond per ten SMS, as a
+// modem's stored messages arrive in a burst. Run with the event log off
+// and on. Also first messages from new numbers and the word filter alone.
 #include <unistd.h>
 
 #include <chrono>
@@ -19,25 +19,31 @@
 
 #include "common/db/database.h"
 #include "common/encoder/stored_text.h"
-#include "common/ini/ini_file.h"
-#include "common/logs/event_logs.h"
-#include "common/loop/virtual_event_loop.h"
-#include "common/settings/settings.h"
-#include "common/text/date_format.h"
-#include "console/core/console_context.h"
-#include "console/intake/intake.h"
+#include "bench_console.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using namespace zeb;
 
 constexpr int kGuests = 10'000;
 constexpr int kFilteredWords = 1'000;
 constexpr int kSafeWords = 100;
-constexpr int kMessages = 20'000;
-constexpr int kNewGuests = 5'000;
+constexpr int kMessagesPerRun = 4'000;
+constexpr int kSmsPerMillisecond = 10;
+constexpr int kNewGuests = 2'000;
 constexpr int kFilterRuns = 100'000;
+constexpr int kQueueSizes[] = {0, 1'000, 5'000, 20'000};
+
+const std::vector<std::string> kTexts = {
+    "Happy birthday Sarah from all of us at table six!",
+    "Can we have some Oasis please DJ, it's been a long week",
+    "Shout out to the bar staff, best night out in ages",
+    "Who owns the red car outside? Your lights are on",
+    "Mike loves Jenny xx",
+    "Anyone up for karaoke after this? Meet by the door at 11",
+};
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -57,15 +63,10 @@ void WriteWordList(const fs::path& file, const std::vector<std::string>& words) 
   for (const auto& word : words) out << word << "=Fri 07 Mar - 09:00:00 pm\r\n";
 }
 
-}  // namespace
-
-int main() {
-  using namespace zeb;
-  const fs::path root = fs::temp_directory_path() / ("zeb-intake-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  const DataHome home(root);
-  for (const auto& dir : {home.conf(), home.logs(), home.data()}) fs::create_directories(dir);
-
+// The home of one run: 10,000 guests, the word lists, and the messages of
+// earlier in the night still waiting for the operator.
+DataHome PrepareHome(const fs::path& root, bool event_log, int awaiting) {
+  const DataHome home = bench::SeedBenchHome(root, event_log);
   std::mt19937 random(42);
   std::vector<std::string> filtered;
   for (int i = 0; i < kFilteredWords; ++i) filtered.push_back(RandomWord(random, 3, 7));
@@ -74,75 +75,112 @@ int main() {
   WriteWordList(home.word_filter_ini(), filtered);
   WriteWordList(home.safe_words_ini(), safe);
 
-  IniFile zebconf(home.zebconf_ini());
-  WriteSetting(zebconf, setting::RunConf, false);
-  Settings settings = LoadZebConf(zebconf);
-  double plain_rate = 0, new_guest_rate = 0, filter_rate = 0;
-  std::size_t stored = 0;
-  {
-    VirtualEventLoop loop;
-    Database db(home.database());
-    {
-      Transaction fill(db);
-      for (int i = 0; i < kGuests; ++i) {
-        db.execute("INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Joined, LastUsed) VALUES (?, ?, ?, ?, ?)",
-                   EncodeStoredText(Phone(i)), "Guest" + std::to_string(i), "Bench", "2024-01-01 20:00:00.000",
-                   "2024-01-01 20:00:00.000");
+  Database db(home.database());
+  Transaction fill(db);
+  for (int i = 0; i < kGuests; ++i) {
+    db.execute("INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Joined, LastUsed) VALUES (?, ?, ?, ?, ?)",
+               EncodeStoredText(Phone(i)), "Guest" + std::to_string(i), "Bench", "2014-03-07 20:00:00.000",
+               "2014-03-07 20:00:00.000");
+  }
+  // Messages of earlier in the night, still waiting for the operator.
+  for (int i = 0; i < awaiting; ++i) {
+    db.execute("INSERT INTO Messages (Number, UserID, User, Msg, Time, State, TimeStamp) VALUES (?, ?, ?, ?, ?, 'Auth', ?)",
+               EncodeStoredText(Phone(i % kGuests)), std::to_string(i % kGuests + 1), "Guest" + std::to_string(i),
+               kTexts[static_cast<std::size_t>(i) % kTexts.size()], "07/03/2014 20:" + std::to_string(i),
+               "2014-03-07 20:00:00.000");
+  }
+  fill.commit();
+  return home;
+}
+
+// The console of one run; each SMS as the poller hands it over.
+class IntakeConsole {
+ public:
+  IntakeConsole(const DataHome& home, bool event_log) : console_(home, event_log) {}
+
+  // One loop turn.
+  void Sms(const std::string& number, const std::string& text, const std::string& time_text) {
+    intake().ProcessMessage(number, text, time_text);
+    console_.loop().run_pending();
+    if (++in_this_millisecond_ == kSmsPerMillisecond) {
+      in_this_millisecond_ = 0;
+      console_.loop().advance(Millis(1));
+    }
+  }
+
+  std::int64_t Awaiting() {
+    return console_.db().query_one("SELECT COUNT(*) FROM Messages WHERE State = 'Auth'")->at(0).as_int();
+  }
+  Intake& intake() { return *console_.parts().intake; }
+
+ private:
+  bench::BenchConsole console_;
+  int in_this_millisecond_ = 0;
+};
+
+struct Run {
+  double rate = 0;
+  bool stored_all = false;
+};
+
+Run PlainMessages(IntakeConsole& console, int sent_before) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> guest(0, kGuests - 1);
+  const std::int64_t before = console.Awaiting();
+  const auto start = Clock::now();
+  for (int i = 0; i < kMessagesPerRun; ++i) {
+    const int n = sent_before + i;
+    console.Sms(Phone(guest(random)), kTexts[static_cast<std::size_t>(n) % kTexts.size()],
+                "07/03/2014 21:" + std::to_string(n));
+  }
+  Run run{.rate = kMessagesPerRun / SecondsSince(start)};
+  run.stored_all = console.Awaiting() - before == kMessagesPerRun;
+  return run;
+}
+
+}  // namespace
+
+int main() {
+  const fs::path root = fs::temp_directory_path() / ("zeb-intake-bench-" + std::to_string(::getpid()));
+  bool ok = true;
+  double new_guest_rate = 0, filter_rate = 0;
+
+  for (const bool event_log : {false, true}) {
+    std::vector<double> rates;
+    for (const int awaiting : kQueueSizes) {
+      IntakeConsole console(PrepareHome(root, event_log, awaiting), event_log);
+      const Run run = PlainMessages(console, 0);
+      ok = ok && run.stored_all;
+      rates.push_back(run.rate);
+      std::printf("intake, event log %-3s, %6d awaiting: %8.0f messages/s\n", event_log ? "on" : "off", awaiting,
+                  run.rate);
+      std::fflush(stdout);
+
+      if (!event_log && awaiting == 0) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kNewGuests; ++i) console.Sms(Phone(kGuests + i), "First time here!", "07/03/2014 22:00");
+        new_guest_rate = kNewGuests / SecondsSince(start);
+
+        const auto filter_start = Clock::now();
+        std::size_t check = 0;
+        for (int i = 0; i < kFilterRuns; ++i)
+          check += console.intake().word_filter().FilterText(kTexts[static_cast<std::size_t>(i) % kTexts.size()]).size();
+        filter_rate = kFilterRuns / SecondsSince(filter_start);
+        ok = ok && check > 0;
       }
-      fill.commit();
     }
-    SetupOptions options = LoadSetupOptions(db);
-    EventLogs logs(home.logs(), "2024-Mar-07-Friday-21-00", "4.0.0.1", {}, loop);
-    RecordingNotifier notifier;
-    ConsoleUi ui(notifier);
-    ConsoleContext ctx{.loop = loop, .home = home, .zebconf = zebconf, .settings = settings, .options = options,
-                       .db = db, .logs = logs, .ui = ui, .notifier = notifier};
-    ctx.session = {"2024-Mar-07-Friday-21-00", "Bench", "Friday"};
-    ctx.counters.UserCount = kGuests;
-    Intake intake(ctx);
-    intake.Install();
-    intake.LoadWordLists();
-
-    const std::vector<std::string> texts = {
-        "Happy birthday Sarah from all of us at table six!",
-        "Can we have some Oasis please DJ, it's been a long week",
-        "Shout out to the bar staff, best night out in ages",
-        "Who owns the red car outside? Your lights are on",
-        "Mike loves Jenny xx",
-        "Anyone up for karaoke after this? Meet by the door at 11",
-    };
-    std::uniform_int_distribution<int> guest(0, kGuests - 1);
-    const auto start = Clock::now();
-    for (int i = 0; i < kMessages; ++i) {
-      loop.advance(Millis(1));
-      intake.ProcessMessage(Phone(guest(random)), texts[static_cast<std::size_t>(i) % texts.size()],
-                            "07/03/2024 21:" + std::to_string(i));
-      notifier.notices.clear();
-    }
-    plain_rate = kMessages / SecondsSince(start);
-    stored = static_cast<std::size_t>(db.query_one("SELECT COUNT(*) FROM Messages")->at(0).as_int());
-
-    const auto new_start = Clock::now();
-    for (int i = 0; i < kNewGuests; ++i) {
-      loop.advance(Millis(1));
-      intake.ProcessMessage(Phone(kGuests + i), "First time here!", "07/03/2024 22:00");
-      notifier.notices.clear();
-    }
-    new_guest_rate = kNewGuests / SecondsSince(new_start);
-
-    const auto filter_start = Clock::now();
-    std::size_t check = 0;
-    for (int i = 0; i < kFilterRuns; ++i)
-      check += intake.word_filter().FilterText(texts[static_cast<std::size_t>(i) % texts.size()]).size();
-    filter_rate = kFilterRuns / SecondsSince(filter_start);
-    if (check == 0) return 1;
+    const double aim = event_log ? 2000 : 5000;
+    double lowest = rates.front();
+    for (double rate : rates) lowest = std::min(lowest, rate);
+    std::printf("intake, event log %-3s, last/first: %8.2f    (aim 0.8)\n", event_log ? "on" : "off",
+                rates.back() / rates.front());
+    std::printf("intake, event log %-3s, slowest:    %8.1fx   (aim %.0f messages/s)\n", event_log ? "on" : "off",
+                lowest / aim, aim);
   }
   fs::remove_all(root);
 
-  std::printf("ProcessMessage, plain messages: %10.0f per second (%d guests, %d filtered + %d safe words)\n",
-              plain_rate, kGuests, kFilteredWords, kSafeWords);
-  std::printf("ProcessMessage, new numbers:    %10.0f per second\n", new_guest_rate);
-  std::printf("FilterText alone:               %10.0f per second\n", filter_rate);
-  std::printf("aim 5000 plain messages/s:      %10.1fx\n", plain_rate / 5000);
-  return stored == static_cast<std::size_t>(kMessages) ? 0 : 1;
+  std::printf("first messages from new numbers:  %8.0f per second\n", new_guest_rate);
+  std::printf("FilterText alone:                 %8.0f per second (%d filtered + %d safe words)\n", filter_rate,
+              kFilteredWords, kSafeWords);
+  return ok ? 0 : 1;
 }

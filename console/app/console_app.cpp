@@ -13,15 +13,11 @@
 #include "console/core/kiosk_browser.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
-#include "common/modem/gammu_modem.h"
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
-#include "console/app/campaign_dispatch.h"
-#include "console/app/vote_dispatch.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/voting/voting_routes.h"
-#include "console/app/chat_dispatch.h"
 #include "console/chat/chat_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
@@ -146,117 +142,48 @@ ConsoleApp::ConsoleApp(ConsoleOptions options)
 ConsoleApp::~ConsoleApp() = default;
 
 void ConsoleApp::BuildSubsystems() {
-  ConsoleContext& ctx = *ctx_;
-
-  // ==== core: start-up, close, timers, dialogs (console/core) ====
-  main_window_ = std::make_unique<MainWindow>(
-      ctx, hooks_, progress_,
-      CoreServices{.power_off = power_off_.get(),
-                   .downloader = &downloader_,
-                   .find_kiosk_browser = [] { return FindKioskBrowserOnPath(); },
-                   .version = std::string(kConsoleVersion)});
-  main_window_->set_on_closed([this] { Closed(); });
   // The output screen in the installer's kiosk browser, when configured.
   hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] {
     if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
   });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
-
-  // ==== consolelocks: passwords, panels, install mode (console/consolelocks) ====
-  locks_ = std::make_unique<ConsoleLocks>(ctx);
-  hooks_.On(LifecycleStep::kSettingsLoaded, "LoadMasterPassword", [this] { locks_->LoadMasterPassword(); });
-
-  // ==== intake (console/intake) ====
-  intake_ = std::make_unique<Intake>(ctx);
-  intake_->Install();
-  hooks_.On(LifecycleStep::kLoadWordLists, "LoadFilterWords", [this] { intake_->word_filter().LoadFilterWords(); });
-  hooks_.On(LifecycleStep::kLoadWordLists, "LoadSafeWords", [this] { intake_->word_filter().LoadSafeWords(); });
-
-  // ==== gsm (console/gsm) ====
-  {
-    const ModemFactory make_modem = gammu_modem_factory(home_.root());
-    gsm_ = std::make_unique<GsmLink>(
-        ctx, make_modem, [this](const std::string& number, const std::string& text, const std::string& time_text) {
-          intake_->ProcessMessage(number, text, time_text);
-        });
-    ctx.with.sms = gsm_.get();
-    serial_setup_ = std::make_unique<SerialSetup>(ctx, *gsm_);
-    connection_test_ = std::make_unique<ConnectionTest>(ctx, *gsm_, *serial_setup_, make_modem);
-    test_phone_ = std::make_unique<TestPhone>(ctx, *gsm_, VirtualModemFolder::default_root(home_.root()));
-    hooks_.On(LifecycleStep::kFillSerialPorts, "FillPortList", [this] { serial_setup_->FillPortList(); });
-    hooks_.On(LifecycleStep::kSettingsLoaded, "LoadSerialSettings", [this] { serial_setup_->LoadChoices(); });
-    hooks_.On(LifecycleStep::kStopPolling, "GetTxtTimer", [this] { gsm_->StopPolling(); });
-    hooks_.On(LifecycleStep::kStartPolling, "ApplySerialSettings", [this] {
-      try {
-        serial_setup_->ApplySerialSettings();
-      } catch (const SerialSettingsError& e) {
-        ctx_->ui.ShowMessage(e.what(), "error");  // the operator sees why polling is off
-      }
-    });
-    hooks_.On(LifecycleStep::kTemplatesMissing, "GSM timers", [this] {
-      gsm_->StopPolling();
-      gsm_->SendSMSTimer().stop();
-    });
-    hooks_.On(LifecycleStep::kStopTimers, "GSM timers", [this] { gsm_->Close(); });
-  }
-
-  // ==== moderation (console/moderation) ====
-  moderation_ = std::make_unique<Moderation>(ctx);
-  moderation_->Install();
-  moderation_->HookLifecycle(hooks_);
-  moderation_->RegisterDispatch(intake_->dispatch());
-
-  // ==== output (console/output) ====
-  output_ = std::make_unique<Output>(ctx);
-  output_->Install();
-  output_->WatchOutputTicks(moderation_->rotation);
-  output_->HookLifecycle(hooks_);
-
-  // ==== voting and prize draws (console/voting) ====
-  voting_ = std::make_unique<VotingAndDraws>(ctx);
-  RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
-  output_->driver.set_vote_source(&voting_->voting);
-  gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
-
-  // ==== SMS campaigns (console/campaigns) ====
-  campaigns_ = std::make_unique<Campaigns>(ctx);
-  RegisterCampaignDispatch(*intake_, *campaigns_);
-  hooks_.On(LifecycleStep::kLoadRiraZezaTags, "LoadActiveTags", [this] { campaigns_->tags.LoadActiveTags(); });
-  hooks_.On(LifecycleStep::kCommitPendingEdits, "CommitPendingEdits", [this] { campaigns_->CommitPendingEdits(); });
-
-  // ==== private chat (console/chat) ====
-  chat_ = std::make_unique<PrivateChatSystem>(ctx);
-  RegisterChatDispatch(*intake_, chat_->chat, [this](bool active) { output_->driver.set_chat_active(active); });
+  parts_ = std::make_unique<ConsoleSubsystems>(
+      *ctx_, hooks_, progress_,
+      CoreServices{.power_off = power_off_.get(),
+                   .downloader = &downloader_,
+                   .find_kiosk_browser = [] { return FindKioskBrowserOnPath(); },
+                   .version = std::string(kConsoleVersion)});
+  parts_->main_window->set_on_closed([this] { Closed(); });
 }
 
 void ConsoleApp::RegisterRoutes() {
   // ==== core ====
-  RegisterCoreRoutes(router_, *ctx_, *main_window_);
+  RegisterCoreRoutes(router_, *ctx_, *parts_->main_window);
   // ==== consolelocks ====
-  RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
-  RegisterFirstPasswordRoutes(router_, *locks_);
+  RegisterLockRoutes(router_, *ctx_, *parts_->locks, *parts_->main_window);
+  RegisterFirstPasswordRoutes(router_, *parts_->locks);
 
   // ==== intake ====
-  RegisterWordFilterRoutes(router_, intake_->word_filter());
+  RegisterWordFilterRoutes(router_, parts_->intake->word_filter());
 
   // ==== gsm ====
-  RegisterGsmRoutes(router_, *gsm_, *serial_setup_, *connection_test_);
-  RegisterTestPhoneRoutes(router_, *test_phone_);
+  RegisterGsmRoutes(router_, *parts_->gsm, *parts_->serial_setup, *parts_->connection_test);
+  RegisterTestPhoneRoutes(router_, *parts_->test_phone);
 
   // ==== moderation ====
-  RegisterAllModerationRoutes(router_, *moderation_);
+  RegisterAllModerationRoutes(router_, *parts_->moderation);
 
   // ==== output ====
-  RegisterAllOutputRoutes(router_, *output_, FindWebRoot(options_.web_root, options_.program));
+  RegisterAllOutputRoutes(router_, *parts_->output, FindWebRoot(options_.web_root, options_.program));
 
   // ==== voting and prize draws ====
-  RegisterVotingRoutes(router_, *voting_);
+  RegisterVotingRoutes(router_, *parts_->voting);
 
   // ==== SMS campaigns ====
-  RegisterCampaignRoutes(router_, *campaigns_);
+  RegisterCampaignRoutes(router_, *parts_->campaigns);
 
   // ==== private chat ====
-  RegisterChatRoutes(router_, *chat_);
+  RegisterChatRoutes(router_, *parts_->chat);
 }
 
 int ConsoleApp::Run() {
@@ -264,7 +191,7 @@ int ConsoleApp::Run() {
   server_options.listen =
       options_.listen.empty() ? ReadEarly(ctx_->zebconf, setting::Listen) : options_.listen;
   server_options.static_root = FindWebRoot(options_.web_root, options_.program);
-  server_options.check_login = LoginCheck(*locks_);
+  server_options.check_login = LoginCheck(*parts_->locks);
   server_options.log_error = [this](const std::string& text) {
     ctx_->LogError("HttpServer - " + text);
   };
@@ -281,10 +208,10 @@ int ConsoleApp::Run() {
     // FormClose never switches an install-mode PC off. The loop survives a
     // throwing handler, so a close that failed half-way would otherwise
     // leave a program that no signal ends.
-    ctx_->Guarded("FormClose - ", [this] { main_window_->FormClose(); });
+    ctx_->Guarded("FormClose - ", [this] { parts_->main_window->FormClose(); });
     if (!quitting_) Closed();
   });
-  main_window_->Start();
+  parts_->main_window->Start();
   // What a handler let escape is logged and the night goes on.
   loop_.set_error_reporter([this](std::string_view text) { ctx_->LogError("EventLoop - " + std::string(text)); });
   loop_.run();

@@ -5,10 +5,9 @@
 // registers every subsystem's routes. main.cpp only parses the command line
 // and calls Run().
 //
-// To wire a subsystem in: add its member in the "Subsystems" block below
-// and one marked block in BuildSubsystems() and in RegisterRoutes() of
-// console_app.cpp (construct, set its collaborator, hang its start-up and
-// close work on the hooks, register its routes). Keep to your own block.
+// To wire a subsystem in: add its member and one marked block to
+// ConsoleSubsystems (console_subsystems.h), and its routes in one marked
+// block of RegisterRoutes() in console_app.cpp. Keep to your own block.
 //
 // REQUIRES: constructed and run on the main thread, which becomes the loop
 // thread.
@@ -28,27 +27,16 @@
 #include "common/loop/timer.h"
 #include "common/settings/paths.h"
 #include "common/settings/settings.h"
+#include "console/app/console_subsystems.h"
 #include "console/core/console_context.h"
 #include "console/core/console_ui.h"
 #include "console/core/event_stream_notifier.h"
 #include "console/core/kiosk_output.h"
 #include "console/core/lifecycle_hooks.h"
-#include "console/core/main_window.h"
 #include "console/core/power_off.h"
 #include "console/core/setup_options.h"
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
-#include "console/campaigns/campaigns.h"
-#include "console/consolelocks/console_locks.h"
-#include "console/intake/intake.h"
-#include "console/gsm/test_connection.h"
-#include "console/gsm/gsm_link.h"
-#include "console/gsm/serial_setup.h"
-#include "console/gsm/test_phone.h"
-#include "console/moderation/moderation.h"
-#include "console/output/output.h"
-#include "console/voting/voting_and_draws.h"
-#include "console/chat/private_chat_system.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -111,29 +99,9 @@ class ConsoleApp {
   Timer quit_timer_;
   bool quitting_ = false;  // Closed() has run
 
-  // ---- Core (console/core, console/consolelocks) ----
-  std::unique_ptr<MainWindow> main_window_;
   KioskOutput kiosk_;
-  std::unique_ptr<ConsoleLocks> locks_;
-
-  // ---- Subsystems: one member (or a few) per subsystem, in build order ----
-  // intake:
-  std::unique_ptr<Intake> intake_;
-  // gsm:
-  std::unique_ptr<GsmLink> gsm_;
-  std::unique_ptr<SerialSetup> serial_setup_;
-  std::unique_ptr<ConnectionTest> connection_test_;
-  std::unique_ptr<TestPhone> test_phone_;
-  // moderation:
-  std::unique_ptr<Moderation> moderation_;
-  // output:
-  std::unique_ptr<Output> output_;
-  // voting and prize draws:
-  std::unique_ptr<VotingAndDraws> voting_;
-  // SMS campaigns:
-  std::unique_ptr<Campaigns> campaigns_;
-  // private chat:
-  std::unique_ptr<PrivateChatSystem> chat_;
+  // Every subsystem, built and wired (console_subsystems.h).
+  std::unique_ptr<ConsoleSubsystems> parts_;
 };
 
 }  // namespace zeb

@@ -185,6 +185,7 @@ TEST_F(DisplayRotationTest, DeleteMsgRefillsTheListAndEmptiesTheEntriesPastTheLa
   ASSERT_EQ(screen_.renders.size(), 1u);
   EXPECT_EQ(screen_.renders[0].first_msg, "shown 5");
   // No message is taken from the stack to fill the gap.
+  tc_.loop().run_pending();
   EXPECT_EQ(moderation_->counts.view().stack, 0);
 }
 

@@ -9,7 +9,7 @@ Moderation::Moderation(ConsoleContext& context)
     : ctx(context),
       requests(context),
       rotation(context),
-      counts(context, requests, rotation),
+      counts(context, requests),
       queue(context),
       operator_messages(context, requests),
       quick_messages(context) {}

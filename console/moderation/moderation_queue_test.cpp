@@ -171,7 +171,10 @@ TEST_F(ModerationQueueTest, DeleteStackMessageRemovesOnlyAStackedRow) {
   const std::int64_t stacked = InsertMessage(tc_.db(), {.State = "Stack"}, tc_.loop().wall_now());
   EXPECT_FALSE(queue().DeleteStackMessage(waiting));
   EXPECT_FALSE(queue().DeleteStackMessage(9999));
+  moderation_->counts.RefreshNow();
+  EXPECT_EQ(moderation_->counts.view().stack, 1);
   EXPECT_TRUE(queue().DeleteStackMessage(stacked));
+  tc_.loop().run_pending();
   EXPECT_EQ(StateOf(tc_.db(), stacked), "");
   EXPECT_EQ(StateOf(tc_.db(), waiting), "Auth");
   EXPECT_EQ(moderation_->counts.view().stack, 0);
@@ -190,10 +193,12 @@ TEST_F(ModerationQueueTest, QuickWordFieldsUseTheWordFilter) {
 TEST_F(ModerationQueueTest, EveryActionRefreshesTheCountsAndTellsPages) {
   const std::int64_t id = Waiting("hello");
   moderation_->counts.RefreshCounts();
+  tc_.loop().run_pending();
   EXPECT_EQ(moderation_->counts.view().awaiting, 1);
   tc_.notifier().notices.clear();
 
   ASSERT_EQ(queue().Authorise(id), Outcome::kDone);
+  tc_.loop().run_pending();
   EXPECT_EQ(moderation_->counts.view().awaiting, 0);
   EXPECT_EQ(moderation_->counts.view().stack, 1);
   EXPECT_TRUE(tc_.notifier().Saw("auth"));

@@ -11,16 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-json MessageRows(const std::vector<Row>& rows) {
-  json out = json::array();
-  for (const Row& row : rows)
-    out.push_back({{"id", row["id"].as_int()},
-                   {"user", row["User"].as_text()},
-                   {"msg", row["Msg"].as_text()},
-                   {"time", row["Time"].as_text()}});
-  return out;
-}
-
 Response Answer(ModerationQueue::Outcome outcome, bool edited = false) {
   switch (outcome) {
     case ModerationQueue::Outcome::kDone: return OkResponse();
@@ -34,12 +24,8 @@ Response Answer(ModerationQueue::Outcome outcome, bool edited = false) {
 }  // namespace
 
 void RegisterModerationRoutes(Router& router, Moderation& m) {
-  router.add(Method::Get, "/api/moderation/awaiting",
-             [&m](const Request&) { return Response::json({{"rows", MessageRows(m.queue.AwaitingRows())}}); });
-  router.add(Method::Get, "/api/moderation/stack",
-             [&m](const Request&) { return Response::json({{"rows", MessageRows(m.queue.StackRows())}}); });
   router.add(Method::Get, "/api/moderation/counts", [&m](const Request&) {
-    m.counts.RefreshCounts();
+    m.counts.RefreshNow();
     return Response::json(m.counts.view().ToJson());
   });
 
@@ -76,6 +62,7 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
 
 void RegisterAllModerationRoutes(Router& router, Moderation& moderation) {
   RegisterModerationRoutes(router, moderation);
+  RegisterQueuePageRoutes(router, moderation);
   RegisterDisplayRoutes(router, moderation);
   RegisterOperatorRoutes(router, moderation);
   RegisterRequestRoutes(router, moderation);

@@ -13,12 +13,13 @@ namespace zeb {
 class Moderation;
 class Router;
 
-void RegisterModerationRoutes(Router& router, Moderation& moderation);  // queues, actions, counts
+void RegisterModerationRoutes(Router& router, Moderation& moderation);  // actions, counts
+void RegisterQueuePageRoutes(Router& router, Moderation& moderation);   // the queues, paged, and their changes
 void RegisterDisplayRoutes(Router& router, Moderation& moderation);     // screen list, pickers
 void RegisterOperatorRoutes(Router& router, Moderation& moderation);    // post, quick messages, identity
 void RegisterRequestRoutes(Router& router, Moderation& moderation);     // request lists, history
 
-// All four.
+// All of them.
 void RegisterAllModerationRoutes(Router& router, Moderation& moderation);
 
 }  // namespace zeb

@@ -5,8 +5,7 @@
 #include "console/moderation/history_export.h"
 #include "console/moderation/moderation.h"
 #include "console/moderation/testing/message_rows.h"
-#include "console/server/testing/server_harness.h"
-#include "console/testing/test_console.h"
+#include "console/moderation/testing/moderation_routes_fixture.h"
 
 namespace zeb {
 namespace {
@@ -16,31 +15,14 @@ using testing::InsertMessage;
 using testing::MsgOf;
 using testing::StateOf;
 
-// The engine's state belongs to the test's console; the server's loop thread
-// touches it only while the test waits for the answer.
-class ModerationRoutesTest : public ::testing::Test {
+class ModerationRoutesTest : public testing::ModerationRoutesFixture {
  protected:
-  ModerationRoutesTest()
-      : moderation_(Installed(tc_.ctx())),
-        harness_({}, [this](Router& router) { RegisterAllModerationRoutes(router, *moderation_); }),
-        client_(harness_.client()) {}
-
-  static std::unique_ptr<Moderation> Installed(ConsoleContext& ctx) {
-    auto m = std::make_unique<Moderation>(ctx);
-    m->Install();
-    return m;
-  }
   std::int64_t Waiting(const std::string& msg) {
     return InsertMessage(tc_.db(), {.Msg = msg}, tc_.loop().wall_now());
   }
   testing::TestResponse Put(const std::string& target, const json& body) {
     return client_.request(Method::Put, target, body.dump(), "application/json");
   }
-
-  testing::TestConsole tc_;
-  std::unique_ptr<Moderation> moderation_;
-  testing::ServerHarness harness_;
-  testing::TestHttpClient client_;
 };
 
 TEST_F(ModerationRoutesTest, AuthoriseCarriesTheEditAndRefusesWithTheSystemsText) {

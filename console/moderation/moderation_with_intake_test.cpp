@@ -18,6 +18,7 @@ class ModerationWithIntakeTest : public ::testing::Test {
   }
   void Sms(const std::string& text, const std::string& time = "01/02/2024 21:00:00") {
     console_.intake.ProcessMessage(kPhone, text, time);
+    console_.loop().run_pending();  // the end of the hand-over's loop turn
   }
 
   testing::IntakeTestConsole console_;

@@ -60,6 +60,7 @@ TEST_F(OperatorMessagesTest, ReminderGoesToTheRequestListOnly) {
   ASSERT_EQ(lists().size(RequestListKind::kRequest), 1u);
   EXPECT_EQ(lists().items(RequestListKind::kRequest)[0].text,
             "Operator Reminder: Play the birthday song - " + Clock("hh:nn:ss"));
+  tc_.loop().run_pending();
   EXPECT_EQ(moderation_->counts.view().request_caption, " Requests (1) ");
 }
 

@@ -1,22 +1,30 @@
-// RefreshCounts: re-reads the awaiting, stack and display queries and brings
-// the tab captions, the "  System Stats  " box and the "Total Users: " label
-// up to date. Pages are told what changed: "auth", "stack" and "displayed"
-// when a queue's rows changed, "counts" when a caption or value did. Every
-// subsystem that changes a queue, a request list or a counter calls it
-// through ctx.RefreshCounts().
+// RefreshCounts: brings the tab captions, the "  System Stats  " box and the
+// "Total Users: " label up to date with the awaiting, stack and display
+// queues. Pages are told what changed: "auth", "stack" and "displayed"
+// (payload {"version":n}) when a queue's rows changed, "counts" when a
+// caption or value did. Every subsystem that changes a queue, a request list
+// or a counter calls it through ctx.RefreshCounts().
+//
+// The queues are not read for it: MessageStateWatch keeps their sizes and
+// versions. Every ask within one turn of the loop makes one refresh at the
+// turn's end, so an SMS that asks three times costs one. A write by another
+// program is looked for at every page's read and otherwise once a second.
 //
 // REQUIRES: loop thread.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/db/message_states.h"
 #include "console/core/collaborators.h"
 #include "console/core/console_context.h"
-#include "console/moderation/display_rotation.h"
+#include "console/moderation/queue_changes.h"
 #include "console/moderation/request_lists.h"
 
 namespace zeb {
@@ -35,26 +43,45 @@ struct QueueCountsView {
   std::vector<std::pair<std::string, std::string>> stats;
 
   nlohmann::json ToJson() const;
+  bool operator==(const QueueCountsView&) const = default;
 };
 
 class QueueCounts final : public CountsRefresher {
  public:
-  // rotation: whose display-grid query the "Displayed messages " tab shows.
-  QueueCounts(ConsoleContext& ctx, const RequestLists& lists, const DisplayRotation& rotation);
+  QueueCounts(ConsoleContext& ctx, const RequestLists& lists);
   QueueCounts(const QueueCounts&) = delete;
   QueueCounts& operator=(const QueueCounts&) = delete;
 
+  // Refreshes at the end of this loop turn.
   void RefreshCounts() override;
+  // Refreshes at once: a page reading the counts or a queue gets them as
+  // the table stands.
+  void RefreshNow() { Refresh(true); }
+
   const QueueCountsView& view() const { return view_; }
+  // As of the last refresh.
+  const QueueChangeLog& awaiting_changes() const { return awaiting_changes_; }
+  const QueueChangeLog& stack_changes() const { return stack_changes_; }
+  std::uint64_t displayed_version() const { return watch_.version(kDisplayedState); }
 
  private:
+  static constexpr std::string_view kDisplayedState = "Authorised";
+  static constexpr Millis kLookAtOtherProgramsEvery{1000};
+  void Refresh(bool look_at_other_programs);
+  void Fold(bool look_at_other_programs);
+  void Notify(std::uint64_t& last, std::uint64_t now, const char* topic);
+
   ConsoleContext& ctx_;
   const RequestLists& lists_;
-  const DisplayRotation& rotation_;
+  MessageStateWatch watch_;
+  QueueChangeLog awaiting_changes_, stack_changes_;
   QueueCountsView view_;
-  nlohmann::json last_counts_;
-  std::string last_auth_, last_stack_, last_displayed_;
+  std::uint64_t told_auth_ = 0, told_stack_ = 0, told_displayed_ = 0;
   bool refreshed_ = false;
+  bool posted_ = false;
+  SteadyTime looked_at_other_programs_{};
+  // A refresh posted by a QueueCounts that is gone by then does nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace zeb

@@ -21,7 +21,7 @@ class QueueCountsTest : public ::testing::Test {
 };
 
 TEST_F(QueueCountsTest, CaptionsKeepTheirBlanks) {
-  moderation_.counts.RefreshCounts();
+  moderation_.counts.RefreshNow();
   const QueueCountsView& v = moderation_.counts.view();
   EXPECT_EQ(v.auth_caption, " Authorise Messages (0) ");
   EXPECT_EQ(v.stack_caption, " Message Stack (0) ");
@@ -46,7 +46,7 @@ TEST_F(QueueCountsTest, SystemStatsShowEveryCounterInOrder) {
   c.SessionGroupJoins = 1;
   tc_.ctx().session.name = "Friday";
 
-  moderation_.counts.RefreshCounts();
+  moderation_.counts.RefreshNow();
 
   const QueueCountsView& v = moderation_.counts.view();
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -71,22 +71,64 @@ TEST_F(QueueCountsTest, SystemStatsShowEveryCounterInOrder) {
 }
 
 TEST_F(QueueCountsTest, PagesAreToldOnlyWhatChanged) {
-  moderation_.counts.RefreshCounts();
+  const auto refresh = [&] {
+    moderation_.counts.RefreshCounts();
+    tc_.loop().run_pending();
+  };
+  refresh();
   tc_.notifier().notices.clear();
-  moderation_.counts.RefreshCounts();
+  refresh();
   EXPECT_TRUE(tc_.notifier().notices.empty());
 
   Insert("Auth");  // a new message, as the message store adds it
-  moderation_.counts.RefreshCounts();
+  refresh();
   EXPECT_TRUE(tc_.notifier().Saw("auth"));
   EXPECT_TRUE(tc_.notifier().Saw("counts"));
   EXPECT_FALSE(tc_.notifier().Saw("stack"));
 
   tc_.notifier().notices.clear();
   Insert("Authorised");
-  moderation_.counts.RefreshCounts();
+  refresh();
   EXPECT_TRUE(tc_.notifier().Saw("displayed"));
   EXPECT_FALSE(tc_.notifier().Saw("auth"));
+  EXPECT_FALSE(tc_.notifier().Saw("counts"));  // no caption or statistic shows the screen list
+}
+
+TEST_F(QueueCountsTest, EveryAskOfOneLoopTurnMakesOneRefreshAtItsEnd) {
+  moderation_.counts.RefreshNow();
+  tc_.notifier().notices.clear();
+  for (int i = 0; i < 3; ++i) {
+    Insert("Auth");
+    moderation_.counts.RefreshCounts();
+  }
+  EXPECT_TRUE(tc_.notifier().notices.empty());
+  EXPECT_EQ(moderation_.counts.view().awaiting, 0);
+
+  tc_.loop().run_pending();
+  EXPECT_EQ(moderation_.counts.view().awaiting, 3);
+  int auth_notices = 0;
+  for (const auto& [topic, payload] : tc_.notifier().notices) {
+    if (topic != "auth") continue;
+    ++auth_notices;
+    EXPECT_EQ(payload["version"], moderation_.counts.awaiting_changes().version());
+  }
+  EXPECT_EQ(auth_notices, 1);
+}
+
+TEST_F(QueueCountsTest, AnotherProgramsWriteShowsAtAPagesReadAndWithinASecond) {
+  moderation_.counts.RefreshNow();
+  Database other(tc_.home().database());
+  other.execute("INSERT INTO Messages (User, Msg, State) VALUES ('A', 'x', 'Auth')");
+  moderation_.counts.RefreshNow();
+  EXPECT_EQ(moderation_.counts.view().awaiting, 1);
+
+  other.execute("INSERT INTO Messages (User, Msg, State) VALUES ('A', 'y', 'Auth')");
+  tc_.notifier().notices.clear();
+  tc_.loop().advance(Millis(1000));
+  moderation_.counts.RefreshCounts();
+  tc_.loop().run_pending();
+  EXPECT_EQ(moderation_.counts.view().awaiting, 2);
+  EXPECT_TRUE(tc_.notifier().Saw("auth"));
 }
 
 }  // namespace

@@ -11,6 +11,18 @@ export interface QueueRow {
   time: string;
 }
 
+/** A page of a queue, oldest first; version: the queue's as of these rows. */
+export interface QueuePage {
+  rows: QueueRow[];
+  more: boolean;
+  version: number;
+}
+
+/** What changed in a queue since a version; reset: too far behind, read the first page again. */
+export type QueueChanges =
+  | { version: number; reset: true }
+  | { version: number; rows: QueueRow[]; removed: number[] };
+
 export interface DisplayedRow {
   id: number;
   user: string;
@@ -64,9 +76,15 @@ export interface RotationPickers {
 
 type Rows<T> = { rows: T[] };
 
+const queuePath = (queue: 'awaiting' | 'stack', after?: number) =>
+  `/api/moderation/${queue}${after ? `?after=${after}` : ''}`;
+
 export const moderation = {
-  awaiting: () => api.get<Rows<QueueRow>>('/api/moderation/awaiting').then((r) => r.rows),
-  stack: () => api.get<Rows<QueueRow>>('/api/moderation/stack').then((r) => r.rows),
+  /** after: the last id already shown; absent reads the first page. */
+  awaiting: (after?: number) => api.get<QueuePage>(queuePath('awaiting', after)),
+  awaitingChanges: (since: number) => api.get<QueueChanges>(`/api/moderation/awaiting/changes?since=${since}`),
+  stack: (after?: number) => api.get<QueuePage>(queuePath('stack', after)),
+  stackChanges: (since: number) => api.get<QueueChanges>(`/api/moderation/stack/changes?since=${since}`),
   counts: () => api.get<Counts>('/api/moderation/counts'),
 
   /** text: the editor's text, posted with the message. */

@@ -7,7 +7,7 @@ import type { WordListName } from '../../../api/wordfilter';
 import { showMessage } from '../../dialogs/dialogs';
 import { clearWordFields, quickWords, wordDrafts } from '../managers/wordFilterStore';
 import { MessageGrid } from './MessageGrid';
-import { awaiting } from './moderationStore';
+import { awaiting, awaitingQueue } from './moderationStore';
 import { runAction } from './runAction';
 import { texts } from './texts';
 
@@ -88,6 +88,7 @@ export function AuthoriseTab() {
         <MessageGrid
           label={texts.authorise.grid}
           rows={rows}
+          paging={awaitingQueue}
           currentId={current?.id}
           onSelect={(row) => (selectedId.value = row.id)}
         />

@@ -1,16 +1,20 @@
 import type { QueueRow } from '../../../api/moderation';
+import { GridPager } from './GridPager';
+import type { PagedQueue } from './pagedQueue';
 import { texts } from './texts';
 
 // A grid of queued messages (AuthStackGrid, MsgStackGrid): one row each,
 // the current row marked; a click (or the arrow keys) makes a row current,
 // a double-click runs the grid's action. The grid takes the focus when
-// clicked, so the tab's keys (Enter) reach it.
+// clicked, so the tab's keys (Enter) reach it. With a paged queue the grid
+// reads the next page when its end scrolls into view.
 export function MessageGrid(props: {
   label: string;
   rows: QueueRow[];
   currentId?: number;
   onSelect?: (row: QueueRow) => void;
   onDoubleClick?: (row: QueueRow) => void;
+  paging?: PagedQueue;
 }) {
   const move = (step: number) => {
     const index = props.rows.findIndex((row) => row.id === props.currentId);
@@ -52,6 +56,9 @@ export function MessageGrid(props: {
             <td>{row.time}</td>
           </tr>
         ))}
+        {props.paging?.more.value && (
+          <GridPager columns={3} rowCount={props.rows.length} onMore={() => void props.paging?.loadMore()} />
+        )}
       </tbody>
     </table>
   );

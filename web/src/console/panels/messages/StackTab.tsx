@@ -1,7 +1,7 @@
 import { moderation, type QueueRow } from '../../../api/moderation';
 import { confirm } from '../../dialogs/dialogs';
 import { MessageGrid } from './MessageGrid';
-import { stack } from './moderationStore';
+import { stack, stackQueue } from './moderationStore';
 import { runAction } from './runAction';
 import { texts } from './texts';
 
@@ -15,7 +15,12 @@ export function StackTab() {
   };
   return (
     <div class="grid-box">
-      <MessageGrid label={texts.stack.grid} rows={stack.value} onDoubleClick={(row) => void remove(row)} />
+      <MessageGrid
+        label={texts.stack.grid}
+        rows={stack.value}
+        paging={stackQueue}
+        onDoubleClick={(row) => void remove(row)}
+      />
     </div>
   );
 }

@@ -1,7 +1,8 @@
 // What the message panel shows, kept up to date from the console's notices
 // ("auth", "stack", "displayed", "counts", "requests", "history", ...), so a
 // new message appears without a reload and every browser shows the same
-// queues. Each topic reloads only its own data; a (re)connection reloads all.
+// queues. Each topic reloads only its own data (the two queues only their
+// changed rows, pagedQueue.ts); a (re)connection reloads all.
 import { signal } from '@preact/signals';
 
 import { onConnect, subscribe } from '../../../api/events';
@@ -14,6 +15,7 @@ import {
   type QuickMessages,
   type RequestLists,
 } from '../../../api/moderation';
+import { pagedQueue, type PagedQueue } from './pagedQueue';
 
 export const awaiting = signal<QueueRow[]>([]);
 export const stack = signal<QueueRow[]>([]);
@@ -38,9 +40,12 @@ function loader<T>(load: () => Promise<T>, show: (value: T) => void): () => Prom
   };
 }
 
+export const awaitingQueue = pagedQueue(awaiting, { page: moderation.awaiting, changes: moderation.awaitingChanges });
+export const stackQueue = pagedQueue(stack, { page: moderation.stack, changes: moderation.stackChanges });
+
 export const reload = {
-  awaiting: loader(moderation.awaiting, (rows) => (awaiting.value = rows)),
-  stack: loader(moderation.stack, (rows) => (stack.value = rows)),
+  awaiting: awaitingQueue.reload,
+  stack: stackQueue.reload,
   displayed: loader(moderation.displayed, (rows) => (displayed.value = rows)),
   counts: loader(moderation.counts, (value) => (counts.value = value)),
   requests: loader(moderation.requests, (value) => (requests.value = value)),
@@ -50,8 +55,6 @@ export const reload = {
 };
 
 const topics: [string, () => Promise<void>][] = [
-  ['auth', reload.awaiting],
-  ['stack', reload.stack],
   ['displayed', reload.displayed],
   ['counts', reload.counts],
   ['requests', reload.requests],
@@ -59,6 +62,13 @@ const topics: [string, () => Promise<void>][] = [
   ['quickmessages', reload.quickMessages],
   ['operator', reload.operator],
 ];
+const queueTopics: [string, PagedQueue][] = [
+  ['auth', awaitingQueue],
+  ['stack', stackQueue],
+];
+
+// A queue's notice carries its version.
+const versionOf = (data: unknown) => (data as { version?: number } | null)?.version;
 
 let started = false;
 
@@ -67,8 +77,11 @@ export function startModerationUpdates(): void {
   if (started) return;
   started = true;
   for (const [topic, load] of topics) subscribe(topic, () => void load());
-  onConnect(() => {
+  for (const [topic, queue] of queueTopics) subscribe(topic, (data) => void queue.changed(versionOf(data)));
+  const loadAll = () => {
+    for (const [, queue] of queueTopics) void queue.reload();
     for (const [, load] of topics) void load();
-  });
-  for (const [, load] of topics) void load();
+  };
+  onConnect(loadAll);
+  loadAll();
 }

@@ -28,6 +28,8 @@ export const texts = {
   },
 
   columns: { user: 'User', msg: 'Message', time: 'Time' },
+  // The last row of a queue grid while more rows are to be read.
+  moreRows: 'More messages…',
 
   stack: { grid: 'Message stack' },
   deleteMessage: 'Delete Message?',

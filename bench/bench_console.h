@@ -1,0 +1,54 @@
+// The console as the composition root builds it (every subsystem installed
+// through ConsoleSubsystems), on a virtual loop and a real data home, started
+// through its start-up: what the benchmarks measure the users' path on.
+#pragma once
+
+#include <filesystem>
+
+#include "common/db/database.h"
+#include "common/ini/ini_file.h"
+#include "common/logs/event_logs.h"
+#include "common/loop/virtual_event_loop.h"
+#include "common/settings/paths.h"
+#include "common/settings/settings.h"
+#include "console/app/console_subsystems.h"
+#include "console/core/event_stream_notifier.h"
+#include "console/server/event_stream.h"
+
+namespace zeb::bench {
+
+// Empties root and makes it a home that starts through without a page: the
+// shipped files, the session named after the weekday, the terms agreed, no
+// backup due, the built-in virtual modem as the port, the event log as
+// asked. Fill its database before building a BenchConsole on it.
+DataHome SeedBenchHome(const std::filesystem::path& root, bool event_log);
+
+class BenchConsole {
+ public:
+  // Builds every subsystem and runs start-up to its end.
+  BenchConsole(const DataHome& home, bool event_log);
+  BenchConsole(const BenchConsole&) = delete;
+  BenchConsole& operator=(const BenchConsole&) = delete;
+
+  VirtualEventLoop& loop() { return loop_; }
+  ConsoleContext& ctx() { return ctx_; }
+  Database& db() { return db_; }
+  ConsoleSubsystems& parts() { return parts_; }
+
+ private:
+  VirtualEventLoop loop_;
+  DataHome home_;
+  Settings settings_;
+  SetupOptions options_;
+  Database db_;
+  EventLogs logs_;
+  EventStream events_;
+  EventStreamNotifier notifier_;
+  ConsoleUi ui_;
+  StartupProgress progress_;
+  ConsoleContext ctx_;
+  LifecycleHooks hooks_;
+  ConsoleSubsystems parts_;
+};
+
+}  // namespace zeb::bench
