@@ -157,6 +157,13 @@ void ConsoleApp::BuildSubsystems() {
     if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
   });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
+  // The update check trusts the update server's own authority when one is set.
+  hooks_.On(LifecycleStep::kSettingsLoaded, "UpdateCAFile",
+            [this] { downloader_.set_ca_file(ctx_->settings.setup.UpdateCAFile); });
+  // The update manager closes the console before it installs.
+  updater_close_ = std::make_unique<UpdaterClose>(
+      home_, [this](const std::string& text) { ctx_->LogError(text); },
+      [this] { loop_.post([this] { CloseWithoutPowerOff(); }); });
 
   // ==== consolelocks: passwords, panels, install mode (console/consolelocks) ====
   locks_ = std::make_unique<ConsoleLocks>(ctx);
@@ -218,6 +225,7 @@ void ConsoleApp::BuildSubsystems() {
 void ConsoleApp::RegisterRoutes() {
   // ==== core ====
   RegisterCoreRoutes(router_, *ctx_, *main_window_);
+  updater_close_->Register(router_);
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
   RegisterFirstPasswordRoutes(router_, *locks_);
@@ -254,6 +262,11 @@ int ConsoleApp::Run() {
   Print("Console: " + server_->origin() + "/");
   Print("Output:  " + server_->origin() + "/output");
   if (server_->login_required()) Print("Listening beyond this machine: pages ask for the system password");
+  try {
+    updater_close_->Publish(server_->origin());
+  } catch (const FileError& e) {
+    ctx_->LogError("UpdaterClose - " + std::string(e.what()));  // the update manager then cannot close it
+  }
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
     if (error) return;
@@ -261,8 +274,7 @@ int ConsoleApp::Run() {
     // FormClose never switches an install-mode PC off. The loop survives a
     // throwing handler, so a close that failed half-way would otherwise
     // leave a program that no signal ends.
-    ctx_->Guarded("FormClose - ", [this] { main_window_->FormClose(); });
-    if (!quitting_) Closed();
+    CloseWithoutPowerOff();
   });
   main_window_->Start();
   // What a handler let escape is logged and the night goes on.
@@ -271,8 +283,15 @@ int ConsoleApp::Run() {
   return 0;
 }
 
+void ConsoleApp::CloseWithoutPowerOff() {
+  if (quitting_) return;
+  ctx_->Guarded("FormClose - ", [this] { main_window_->FormClose(); });
+  if (!quitting_) Closed();
+}
+
 void ConsoleApp::Closed() {
   quitting_ = true;
+  updater_close_->Withdraw();
   Print("ZebConsole closed");
   signals_.cancel();
   // Let the answer to the request that closed the console go out first.

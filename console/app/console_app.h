@@ -38,6 +38,7 @@
 #include "console/core/setup_options.h"
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
+#include "console/core/updater_close.h"
 #include "console/consolelocks/console_locks.h"
 #include "console/intake/intake.h"
 #include "console/gsm/test_connection.h"
@@ -87,6 +88,8 @@ class ConsoleApp {
   void BuildSubsystems();
   void RegisterRoutes();
   void Closed();
+  // FormClose as on a signal: never the install-mode power-off of "Exit".
+  void CloseWithoutPowerOff();
 
   ConsoleOptions options_;
   RealEventLoop loop_;
@@ -113,6 +116,7 @@ class ConsoleApp {
   std::unique_ptr<MainWindow> main_window_;
   KioskOutput kiosk_;
   std::unique_ptr<ConsoleLocks> locks_;
+  std::unique_ptr<UpdaterClose> updater_close_;
 
   // ---- Subsystems: one member (or a few) per subsystem, in build order ----
   // intake:
