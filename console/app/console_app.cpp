@@ -11,6 +11,7 @@
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
+#include "console/core/update_settings_routes.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
 #include "common/modem/gammu_modem.h"
@@ -226,6 +227,7 @@ void ConsoleApp::RegisterRoutes() {
   // ==== core ====
   RegisterCoreRoutes(router_, *ctx_, *main_window_);
   updater_close_->Register(router_);
+  RegisterUpdateSettingsRoutes(router_, *ctx_);
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
   RegisterFirstPasswordRoutes(router_, *locks_);
