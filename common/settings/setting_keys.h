@@ -77,6 +77,12 @@ inline constexpr BoolKey AutoVideo{kSetupSection, "AutoVideo", false};
 inline constexpr BoolKey ModemSet{kSetupSection, "ModemSet", false};         // written by the GSM tester
 inline constexpr TextKey Manufacturer{kSetupSection, "Manufacturer", ""};    // written by the GSM tester
 inline constexpr TextKey UpdateServer{kSetupSection, "UpdateServer", ""};    // empty: no update check
+// A venue with its own update server trusts its certificate authority here;
+// empty: the system's trust store.
+inline constexpr TextKey UpdateCAFile{kSetupSection, "UpdateCAFile", ""};
+// The Ed25519 key (base64) every update archive must be signed with; empty:
+// nothing can be installed.
+inline constexpr TextKey UpdatePublicKey{kSetupSection, "UpdatePublicKey", ""};
 
 // "STYLE": template names relative to the Templates folder.
 inline constexpr TextKey MessageTemplate{kStyleSection, "MessageTemplate", "800x600\\Blue Whirl\\6 MSG.htm"};

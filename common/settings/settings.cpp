@@ -80,6 +80,8 @@ Settings ReadKeys(const IniFile& ini, bool from_file) {
   u.ModemSet = read(k::ModemSet);
   u.Manufacturer = read(k::Manufacturer);
   u.UpdateServer = read(k::UpdateServer);
+  u.UpdateCAFile = read(k::UpdateCAFile);
+  u.UpdatePublicKey = read(k::UpdatePublicKey);
 
   StyleSettings& t = s.style;
   t.MessageTemplate = read(k::MessageTemplate);

@@ -53,7 +53,9 @@ struct SetupSettings {
   bool AutoVideo = false;
   bool ModemSet = false;
   std::string Manufacturer;
-  std::string UpdateServer;    // address of the update list; empty: no check
+  std::string UpdateServer;    // base address of the update server; empty: no check
+  std::string UpdateCAFile;    // empty: the system's trust store
+  std::string UpdatePublicKey; // base64 Ed25519 key the archives are signed with
 };
 
 struct StyleSettings {

@@ -106,7 +106,9 @@ TEST_F(CampaignDispatchTest, ATagAnswersItsWholeWordInAnyCaseAndNothingElse) {
     const std::size_t before = Queued().size();
     Sms(c.phone, c.text);
     EXPECT_EQ(Queued().size() - before, c.answered ? 1u : 0u) << c.text;
-    if (c.answered) EXPECT_EQ(Queued().back(), std::string(c.phone) + ": Free slice at the bar");
+    if (c.answered) {
+      EXPECT_EQ(Queued().back(), std::string(c.phone) + ": Free slice at the bar");
+    }
   }
   EXPECT_EQ(console_.Count("SELECT COUNT(*) FROM Messages"), 2);  // the two sentences are screen messages
   EXPECT_EQ(console_.ctx().counters.SessionRiraZezaCount, 3);

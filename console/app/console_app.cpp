@@ -11,6 +11,7 @@
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
+#include "console/core/update_settings_routes.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
 #include "console/gsm/gsm_routes.h"
@@ -154,11 +155,21 @@ void ConsoleApp::BuildSubsystems() {
                    .find_kiosk_browser = [] { return FindKioskBrowserOnPath(); },
                    .version = std::string(kConsoleVersion)});
   parts_->main_window->set_on_closed([this] { Closed(); });
+
+  // The update check trusts the update server's own authority when one is set.
+  hooks_.On(LifecycleStep::kSettingsLoaded, "UpdateCAFile",
+            [this] { downloader_.set_ca_file(ctx_->settings.setup.UpdateCAFile); });
+  // The update manager closes the console before it installs.
+  updater_close_ = std::make_unique<UpdaterClose>(
+      home_, [this](const std::string& text) { ctx_->LogError(text); },
+      [this] { loop_.post([this] { CloseWithoutPowerOff(); }); });
 }
 
 void ConsoleApp::RegisterRoutes() {
   // ==== core ====
   RegisterCoreRoutes(router_, *ctx_, *parts_->main_window);
+  updater_close_->Register(router_);
+  RegisterUpdateSettingsRoutes(router_, *ctx_);
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *parts_->locks, *parts_->main_window);
   RegisterFirstPasswordRoutes(router_, *parts_->locks);
@@ -201,6 +212,11 @@ int ConsoleApp::Run() {
   Print("Console: " + server_->origin() + "/");
   Print("Output:  " + server_->origin() + "/output");
   if (server_->login_required()) Print("Listening beyond this machine: pages ask for the system password");
+  try {
+    updater_close_->Publish(server_->origin());
+  } catch (const FileError& e) {
+    ctx_->LogError("UpdaterClose - " + std::string(e.what()));  // the update manager then cannot close it
+  }
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
     if (error) return;
@@ -208,8 +224,7 @@ int ConsoleApp::Run() {
     // FormClose never switches an install-mode PC off. The loop survives a
     // throwing handler, so a close that failed half-way would otherwise
     // leave a program that no signal ends.
-    ctx_->Guarded("FormClose - ", [this] { parts_->main_window->FormClose(); });
-    if (!quitting_) Closed();
+    CloseWithoutPowerOff();
   });
   parts_->main_window->Start();
   // What a handler let escape is logged and the night goes on.
@@ -218,8 +233,15 @@ int ConsoleApp::Run() {
   return 0;
 }
 
+void ConsoleApp::CloseWithoutPowerOff() {
+  if (quitting_) return;
+  ctx_->Guarded("FormClose - ", [this] { parts_->main_window->FormClose(); });
+  if (!quitting_) Closed();
+}
+
 void ConsoleApp::Closed() {
   quitting_ = true;
+  updater_close_->Withdraw();
   Print("ZebConsole closed");
   signals_.cancel();
   // Let the answer to the request that closed the console go out first.

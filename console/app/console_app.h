@@ -37,6 +37,7 @@
 #include "console/core/setup_options.h"
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
+#include "console/core/updater_close.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -77,6 +78,8 @@ class ConsoleApp {
   void BuildSubsystems();
   void RegisterRoutes();
   void Closed();
+  // FormClose as on a signal: never the install-mode power-off of "Exit".
+  void CloseWithoutPowerOff();
 
   ConsoleOptions options_;
   RealEventLoop loop_;
@@ -102,6 +105,8 @@ class ConsoleApp {
   KioskOutput kiosk_;
   // Every subsystem, built and wired (console_subsystems.h).
   std::unique_ptr<ConsoleSubsystems> parts_;
+  // The update manager closes the console before it installs.
+  std::unique_ptr<UpdaterClose> updater_close_;
 };
 
 }  // namespace zeb

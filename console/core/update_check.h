@@ -1,6 +1,7 @@
 // The update check of the enabling pause: the update list "updatefiles.ini"
-// is fetched from the update server (setting "SETUP" UpdateServer; empty
-// means no check) into the program folder, and an update is available when
+// is fetched from the update server (setting "SETUP" UpdateServer, the same
+// address the update manager uses, see common/settings/update_server.h;
+// empty means no check) into the program folder, and an update is available when
 // one of its sections is missing from "InstalledUpdates.ini". A download
 // that fails is ignored and the old copy, if any, is used.
 //
@@ -27,24 +28,22 @@ class UpdateListDownloader {
   virtual bool Download(const std::string& url, const std::filesystem::path& dest) = 0;
 };
 
-// libcurl over HTTPS only (redirects followed, but never to another scheme),
-// certificates verified, at most max_bytes, within timeout.
+// HTTPS only (common/net/https_download.h), at most max_bytes, within timeout.
 class CurlDownloader final : public UpdateListDownloader {
  public:
   explicit CurlDownloader(std::chrono::milliseconds timeout = std::chrono::seconds(5),
                           long long max_bytes = 1 << 20)
       : timeout_(timeout), max_bytes_(max_bytes) {}
+  // The "SETUP" UpdateCAFile setting; empty: the system's trust store.
+  // REQUIRES: set before a download starts.
+  void set_ca_file(std::string ca_file) { ca_file_ = std::move(ca_file); }
   bool Download(const std::string& url, const std::filesystem::path& dest) override;
 
  private:
   std::chrono::milliseconds timeout_;
   long long max_bytes_;
+  std::string ca_file_;
 };
-
-// The address of "updatefiles.ini" for an UpdateServer setting: the setting
-// itself when it already names the file, else the setting + "/updatefiles.ini".
-// Empty for an empty setting.
-std::string UpdateListUrl(const std::string& update_server);
 
 // Downloads the list (when update_server is set) and compares it with the
 // installed updates. True when an update is available. Never throws for a

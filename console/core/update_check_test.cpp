@@ -12,14 +12,6 @@ namespace {
 
 using testing::FakeDownloader;
 
-TEST(UpdateCheckTest, UpdateListUrl) {
-  EXPECT_EQ(UpdateListUrl(""), "");
-  EXPECT_EQ(UpdateListUrl("  "), "");
-  EXPECT_EQ(UpdateListUrl("https://updates.example/zeb"), "https://updates.example/zeb/updatefiles.ini");
-  EXPECT_EQ(UpdateListUrl("https://updates.example/zeb/"), "https://updates.example/zeb/updatefiles.ini");
-  EXPECT_EQ(UpdateListUrl("https://updates.example/zeb/UpdateFiles.ini"), "https://updates.example/zeb/UpdateFiles.ini");
-}
-
 class CheckForUpdatesTest : public ::testing::Test {
  protected:
   testing::TempFolder folder_;
@@ -33,7 +25,7 @@ TEST_F(CheckForUpdatesTest, ASectionMissingFromTheInstalledListIsAnUpdate) {
   EXPECT_FALSE(CheckForUpdates(home_, "https://u.example", downloader_)) << "names compare without case";
   downloader_.body = "[Update1]\r\n[Update2]\r\n[Update3]\r\n";
   EXPECT_TRUE(CheckForUpdates(home_, "https://u.example", downloader_));
-  EXPECT_EQ(downloader_.urls.back(), "https://u.example/updatefiles.ini");
+  EXPECT_EQ(downloader_.urls.back(), "https://u.example/v4updates/updatefiles.ini");
 }
 
 TEST_F(CheckForUpdatesTest, AFailedDownloadUsesTheOldCopy) {

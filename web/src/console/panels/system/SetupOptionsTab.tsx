@@ -3,6 +3,7 @@ import type { ComponentType } from 'preact';
 import { InstallModeOption } from './InstallModeOption';
 import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
+import { UpdateServerGroup } from './UpdateServerGroup';
 import { SystemMessageDisplays } from '../voting/VotingOptions';
 
 // The "Setup and Options" tab: one group per option area; each subsystem
@@ -12,6 +13,7 @@ const groups: { key: string; component: ComponentType }[] = [
   { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },
   { key: 'systemmessagedisplays', component: SystemMessageDisplays },
+  { key: 'updates', component: UpdateServerGroup },
 ];
 
 export function SetupOptionsTab() {

@@ -1,0 +1,107 @@
+#include "updatemanager/cli/updater_cli.h"
+
+#include <ostream>
+
+#include "common/settings/settings.h"
+#include "updatemanager/cli/signing_commands.h"
+#include "updatemanager/cli/terminal_view.h"
+#include "updatemanager/engine/update_texts.h"
+
+#ifndef ZEB_VERSION
+#define ZEB_VERSION "0.0.0.0"
+#endif
+
+namespace zeb {
+namespace {
+
+namespace texts = update_texts;
+using Mode = UpdaterCommandLine::Mode;
+
+// Clears the running pointer on every way out.
+class RunningManager {
+ public:
+  RunningManager(std::atomic<UpdateManager*>* slot, UpdateManager& manager) : slot_(slot) {
+    if (slot_) slot_->store(&manager);
+  }
+  ~RunningManager() {
+    if (slot_) slot_->store(nullptr);
+  }
+  RunningManager(const RunningManager&) = delete;
+  RunningManager& operator=(const RunningManager&) = delete;
+
+ private:
+  std::atomic<UpdateManager*>* slot_;
+};
+
+int RunUpdates(const UpdaterCommandLine& line, CliStreams io, const CliHooks& hooks) {
+  const DataHome home(line.home.empty() ? DataHome::DefaultRoot() : line.home);
+  if (!std::filesystem::is_directory(home.root())) {
+    io.err << "zebupdatemanager: no program folder at " << home.root().string() << std::endl;
+    return 1;
+  }
+  Settings settings;
+  try {
+    settings = LoadZebConf(IniFile(home.zebconf_ini()));
+  } catch (const FileError& e) {
+    io.err << "zebupdatemanager: " << e.what() << std::endl;
+    return 1;
+  }
+  UpdateManager manager(home, {.update_server = settings.setup.UpdateServer,
+                               .ca_file = settings.setup.UpdateCAFile,
+                               .public_key = settings.setup.UpdatePublicKey,
+                               .progress_enabled = line.progress,
+                               .connect_timeout = hooks.connect_timeout,
+                               .stall_timeout = hooks.stall_timeout});
+  TerminalView view(io.in, io.out, io.err, {.bars = io.bars, .assume_yes = line.assume_yes});
+
+  if (line.mode == Mode::kCheck) {
+    manager.Start();
+    const auto pending = manager.FetchPending(view);
+    manager.Close();
+    if (!pending) return 1;
+    if (pending->empty()) view.AddMemoLine(std::string(texts::kNoUpdates));
+    for (const auto& u : *pending) view.AddMemoLine(u.section + " (" + u.filename + "): " + u.message);
+    return 0;
+  }
+
+  io.out << texts::kBanner << "\n" << UpdaterCaption() << std::endl;
+  const ConsoleCloseResult closed = CloseRunningConsole(home, hooks.console_close);
+  if (closed.state == ConsoleCloseResult::State::kFailed) {
+    io.err << "zebupdatemanager: " << closed.error << "; close ZebConsole and try again" << std::endl;
+    return 1;
+  }
+  if (closed.state == ConsoleCloseResult::State::kClosed) io.out << "ZebConsole has closed" << std::endl;
+  manager.Start();
+  UpdateManager::CheckSummary summary;
+  {
+    RunningManager running(hooks.running, manager);
+    summary = manager.Check(view);
+  }
+  manager.Close();
+  return summary.list_failed || summary.failed > 0 || summary.cancelled > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::string UpdaterCaption() { return std::string(texts::kCaptionPrefix) + ZEB_VERSION; }
+
+int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks& hooks) {
+  try {
+    switch (line.mode) {
+      case Mode::kKeygen:
+        RunKeygen(line.key_file, io.out);
+        return 0;
+      case Mode::kSign:
+        RunSign(line.key_file, line.archive, io.out, io.err);
+        return 0;
+      case Mode::kCheck:
+      case Mode::kInstall:
+        return RunUpdates(line, io, hooks);
+    }
+  } catch (const CommandError& e) {
+    io.err << "zebupdatemanager: " << e.what() << std::endl;
+  }
+  return 1;
+}
+
+}  // namespace zeb

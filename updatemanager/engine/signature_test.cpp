@@ -1,0 +1,35 @@
+#include "updatemanager/engine/signature.h"
+
+#include <gtest/gtest.h>
+
+namespace zeb {
+namespace {
+
+TEST(SignatureTest, OnlyTheKeysOwnSignatureOfTheseBytesPasses) {
+  const SigningKeyPair publisher = GenerateSigningKeys();
+  const SigningKeyPair stranger = GenerateSigningKeys();
+  const auto key = ParsePublicKey(publisher.public_key);
+  ASSERT_TRUE(key);
+  const std::string archive = "PK\x03\x04 archive bytes";
+  const std::string signature = SignDetached(archive, publisher.secret_key);
+
+  EXPECT_TRUE(VerifyDetached(archive, signature, *key));
+  EXPECT_TRUE(VerifyDetached(archive, "  " + signature + "\r\n", *key)) << "white space around is ignored";
+  EXPECT_FALSE(VerifyDetached(archive + "x", signature, *key)) << "tampered";
+  EXPECT_FALSE(VerifyDetached(archive, SignDetached(archive, stranger.secret_key), *key)) << "another key";
+  EXPECT_FALSE(VerifyDetached(archive, "", *key)) << "unsigned";
+  EXPECT_FALSE(VerifyDetached(archive, "not base64 at all!", *key));
+  EXPECT_FALSE(VerifyDetached(archive, signature.substr(0, 20), *key));
+}
+
+TEST(SignatureTest, KeyTexts) {
+  const SigningKeyPair keys = GenerateSigningKeys();
+  EXPECT_EQ(keys.public_key.size(), 44u);
+  EXPECT_FALSE(ParsePublicKey(""));
+  EXPECT_FALSE(ParsePublicKey(keys.secret_key)) << "a secret key is no public key";
+  EXPECT_FALSE(ParsePublicKey(keys.public_key.substr(0, 40)));
+  EXPECT_THROW(SignDetached("x", keys.public_key), SignatureError);
+}
+
+}  // namespace
+}  // namespace zeb
