@@ -8,7 +8,14 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
 }
 
 std::optional<std::string> CommandLine::take(std::string_view name) {
-  std::optional<std::string> value;
+  std::vector<std::string> values = take_all(name);
+  if (values.size() > 1) throw std::invalid_argument(std::string(name) + " is given twice");
+  if (values.empty()) return std::nullopt;
+  return std::move(values.front());
+}
+
+std::vector<std::string> CommandLine::take_all(std::string_view name) {
+  std::vector<std::string> values;
   for (std::size_t i = 0; i < args_.size(); ++i) {
     if (taken_[i]) continue;
     const std::string& arg = args_[i];
@@ -21,11 +28,9 @@ std::optional<std::string> CommandLine::take(std::string_view name) {
       taken_[i] = true;
       found = arg.substr(name.size() + 1);
     }
-    if (!found) continue;
-    if (value) throw std::invalid_argument(std::string(name) + " is given twice");
-    value = std::move(found);
+    if (found) values.push_back(std::move(*found));
   }
-  return value;
+  return values;
 }
 
 bool CommandLine::take_flag(std::string_view name) {

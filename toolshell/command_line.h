@@ -19,6 +19,8 @@ class CommandLine {
   // The value of an option given once; nullopt when absent. Throws
   // std::invalid_argument when the option has no value or is given twice.
   std::optional<std::string> take(std::string_view name);
+  // Every value of an option that may be given several times, in order.
+  std::vector<std::string> take_all(std::string_view name);
   // True when the flag is given (without a value).
   bool take_flag(std::string_view name);
   // Throws std::invalid_argument naming the first argument nobody took.

@@ -18,6 +18,14 @@ TEST(CommandLineTest, OptionsInBothFormsFlagsAndLeftovers) {
   EXPECT_THROW(line.finish(), std::invalid_argument);
 }
 
+TEST(CommandLineTest, RepeatableOptionKeepsEveryValueInOrder) {
+  const char* argv[] = {"tool", "--port", "virtual", "--scan", "--port=/dev/pts/3"};
+  CommandLine line(5, argv);
+  EXPECT_EQ(line.take_all("--port"), (std::vector<std::string>{"virtual", "/dev/pts/3"}));
+  EXPECT_TRUE(line.take_flag("--scan"));
+  EXPECT_NO_THROW(line.finish());
+}
+
 TEST(CommandLineTest, MissingValueAndRepeatsAreRefused) {
   const char* missing[] = {"tool", "--home"};
   EXPECT_THROW(CommandLine(2, missing).take("--home"), std::invalid_argument);
