@@ -21,6 +21,7 @@ export default defineConfig({
         output: here('output.html'),
         login: here('login.html'),
         bulksender: here('bulksender.html'),
+        gsmtester: here('gsmtester.html'),
       },
     },
   },

@@ -6,7 +6,8 @@
 //    "guests": [{"number": "+441", "session": "Friday", "banned": false,
 //                "joined": "2024-03-08 21:00:00"}],
 //    "groups": {"Quiz": ["+441"]},
-//    "zebconf": {"SETUP": {"ComPort": "virtual"}}}
+//    "zebconf": {"SETUP": {"ComPort": "virtual"}},
+//    "incoming": [{"number": "+441", "text": "Hi", "memory": "SM"}]}
 //
 // Every part is optional. Test support only; not installed.
 #include <iostream>
@@ -34,7 +35,12 @@ int main(int argc, char** argv) {
     const json spec = json::parse(input.str());
     std::filesystem::create_directories(home.data());
     std::filesystem::create_directories(home.conf());
-    zeb::VirtualModemFolder(zeb::VirtualModemFolder::default_root(home.root())).prepare();
+    zeb::VirtualModemFolder phone(zeb::VirtualModemFolder::default_root(home.root()));
+    phone.prepare();
+    for (const auto& sms : spec.value("incoming", json::array())) {
+      phone.put_incoming_sms(sms.at("number").get<std::string>(), sms.at("text").get<std::string>(),
+                             sms.value("memory", "SM"), std::chrono::system_clock::now());
+    }
     zeb::Database db(home.database());
     for (const auto& name : spec.value("sessions", json::array())) {
       zeb::IniFile(home.sessions_ini()).write("sessions", name.get<std::string>(), "Fri 08 Mar - 09:00:00 pm");
