@@ -1,5 +1,6 @@
 #include "bulksender/app/bulk_app.h"
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
@@ -7,7 +8,6 @@
 #include "bulksender/engine/bulk_sender.h"
 #include "bulksender/engine/bulk_texts.h"
 #include "common/modem/gammu_modem.h"
-#include "common/modem/modem_error_codes.h"
 #include "common/modem/serial_ports.h"
 #include "common/settings/paths.h"
 #include "common/text/date_format.h"
@@ -95,12 +95,6 @@ std::vector<std::string> CommandLineRecipients(Database& db, const BulkAppOption
   return SessionRecipients(db, session, options.range);
 }
 
-std::string RunFailureText(const SendRunResult& result, bool port_set) {
-  if (result.error_code == kModemPortInUse) return std::string(texts::kPortInUse);
-  if (result.error_code == kModemInvalidSetting && !port_set) return std::string(texts::kNoPortSet);
-  return result.error;
-}
-
 }  // namespace
 
 BulkAppOptions ParseBulkCommandLine(int argc, const char* const* argv) {
@@ -168,11 +162,8 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
   }
 
   const std::string text = options.message.value_or("");
-  const bool blank = text.find_first_not_of(' ') == std::string::npos;
-  const std::size_t length = static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  if (blank || length > static_cast<std::size_t>(texts::kMaxMessageLength)) {
-    std::fprintf(err, "zebbulksender: %s\n", std::string(blank ? texts::kEmptyMessage : texts::kMessageTooLong).c_str());
+  if (const std::string problem = MessageProblem(text); !problem.empty()) {
+    std::fprintf(err, "zebbulksender: %s\n", problem.c_str());
     return 2;
   }
 
@@ -191,7 +182,7 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
   const SendRunResult result = RunSend(*modem, settings, numbers, 0, text, hooks);
   hooks.Done();
   if (result.end == SendRunResult::End::NotConnected) {
-    std::fprintf(err, "zebbulksender: %s\n", RunFailureText(result, settings.has_value()).c_str());
+    std::fprintf(err, "zebbulksender: %s\n", NotConnectedMessage(result, settings.has_value()).c_str());
     return 1;
   }
   const int total = static_cast<int>(numbers.size());

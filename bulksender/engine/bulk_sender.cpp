@@ -5,23 +5,12 @@
 #include "bulksender/engine/bulk_texts.h"
 #include "common/db/db_time.h"
 #include "common/files/file_io.h"
-#include "common/modem/modem_error_codes.h"
 #include "common/settings/paths.h"
 
 namespace zeb {
 namespace {
 
 namespace texts = bulk_texts;
-
-bool OnlyBlanks(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
-// Characters as the box counts them: code points.
-std::size_t CharacterCount(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::optional<DateRange> RangeOf(const DateSearch& search) {
   if (!search.enabled) return std::nullopt;
@@ -152,11 +141,8 @@ void BulkSender::SelectGroup(const std::string& group) {
 }
 
 void BulkSender::Send(const std::string& text) {
-  if (OnlyBlanks(text)) throw BulkInputError(std::string(texts::kEmptyMessage));
+  if (const std::string problem = MessageProblem(text); !problem.empty()) throw BulkInputError(problem);
   if (view_.sending) throw BulkInputError(std::string(texts::kAlreadySending));
-  if (CharacterCount(text) > static_cast<std::size_t>(texts::kMaxMessageLength)) {
-    throw BulkInputError(std::string(texts::kMessageTooLong));
-  }
   run_ = Run{.numbers = selection_, .text = text, .session = chosen_session_};
   resumable_ = false;
   view_.sent = view_.failed = 0;
@@ -187,6 +173,7 @@ void BulkSender::StartRun(std::size_t from) {
     Changed();
     return;
   }
+  port_set_ = settings.has_value();
   view_.sending = true;
   view_.abort_enabled = true;
   view_.send_enabled = false;
@@ -215,13 +202,8 @@ void BulkSender::StartRun(std::size_t from) {
 void BulkSender::RunEnded(const SendRunResult& result) {
   worker_.reset();
   if (result.end == SendRunResult::End::NotConnected) {
-    std::string message = result.error;
-    if (result.error_code == kModemPortInUse) {
-      message = std::string(texts::kPortInUse);
-    } else if (result.error_code == kModemInvalidSetting && !ReadBulkSerialSettings(zebconf_, options_.list_ports)) {
-      message = std::string(texts::kNoPortSet);
-    }
-    alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle), message);
+    alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
+                NotConnectedMessage(result, port_set_));
     // A failed resume leaves the aborted run to resume again.
     view_.sent = run_.sent;
     view_.failed = run_.failed;

@@ -154,6 +154,7 @@ class BulkSender {
   Run run_;
   bool abort_requested_ = false;
   bool resumable_ = false;
+  bool port_set_ = false;  // the run's settings named a port
   std::unique_ptr<ToolWorker> worker_;
 };
 

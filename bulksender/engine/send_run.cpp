@@ -1,9 +1,11 @@
 #include "bulksender/engine/send_run.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "bulksender/engine/bulk_texts.h"
 #include "common/encoder/stored_text.h"
+#include "common/modem/modem_error_codes.h"
 
 namespace zeb {
 namespace {
@@ -30,6 +32,21 @@ int Percent(int signal) { return signal < 0 ? 0 : signal; }
 }  // namespace
 
 std::string RecipientNumber(const std::string& stored) { return "+" + DecodeStoredText(stored); }
+
+std::string MessageProblem(const std::string& text) {
+  if (text.find_first_not_of(' ') == std::string::npos) return std::string(bulk_texts::kEmptyMessage);
+  // Characters as the box counts them: code points.
+  const auto characters = std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  if (characters > bulk_texts::kMaxMessageLength) return std::string(bulk_texts::kMessageTooLong);
+  return {};
+}
+
+std::string NotConnectedMessage(const SendRunResult& result, bool port_set) {
+  if (result.error_code == kModemPortInUse) return std::string(bulk_texts::kPortInUse);
+  if (result.error_code == kModemInvalidSetting && !port_set) return std::string(bulk_texts::kNoPortSet);
+  return result.error;
+}
 
 SendRunResult RunSend(Modem& modem, const std::optional<SerialSettings>& settings,
                       const std::vector<std::string>& stored_numbers, std::size_t start, const std::string& text,

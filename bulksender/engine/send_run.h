@@ -63,4 +63,12 @@ SendRunResult RunSend(Modem& modem, const std::optional<SerialSettings>& setting
 // form that does not decode.
 std::string RecipientNumber(const std::string& stored);
 
+// Why the message box's text cannot be sent ("You must add a message!", or
+// over 160 characters), or "" when it can.
+std::string MessageProblem(const std::string& text);
+
+// What the operator is told when a run could not use the modem. port_set:
+// a port is stored in the settings.
+std::string NotConnectedMessage(const SendRunResult& result, bool port_set);
+
 }  // namespace zeb
