@@ -25,33 +25,33 @@
 int main(int argc, char** argv) {
   using nlohmann::json;
   if (argc != 3 || std::string(argv[1]) != "--home") {
-    std::cerr << "usage: zebseed_home --home DIR < spec.json\n";
+    std::cerr << "usage: zebseed_home --home DIR < seed.json\n";
     return 2;
   }
   try {
     const zeb::DataHome home(argv[2]);
     std::ostringstream input;
     input << std::cin.rdbuf();
-    const json spec = json::parse(input.str());
+    const json seed = json::parse(input.str());
     std::filesystem::create_directories(home.data());
     std::filesystem::create_directories(home.conf());
     zeb::VirtualModemFolder phone(zeb::VirtualModemFolder::default_root(home.root()));
     phone.prepare();
-    for (const auto& sms : spec.value("incoming", json::array())) {
+    for (const auto& sms : seed.value("incoming", json::array())) {
       phone.put_incoming_sms(sms.at("number").get<std::string>(), sms.at("text").get<std::string>(),
                              sms.value("memory", "SM"), std::chrono::system_clock::now());
     }
     zeb::Database db(home.database());
-    for (const auto& name : spec.value("sessions", json::array())) {
+    for (const auto& name : seed.value("sessions", json::array())) {
       zeb::IniFile(home.sessions_ini()).write("sessions", name.get<std::string>(), "Fri 08 Mar - 09:00:00 pm");
     }
     const std::string now = zeb::ToDbTime(std::chrono::system_clock::now());
-    for (const auto& guest : spec.value("guests", json::array())) {
+    for (const auto& guest : seed.value("guests", json::array())) {
       db.execute("INSERT INTO Numbers (UserNumber, SessionName, Joined, LastUsed, Banned) VALUES (?, ?, ?, ?, ?)",
                  zeb::EncodeStoredText(guest.at("number").get<std::string>()), guest.value("session", "Default"),
                  guest.value("joined", now), guest.value("last_used", now), guest.value("banned", false) ? 1 : 0);
     }
-    const json groups = spec.value("groups", json::object());
+    const json groups = seed.value("groups", json::object());
     for (const auto& [group, members] : groups.items()) {
       db.execute("INSERT INTO GroupNames (GroupName) VALUES (?)", group);
       const auto id = db.last_insert_id();
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
                    zeb::EncodeStoredText(number.get<std::string>()), id);
       }
     }
-    const json zebconf = spec.value("zebconf", json::object());
+    const json zebconf = seed.value("zebconf", json::object());
     for (const auto& [section, keys] : zebconf.items()) {
       for (const auto& [key, value] : keys.items()) {
         zeb::IniFile(home.zebconf_ini()).write(section, key, value.get<std::string>());
