@@ -5,8 +5,9 @@ import { ruffle } from './ruffle-plugin';
 
 const here = (file: string) => fileURLToPath(new URL(file, import.meta.url));
 
-// Three pages: the console, the output screen (served at /output) and the
-// login page (served at /login when the console listens beyond this PC).
+// The console, the output screen (served at /output), the login page
+// (served at /login when the console listens beyond this PC), and the pages
+// of the two small tools (each served at "/" by its own program).
 export default defineConfig({
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   // The Flash player for templates and quick images, into dist/ruffle.
@@ -19,6 +20,8 @@ export default defineConfig({
         index: here('index.html'),
         output: here('output.html'),
         login: here('login.html'),
+        bulksender: here('bulksender.html'),
+        gsmtester: here('gsmtester.html'),
       },
     },
   },

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "common/modem/gammu_modem.h"
+#include "common/modem/modem_error_codes.h"
 #include "common/modem/testing/scripted_at_modem.h"
 
 namespace zeb {
@@ -100,6 +101,16 @@ TEST_F(GammuAtModemTest, SendsShortAndLongTexts) {
   EXPECT_EQ(modem->check_ready(0, kModemAppName), 0);
   EXPECT_EQ(at_.SentMessages(), (std::vector<testing::ScriptedAtModem::Sent>{{"+447700900123", "Hello screen"},
                                                                               {"+447700900456", long_text}}));
+}
+
+TEST_F(GammuAtModemTest, ASecondConnectionToThePortIsRefusedAsInUseUntilTheFirstCloses) {
+  auto first = connected_modem();
+  auto second = make_gammu_modem(GammuModemOptions{});
+  second->set_serial_settings(SerialSettings{at_.device(), 115200, 8, "N", "1"});
+  EXPECT_FALSE(second->connect());
+  EXPECT_EQ(second->error_code(), kModemPortInUse) << second->error_description();
+  first->disconnect();
+  EXPECT_TRUE(second->connect()) << second->error_description();
 }
 
 }  // namespace

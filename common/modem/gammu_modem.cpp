@@ -14,6 +14,7 @@
 #include "common/modem/gammu_send.h"
 #include "common/modem/gammu_text.h"
 #include "common/modem/modem_error_codes.h"
+#include "common/modem/port_lock.h"
 #include "common/modem/virtual_modem.h"
 #include "common/modem/virtual_modem_records.h"
 
@@ -67,6 +68,7 @@ class GammuModem final : public Modem {
     if (connected_) return true;
     pending_failure_.reset();
     if (ModemError problem = why_port_unusable(); problem.code != 0) return connect_failed(problem);
+    if (!port_lock_.acquire(connection_.device) && port_lock_.busy()) return connect_failed(port_in_use());
     gammu::configure(machine_.get(), connection_);
     GSM_Error error = GSM_InitConnection(machine_.get(), kReplies);
     if (error != ERR_NONE) {
@@ -101,6 +103,9 @@ class GammuModem final : public Modem {
   }
   std::string imei() override {
     return cached(imei_, [this](char* buffer) { return GSM_GetIMEI(machine_.get(), buffer); });
+  }
+  std::string imsi() override {
+    return cached(imsi_, [this](char* buffer) { return GSM_GetSIMIMSI(machine_.get(), buffer); });
   }
 
   std::string smsc() override {
@@ -274,6 +279,11 @@ class GammuModem final : public Modem {
 
   void close_machine() {
     if (GSM_IsConnected(machine_.get())) GSM_TerminateConnection(machine_.get());
+    port_lock_.release();
+  }
+
+  ModemError port_in_use() const {
+    return {kModemPortInUse, "The port " + serial_.port + " is in use by another program of ZEB Variro."};
   }
 
   WallTime now() const { return options_.clock ? options_.clock() : std::chrono::system_clock::now(); }
@@ -298,6 +308,7 @@ class GammuModem final : public Modem {
   }
 
   GammuModemOptions options_;
+  PortLock port_lock_;  // declared first: released after gammu has closed the port
   std::unique_ptr<GSM_StateMachine, StateMachineDeleter> machine_;
   SerialSettings serial_;
   std::string memory_ = "SM";
@@ -308,7 +319,7 @@ class GammuModem final : public Modem {
   ModemError error_;
   // A failed connect or send, reported by the next check_ready.
   std::optional<ModemError> pending_failure_;
-  std::string manufacturer_, model_, imei_, smsc_;
+  std::string manufacturer_, model_, imei_, imsi_, smsc_;
   bool inbox_open_ = false;
   GSM_MemoryType inbox_memory_ = MEM_SM;
   std::vector<InboxItem> items_;

@@ -10,7 +10,7 @@
 //   CheckReady, Connect          check_ready, connect
 //   IsConnected, Disconnect      is_connected, disconnect
 //   ErrorCode, ErrorDescription  error_code, error_description (codes: modem_error_codes.h)
-//   Manufacturer, Model, IMEI    manufacturer, model, imei
+//   Manufacturer, Model, IMEI    manufacturer, model, imei (and imsi, the SIM's)
 //   SMSC, SignalStrength         smsc, signal_strength (percent, negative = unknown)
 //   Timeout, SendDelay           timeout_ms, send_delay_ms
 //   SendRetry                    send_retry
@@ -25,6 +25,10 @@
 // Threads: an instance is not thread-safe. It may be created on one thread
 // and then used by one worker thread at a time; it blocks that thread while
 // it talks to the device. Different instances may live on different threads.
+//
+// A connected instance holds the port's lock (port_lock.h): a second
+// instance, here or in another program, fails to connect with
+// kModemPortInUse until the first disconnects.
 //
 // Failures: operations report failure through their result and set
 // error_code/error_description. Breaking a REQUIRES (an inbox position out of
@@ -109,6 +113,8 @@ class Modem {
   virtual std::string manufacturer() = 0;
   virtual std::string model() = 0;
   virtual std::string imei() = 0;
+  // The SIM's subscriber identity; only the bulk sender shows it.
+  virtual std::string imsi() { return {}; }
   virtual std::string smsc() = 0;
   virtual int signal_strength() = 0;  // percent 0..100, negative = unknown
 

@@ -19,6 +19,8 @@ inline constexpr int kModemNotConnected = 1003;
 // The device stopped answering (no reply in time, or reading or writing the
 // port failed).
 inline constexpr int kModemNotAnswering = 1034;
+// Another program of the suite drives the port right now (port_lock.h).
+inline constexpr int kModemPortInUse = 1035;
 // The SIM asks for its PIN.
 inline constexpr int kModemPinRequired = 2014;
 // The SIM or device asks for another code (PUK, phone or network code).

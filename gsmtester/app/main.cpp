@@ -1,0 +1,23 @@
+// zebgsmtester: finds and tests the GSM modem. See gsmtester/app/tester_app.h.
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include "gsmtester/app/tester_app.h"
+
+int main(int argc, char** argv) {
+  zeb::TesterAppOptions options;
+  try {
+    options = zeb::ParseTesterCommandLine(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "zebgsmtester: " << e.what() << "\n" << zeb::kGsmTesterUsage;
+    return 2;
+  }
+  try {
+    if (options.scan) return zeb::RunGsmTesterScan(options, stdout, stderr);
+    return zeb::RunGsmTesterPage(options);
+  } catch (const std::exception& e) {
+    std::cerr << "zebgsmtester: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,28 @@
+// Captions of ZebGsmTester's window. Texts that change with the state (the
+// status bar, the note beside the modem list) come from the program.
+export const testerTexts = {
+  signal: 'Signal Strength',
+  autoSetup: 'GSM Auto Setup',
+  selectPorts: 'Select COM ports to test',
+  runSetup: 'Run GSM Setup',
+  modemList: 'Modems',
+  yourSettings: 'Your Modem Settings',
+  comPort: 'COM Port',
+  bandrate: 'Bandrate',
+  dataBits: 'DataBits',
+  parity: 'Parity',
+  stopBits: 'StopBits',
+  inbox: '   Message Inbox   ',
+  memory: 'Message Memory:',
+  from: 'From',
+  message: 'Message',
+  time: 'Time',
+  select: 'Select',
+  deleteButton: 'Delete',
+  confirmDelete: 'Delete selected message(s)?',
+  outgoing: '   Outgoing SMS',
+  recipient: 'Enter recipients phone number:',
+  textMessage: 'Text Message:',
+  log: 'Log',
+  status: 'Status',
+};
