@@ -8,6 +8,7 @@
 #include "common/text/date_format.h"
 #include "console/consolelocks/first_password_routes.h"
 #include "console/consolelocks/lock_routes.h"
+#include "console/consolelocks/setup_option_routes.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
@@ -17,6 +18,7 @@
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
+#include "console/app/option_wiring.h"
 #include "console/app/vote_dispatch.h"
 #include "console/voting/voting_routes.h"
 
@@ -161,6 +163,7 @@ void ConsoleApp::BuildSubsystems() {
   // ==== consolelocks: passwords, panels, install mode (console/consolelocks) ====
   locks_ = std::make_unique<ConsoleLocks>(ctx);
   hooks_.On(LifecycleStep::kSettingsLoaded, "LoadMasterPassword", [this] { locks_->LoadMasterPassword(); });
+  if (options_.demo) hooks_.On(LifecycleStep::kSettingsLoaded, "DemoPasswords", [this] { UseDemoPasswords(); });
 
   // ==== intake (console/intake) ====
   intake_ = std::make_unique<Intake>(ctx);
@@ -213,6 +216,27 @@ void ConsoleApp::BuildSubsystems() {
   RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
   output_->driver.set_vote_source(&voting_->voting);
   gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
+
+  // ==== System Setup's option controls (console/consolelocks) ====
+  option_controls_ = std::make_unique<SetupOptionControls>(ctx);
+  WireSetupOptions(*option_controls_, hooks_, ctx, *output_, [this] {
+    if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
+  });
+}
+
+// A demo home opens with passwords everybody may know: they are printed and
+// the password box says them, for as long as they are still the ones stored.
+void ConsoleApp::UseDemoPasswords() {
+  if (locks_->PasswordsNeeded())
+    locks_->SetFirstPasswords(kDemoSystemPassword, kDemoSystemPassword, kDemoManagerPassword, kDemoManagerPassword);
+  const bool system = locks_->Accepts(PromptPurpose::kSystemPanel, kDemoSystemPassword);
+  const bool manager = locks_->Accepts(PromptPurpose::kManagersPanel, kDemoManagerPassword);
+  std::string hint;
+  if (system) hint = "System Setup: \"" + std::string(kDemoSystemPassword) + "\"";
+  if (manager) hint += (hint.empty() ? "" : ", ") + std::string("Manager: \"") + std::string(kDemoManagerPassword) + "\"";
+  if (hint.empty()) return;
+  Print("Demo passwords - " + hint);
+  ctx_->ui.SetLabel("demo_passwords", "Demo home passwords - " + hint);
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -221,6 +245,7 @@ void ConsoleApp::RegisterRoutes() {
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
   RegisterFirstPasswordRoutes(router_, *locks_);
+  RegisterSetupOptionRoutes(router_, *ctx_, *option_controls_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, intake_->word_filter());

@@ -39,6 +39,7 @@
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
 #include "console/consolelocks/console_locks.h"
+#include "console/consolelocks/setup_option_controls.h"
 #include "console/intake/intake.h"
 #include "console/gsm/test_connection.h"
 #include "console/gsm/gsm_link.h"
@@ -66,6 +67,10 @@ inline constexpr std::string_view kConsoleUsage =
     "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--demo] [--assets DIR] [--web DIR]\n"
     "       zebconsole --hash-password   (reads a password on standard input, prints its hash)\n";
 
+// The passwords a --demo home starts with (printed, and shown in the password box).
+inline constexpr std::string_view kDemoSystemPassword = "demo-system";
+inline constexpr std::string_view kDemoManagerPassword = "demo-manager";
+
 // Throws std::invalid_argument (what(): the problem) for an unknown option
 // or a missing value.
 ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv);
@@ -86,6 +91,7 @@ class ConsoleApp {
  private:
   void BuildSubsystems();
   void RegisterRoutes();
+  void UseDemoPasswords();
   void Closed();
 
   ConsoleOptions options_;
@@ -113,6 +119,7 @@ class ConsoleApp {
   std::unique_ptr<MainWindow> main_window_;
   KioskOutput kiosk_;
   std::unique_ptr<ConsoleLocks> locks_;
+  std::unique_ptr<SetupOptionControls> option_controls_;
 
   // ---- Subsystems: one member (or a few) per subsystem, in build order ----
   // intake:
