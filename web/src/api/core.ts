@@ -33,6 +33,8 @@ export interface ConsoleState {
   };
   toolbar_enabled: boolean;
   quick_template_enabled: boolean;
+  /** "Enable ZEB main output": the output screen is on. */
+  output_on: boolean;
   session: SessionState;
   terms: { open: boolean; text: string };
   panels: {

@@ -16,4 +16,6 @@ export const texts = {
   },
   screenButtons: 'Commands',
   closed: 'ZEB Variro has closed. You can close this window.',
+  exitQuestion: 'Close ZEB Variro? The screen goes dark.',
+  exitQuestionInstallMode: 'Close ZEB Variro? The screen goes dark and this PC switches off.',
 };

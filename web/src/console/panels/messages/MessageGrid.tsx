@@ -11,7 +11,10 @@ export function MessageGrid(props: {
   currentId?: number;
   onSelect?: (row: QueueRow) => void;
   onDoubleClick?: (row: QueueRow) => void;
+  /** A button shown in the current row only. */
+  currentRowAction?: { caption: string; run: (row: QueueRow) => void };
 }) {
+  const action = props.currentRowAction;
   const move = (step: number) => {
     const index = props.rows.findIndex((row) => row.id === props.currentId);
     const next = props.rows[Math.min(Math.max(index + step, 0), props.rows.length - 1)];
@@ -35,6 +38,7 @@ export function MessageGrid(props: {
           <th>{texts.columns.user}</th>
           <th>{texts.columns.msg}</th>
           <th>{texts.columns.time}</th>
+          {action && <th aria-label={action.caption} />}
         </tr>
       </thead>
       <tbody>
@@ -50,6 +54,15 @@ export function MessageGrid(props: {
             <td>{row.user}</td>
             <td>{row.msg}</td>
             <td>{row.time}</td>
+            {action && (
+              <td class="row-action">
+                {row.id === props.currentId && (
+                  <button type="button" class="danger" onClick={() => action.run(row)}>
+                    {action.caption}
+                  </button>
+                )}
+              </td>
+            )}
           </tr>
         ))}
       </tbody>

@@ -25,11 +25,13 @@ export const texts = {
     add: 'Add',
     selectFirst: 'You must select a message first',
     gone: 'This message was dealt with elsewhere: choose another',
+    banQuestion: (user: string) =>
+      `Ban ${user || 'this user'}? Their messages will no longer reach the screen.`,
   },
 
   columns: { user: 'User', msg: 'Message', time: 'Time' },
 
-  stack: { grid: 'Message stack' },
+  stack: { grid: 'Message stack', delete: 'Delete' },
   deleteMessage: 'Delete Message?',
 
   displayed: {
