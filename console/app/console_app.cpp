@@ -9,6 +9,7 @@
 #include "console/consolelocks/first_password_routes.h"
 #include "console/consolelocks/lock_routes.h"
 #include "console/consolelocks/setup_option_routes.h"
+#include "console/consolelocks/timers_reset_routes.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
@@ -222,6 +223,20 @@ void ConsoleApp::BuildSubsystems() {
   WireSetupOptions(*option_controls_, hooks_, ctx, *output_, [this] {
     if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
   });
+
+  // ==== the timers reset on the logo (console/consolelocks) ====
+  // A subsystem with timers of its own (pictures, slideshows) adds them here.
+  timers_reset_ = std::make_unique<TimersReset>(ctx);
+  timers_reset_->Add("SystemTimer", main_window_->system_timer());
+  timers_reset_->Add("GetTxtTimer", gsm_->GetTxtTimer());
+  DisplayRotation& rotation = moderation_->rotation;
+  timers_reset_->Add(
+      "MsgInterval", [&rotation] { return rotation.msg_interval().enabled() || rotation.output_timer().enabled(); },
+      [&rotation] { rotation.Stop(); },
+      [&rotation] {
+        rotation.Start();
+        rotation.StartRotationIfStopped();
+      });
 }
 
 // A demo home opens with passwords everybody may know: they are printed and
@@ -246,6 +261,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterLockRoutes(router_, *ctx_, *locks_, *main_window_);
   RegisterFirstPasswordRoutes(router_, *locks_);
   RegisterSetupOptionRoutes(router_, *ctx_, *option_controls_);
+  RegisterTimersResetRoute(router_, *timers_reset_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, intake_->word_filter());

@@ -40,6 +40,7 @@
 #include "console/core/update_check.h"
 #include "console/consolelocks/console_locks.h"
 #include "console/consolelocks/setup_option_controls.h"
+#include "console/consolelocks/timers_reset.h"
 #include "console/intake/intake.h"
 #include "console/gsm/test_connection.h"
 #include "console/gsm/gsm_link.h"
@@ -120,6 +121,7 @@ class ConsoleApp {
   KioskOutput kiosk_;
   std::unique_ptr<ConsoleLocks> locks_;
   std::unique_ptr<SetupOptionControls> option_controls_;
+  std::unique_ptr<TimersReset> timers_reset_;
 
   // ---- Subsystems: one member (or a few) per subsystem, in build order ----
   // intake:

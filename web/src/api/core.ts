@@ -86,5 +86,7 @@ export const core = {
   firstPasswords: () => api.get<FirstPasswordsState>('/api/locks/first-passwords'),
   /** Refused input throws ApiError whose data.password is "system" or "manager". */
   setFirstPasswords: (passwords: FirstPasswords) => api.post<{ ok: boolean }>('/api/locks/first-passwords', passwords),
+  /** The logo's double-click; "Timers Reset" follows as the console's message. */
+  resetTimers: () => api.post<{ ok: boolean; pause_ms: number }>('/api/timers/reset'),
   setInstallMode: (on: boolean) => api.post<{ install_mode: boolean }>('/api/system/install-mode', { on }),
 };
