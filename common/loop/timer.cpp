@@ -27,6 +27,13 @@ void Timer::arm() {
   if (interval_.count() <= 0) return;
   pending_ = loop_.schedule(interval_, [this] { fire(); });
   armed_ = true;
+  due_ = loop_.steady_now() + interval_;
+}
+
+std::optional<Millis> Timer::time_to_next() const {
+  if (!armed_) return std::nullopt;
+  const auto left = std::chrono::duration_cast<Millis>(due_ - loop_.steady_now());
+  return left.count() > 0 ? left : Millis(0);
 }
 
 void Timer::disarm() {

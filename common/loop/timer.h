@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/loop/event_loop.h"
@@ -33,6 +34,9 @@ class Timer {
   // A new interval restarts a running timer, as the toolkit's timers do.
   void set_interval(Millis interval);
   Millis interval() const { return interval_; }
+  // Time until the next tick; nullopt while no tick is due (stopped, or an
+  // interval of 0).
+  std::optional<Millis> time_to_next() const;
 
  private:
   void arm();
@@ -44,6 +48,7 @@ class Timer {
   Handler handler_;
   bool enabled_ = false;
   bool armed_ = false;
+  SteadyTime due_{};
   EventLoop::TimerId pending_ = 0;
 };
 

@@ -27,6 +27,20 @@ TEST(TimerTest, FiresEveryIntervalWhileEnabled) {
   EXPECT_EQ(ticks.size(), 3u);
 }
 
+TEST(TimerTest, TellsTheTimeToItsNextTick) {
+  VirtualEventLoop loop;
+  Timer timer(loop, milliseconds(1000), [] {});
+  EXPECT_EQ(timer.time_to_next(), std::nullopt);
+  timer.start();
+  loop.advance(milliseconds(1300));
+  EXPECT_EQ(timer.time_to_next(), milliseconds(700));
+  timer.stop();
+  EXPECT_EQ(timer.time_to_next(), std::nullopt);
+  timer.set_interval(milliseconds(0));
+  timer.start();
+  EXPECT_EQ(timer.time_to_next(), std::nullopt);
+}
+
 TEST(TimerTest, StoppedAndRestartedInsideItsOwnHandler) {
   VirtualEventLoop loop;
   std::vector<long> ticks;

@@ -8,6 +8,8 @@
 #include "common/text/date_format.h"
 #include "console/consolelocks/first_password_routes.h"
 #include "console/consolelocks/lock_routes.h"
+#include "console/consolelocks/setup_option_routes.h"
+#include "console/consolelocks/timers_reset_routes.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
@@ -18,6 +20,7 @@
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
 #include "console/campaigns/campaign_routes.h"
+#include "console/app/option_wiring.h"
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
 
@@ -163,6 +166,43 @@ void ConsoleApp::BuildSubsystems() {
   updater_close_ = std::make_unique<UpdaterClose>(
       home_, [this](const std::string& text) { ctx_->LogError(text); },
       [this] { loop_.post([this] { CloseWithoutPowerOff(); }); });
+
+  if (options_.demo) hooks_.On(LifecycleStep::kSettingsLoaded, "DemoPasswords", [this] { UseDemoPasswords(); });
+
+  // ==== System Setup's option controls (console/consolelocks) ====
+  option_controls_ = std::make_unique<SetupOptionControls>(*ctx_);
+  WireSetupOptions(*option_controls_, hooks_, *ctx_, *parts_->output, [this] {
+    if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
+  });
+
+  // ==== the timers reset on the logo (console/consolelocks) ====
+  // A subsystem with timers of its own (pictures, slideshows) adds them here.
+  timers_reset_ = std::make_unique<TimersReset>(*ctx_);
+  timers_reset_->Add("SystemTimer", parts_->main_window->system_timer());
+  timers_reset_->Add("GetTxtTimer", parts_->gsm->GetTxtTimer());
+  DisplayRotation& rotation = parts_->moderation->rotation;
+  timers_reset_->Add(
+      "MsgInterval", [&rotation] { return rotation.msg_interval().enabled() || rotation.output_timer().enabled(); },
+      [&rotation] { rotation.Stop(); },
+      [&rotation] {
+        rotation.Start();
+        rotation.StartRotationIfStopped();
+      });
+}
+
+// A demo home opens with passwords everybody may know: they are printed and
+// the password box says them, for as long as they are still the ones stored.
+void ConsoleApp::UseDemoPasswords() {
+  if (parts_->locks->PasswordsNeeded())
+    parts_->locks->SetFirstPasswords(kDemoSystemPassword, kDemoSystemPassword, kDemoManagerPassword, kDemoManagerPassword);
+  const bool system = parts_->locks->Accepts(PromptPurpose::kSystemPanel, kDemoSystemPassword);
+  const bool manager = parts_->locks->Accepts(PromptPurpose::kManagersPanel, kDemoManagerPassword);
+  std::string hint;
+  if (system) hint = "System Setup: \"" + std::string(kDemoSystemPassword) + "\"";
+  if (manager) hint += (hint.empty() ? "" : ", ") + std::string("Manager: \"") + std::string(kDemoManagerPassword) + "\"";
+  if (hint.empty()) return;
+  Print("Demo passwords - " + hint);
+  ctx_->ui.SetLabel("demo_passwords", "Demo home passwords - " + hint);
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -173,6 +213,8 @@ void ConsoleApp::RegisterRoutes() {
   // ==== consolelocks ====
   RegisterLockRoutes(router_, *ctx_, *parts_->locks, *parts_->main_window);
   RegisterFirstPasswordRoutes(router_, *parts_->locks);
+  RegisterSetupOptionRoutes(router_, *ctx_, *option_controls_);
+  RegisterTimersResetRoute(router_, *timers_reset_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, parts_->intake->word_filter());

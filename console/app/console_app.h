@@ -38,6 +38,8 @@
 #include "console/core/startup_progress.h"
 #include "console/core/update_check.h"
 #include "console/core/updater_close.h"
+#include "console/consolelocks/setup_option_controls.h"
+#include "console/consolelocks/timers_reset.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -56,6 +58,10 @@ struct ConsoleOptions {
 inline constexpr std::string_view kConsoleUsage =
     "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--demo] [--assets DIR] [--web DIR]\n"
     "       zebconsole --hash-password   (reads a password on standard input, prints its hash)\n";
+
+// The passwords a --demo home starts with (printed, and shown in the password box).
+inline constexpr std::string_view kDemoSystemPassword = "demo-system";
+inline constexpr std::string_view kDemoManagerPassword = "demo-manager";
 
 // Throws std::invalid_argument (what(): the problem) for an unknown option
 // or a missing value.
@@ -77,6 +83,7 @@ class ConsoleApp {
  private:
   void BuildSubsystems();
   void RegisterRoutes();
+  void UseDemoPasswords();
   void Closed();
   // FormClose as on a signal: never the install-mode power-off of "Exit".
   void CloseWithoutPowerOff();
@@ -107,6 +114,9 @@ class ConsoleApp {
   std::unique_ptr<ConsoleSubsystems> parts_;
   // The update manager closes the console before it installs.
   std::unique_ptr<UpdaterClose> updater_close_;
+  // System Setup's option controls and the timers reset on the logo.
+  std::unique_ptr<SetupOptionControls> option_controls_;
+  std::unique_ptr<TimersReset> timers_reset_;
 };
 
 }  // namespace zeb

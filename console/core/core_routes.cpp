@@ -55,6 +55,7 @@ json ConsoleStateJson(const ConsoleContext& ctx, MainWindow& main_window, const 
         {"panel", main_window.startup_panel()}}},
       {"toolbar_enabled", main_window.toolbar_enabled()},
       {"quick_template_enabled", main_window.quick_template_enabled()},
+      {"output_on", ctx.settings.setup.EnableOutput},
       {"session", SessionJson(ctx, main_window)},
       {"terms", {{"open", main_window.terms_dialog().open()}, {"text", kTermsText}}},
       {"panels",

@@ -19,7 +19,10 @@ json PickersJson(Moderation& m) {
       {"interval",
        {{"items", MessageIntervalList()},
         {"position", position_or_null(ListSelection(s.setup.MSGInterval, static_cast<int>(MessageIntervalList().size())))},
-        {"ms", m.rotation.msg_interval().interval().count()}}},
+        {"ms", m.rotation.msg_interval().interval().count()},
+        // When the next stack message goes up; null while the rotation is stopped.
+        {"next_ms", m.rotation.msg_interval().time_to_next() ? json(m.rotation.msg_interval().time_to_next()->count())
+                                                              : json(nullptr)}}},
       {"displayCount",
        {{"items", DisplayedMessagesList()},
         {"position", m.ctx.DisplayCount - 1},

@@ -60,7 +60,8 @@ nlohmann::json OutputPageState::ToJson() const {
           {"panel", bluff_panel ? "bluff" : "html"},
           {"version", version},
           {"splash", or_null(splash_address)},
-          {"start", or_null(start_address)}};
+          {"start", or_null(start_address)},
+          {"output_on", output_on}};
 }
 
 OutputDriver::OutputDriver(ConsoleContext& ctx)
@@ -82,6 +83,12 @@ OutputDriver::OutputDriver(ConsoleContext& ctx)
 void OutputDriver::ShowHtmlPanel() {
   if (page_.html_panel_shown) return;
   page_.html_panel_shown = true;
+  Publish();
+}
+
+void OutputDriver::SetOutputOn(bool on) {
+  if (page_.output_on == on) return;
+  page_.output_on = on;
   Publish();
 }
 

@@ -63,6 +63,7 @@ class VideoOutput {
 // What the output page shows: the splash until the HTML panel is shown,
 // then the last rendered page, or black while the show player has the screen.
 struct OutputPageState {
+  bool output_on = true;       // "Enable ZEB main output": off leaves the screen dark
   bool html_panel_shown = false;
   bool bluff_panel = false;
   std::uint64_t version = 0;   // counts renders of a page
@@ -70,7 +71,7 @@ struct OutputPageState {
   std::string splash_address;  // the splash picture, empty when there is none
   std::string start_address;   // the start page "OPmsg.zeb", empty when there is none
   // {"url": the page to show now or null, "shown", "panel": "html"/"bluff",
-  //  "version", "splash", "start"}; no guest data (the event stream is open).
+  //  "version", "splash", "start", "output_on"}; no guest data (the event stream is open).
   nlohmann::json ToJson() const;
 };
 
@@ -126,6 +127,9 @@ class OutputDriver final : public ScreenOutput {
   // the splash).
   void ShowHtmlPanel();
   const OutputPageState& page_state() const { return page_; }
+  // "Enable ZEB main output": the output page goes dark (false) or shows
+  // the screen again; the files for outside players are written either way.
+  void SetOutputOn(bool on);
 
   // The text of a template expanded for the output page, without writing
   // anything (previews and the benchmark).

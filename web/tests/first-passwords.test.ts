@@ -110,3 +110,18 @@ test.describe('listening beyond this PC', () => {
     await other.close();
   });
 });
+
+test.describe('a demo home', () => {
+  test.use({ consoleArgs: ['--demo'], firstPasswords: null });
+
+  test('prints its passwords, the password box says them, and they open the panels', async ({ page, zebConsole }) => {
+    expect(zebConsole.output().stdout).toContain('Demo passwords - System Setup: "demo-system", Manager: "demo-manager"');
+    await page.goto('/');
+    await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
+    const prompt = page.getByRole('dialog', { name: 'Enter Password' });
+    await expect(prompt).toContainText('System Setup: "demo-system", Manager: "demo-manager"');
+    await prompt.getByLabel('Enter Password').fill('demo-system');
+    await prompt.getByRole('button', { name: 'OK' }).click();
+    await expect(page.locator('section[data-panel="system"]')).toBeVisible();
+  });
+});

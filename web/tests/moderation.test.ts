@@ -121,7 +121,16 @@ test('an edited message is authorised with its edit; Disregard and Ban User remo
   await expect(awaitingGrid(page).getByRole('row', { name: /spam spam/ })).toHaveCount(0);
 
   await expect(memo(page)).toHaveValue('rude words');
+  // A ban asks first, naming the user; No leaves the message where it is.
+  const sender = (await page.getByLabel('Current message sender').locator('.sender-name').textContent()) ?? '';
+  expect(sender).not.toBe('');
   await page.getByRole('button', { name: 'Ban User', exact: true }).click();
+  const question = page.getByRole('alertdialog');
+  await expect(question).toContainText(`Ban ${sender}?`);
+  await question.getByRole('button', { name: 'No' }).click();
+  await expect(awaitingGrid(page).getByRole('row', { name: /rude words/ })).toBeVisible();
+  await page.getByRole('button', { name: 'Ban User', exact: true }).click();
+  await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
   await expect(awaitingGrid(page).getByRole('row')).toHaveCount(1);
   await expect.poll(() => tab(page, /Authorise Messages/).textContent()).toBe(' Authorise Messages (0) ');
 
@@ -187,7 +196,7 @@ test('a message dealt with on another browser leaves this one with no current me
   await tablet.close();
 });
 
-test('deleting from the message stack asks "Delete Message?" first', async ({ page, request, baseURL }) => {
+test('deleting from the message stack (double-click or the row\'s "Delete") asks "Delete Message?" first', async ({ page, request, baseURL }) => {
   await openMessages(page);
   await sms(request, baseURL!, 'queued for the screen');
   await arrived(page, 'queued for the screen');
@@ -195,6 +204,7 @@ test('deleting from the message stack asks "Delete Message?" first', async ({ pa
   await tab(page, /Message Stack/).click();
   const row = stackGrid(page).getByRole('row', { name: /queued for the screen/ });
   await expect(row).toBeVisible();
+  await expect(stackGrid(page).getByRole('button', { name: 'Delete' })).toHaveCount(0);
 
   await row.dblclick();
   const question = page.getByRole('alertdialog');
@@ -203,7 +213,9 @@ test('deleting from the message stack asks "Delete Message?" first', async ({ pa
   await expect(question).toHaveCount(0);
   await expect(row).toBeVisible();
 
-  await row.dblclick();
+  // The selected row shows a "Delete" of its own.
+  await row.click();
+  await row.getByRole('button', { name: 'Delete' }).click();
   await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
   await expect(row).toHaveCount(0);
   await expect.poll(() => tab(page, /Message Stack/).textContent()).toBe(' Message Stack (0) ');

@@ -56,9 +56,12 @@ test('the test phone box sends an SMS that arrives for authorisation', async ({ 
   await box.getByLabel('Text').fill('Hello from table 4');
   await box.getByRole('button', { name: 'Send to the console' }).click();
   await expect(box.getByLabel('Text')).toHaveValue('');
-  await expect(box).toContainText('Sent — it arrives at the next poll.');
+  // It waits for the console's next read, and says so until the read.
+  await expect(box.getByRole('status')).toContainText(/the console reads it at its next poll|Waiting for the modem/);
   const awaiting = page.getByRole('table', { name: 'Messages awaiting authorisation' });
   await expect(awaiting.getByRole('row', { name: /Hello from table 4/ })).toBeVisible({ timeout: 30_000 });
+  await expect(box).toContainText('Read by the console.');
+  await expect(box.getByRole('status')).toHaveCount(0);
 });
 
 test('the modem tab saves values, keeps letters out of the venue number and tests the connection', async ({

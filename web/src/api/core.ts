@@ -33,6 +33,8 @@ export interface ConsoleState {
   };
   toolbar_enabled: boolean;
   quick_template_enabled: boolean;
+  /** "Enable ZEB main output": the output screen is on. */
+  output_on: boolean;
   session: SessionState;
   terms: { open: boolean; text: string };
   panels: {
@@ -84,5 +86,7 @@ export const core = {
   firstPasswords: () => api.get<FirstPasswordsState>('/api/locks/first-passwords'),
   /** Refused input throws ApiError whose data.password is "system" or "manager". */
   setFirstPasswords: (passwords: FirstPasswords) => api.post<{ ok: boolean }>('/api/locks/first-passwords', passwords),
+  /** The logo's double-click; "Timers Reset" follows as the console's message. */
+  resetTimers: () => api.post<{ ok: boolean; pause_ms: number }>('/api/timers/reset'),
   setInstallMode: (on: boolean) => api.post<{ install_mode: boolean }>('/api/system/install-mode', { on }),
 };

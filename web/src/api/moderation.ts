@@ -69,7 +69,8 @@ interface Picker {
   position: number | null;
 }
 export interface RotationPickers {
-  interval: Picker & { ms: number };
+  /** next_ms: time until the next rotation tick; null while it is stopped. */
+  interval: Picker & { ms: number; next_ms: number | null };
   displayCount: Picker & { count: number };
   quickDisplayTime: Picker & { ms: number };
 }

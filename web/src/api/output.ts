@@ -15,6 +15,8 @@ export interface OutputState {
   splash: string | null;
   /** The start page shown when there is no splash picture. */
   start: string | null;
+  /** false while "Enable ZEB main output" is off: the screen stays dark. */
+  output_on: boolean;
 }
 export const currentOutput = () => api.get<OutputState>('/api/output/current');
 

@@ -1,4 +1,6 @@
 import { ModemStatus } from './status/ModemStatus';
+import { OutputStatus } from './status/OutputStatus';
+import { QueueStatus } from './status/QueueStatus';
 import './status/statusLine.css';
 
 // The console's status line, below the work panels: one small part per
@@ -7,6 +9,8 @@ export function StatusLine() {
   return (
     <div class="status-line" role="status" aria-label="Status line">
       <ModemStatus />
+      <OutputStatus />
+      <QueueStatus />
     </div>
   );
 }

@@ -27,8 +27,21 @@ export function TestPhoneBox() {
   const number = useSignal('+447700900123');
   const text = useSignal('');
   const note = useSignal('');
+  // While an SMS waits: first for the modem to be free, then in the modem's
+  // inbox for the console's next read (which counts it in).
+  const waiting = useSignal<'modem' | 'read' | null>(null);
   useEffect(() => {
     const stops = ['gsm', 'testphone'].map((topic) => subscribe(topic, () => void load()));
+    stops.push(
+      subscribe('testphone', () => {
+        if (waiting.value === 'modem') waiting.value = 'read';
+      }),
+      subscribe('counts', () => {
+        if (waiting.value !== 'read') return;
+        waiting.value = null;
+        note.value = texts.read;
+      }),
+    );
     stops.push(onConnect(() => void load()));
     void load();
     return () => stops.forEach((stop) => stop());
@@ -39,7 +52,8 @@ export function TestPhoneBox() {
     const ok = await runAction(async () => (stored = (await testPhone.sms(number.value, text.value)).stored));
     if (!ok) return;
     text.value = '';
-    note.value = stored ? texts.sentNote : texts.waiting;
+    note.value = '';
+    waiting.value = stored ? 'read' : 'modem';
   };
 
   return (
@@ -64,7 +78,13 @@ export function TestPhoneBox() {
               {texts.send}
             </button>
           </div>
-          {note.value && <p class="note">{note.value}</p>}
+          {waiting.value && (
+            <p class="note test-phone-waiting" role="status">
+              <span class="spinner" aria-hidden="true" />
+              {waiting.value === 'modem' ? texts.waiting : texts.sentNote}
+            </p>
+          )}
+          {!waiting.value && note.value && <p class="note">{note.value}</p>}
           <h4>{texts.sent}</h4>
           <ul class="test-phone-sent" aria-label={texts.sent}>
             {sent.value.map((sms, index) => (

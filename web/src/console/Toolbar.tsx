@@ -4,6 +4,7 @@ import { currentPanel, openPanel } from './panelState';
 import { actionFor, perform } from './actions';
 import { toolbarEnabled } from './consoleState';
 import { FileMenu } from './FileMenu';
+import { Logo } from './Logo';
 import { watchQuickTemplate } from './panels/quickimages/outputCommands';
 import { panels } from './panels/registry';
 import { texts } from './texts';
@@ -59,6 +60,7 @@ export function Toolbar() {
       <span class="product" onClick={about ? () => void perform(about) : undefined}>
         {texts.product}
       </span>
+      <Logo />
     </header>
   );
 }

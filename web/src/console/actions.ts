@@ -6,7 +6,8 @@ import { signal, type ReadonlySignal } from '@preact/signals';
 
 import { exitProgram } from '../api/client';
 import { consoleClosed } from './consoleState';
-import { showMessage } from './dialogs/dialogs';
+import { engineState } from './core/engineState';
+import { confirm, showMessage } from './dialogs/dialogs';
 import { texts } from './texts';
 
 export type Action = () => void | Promise<void>;
@@ -40,8 +41,13 @@ export async function perform(action: Action): Promise<void> {
   }
 }
 
-// "Exit": the console saves what is pending and closes.
+// "Exit": the console saves what is pending and closes. While the output is
+// on, or in install mode (the PC switches off), it asks first.
 registerAction(texts.menu.exit, async () => {
+  const state = engineState.value;
+  const installMode = state?.panels.install_mode ?? false;
+  const question = installMode ? texts.exitQuestionInstallMode : state?.output_on ? texts.exitQuestion : null;
+  if (question && !(await confirm(question))) return;
   await exitProgram();
   consoleClosed.value = true;
 });

@@ -15,5 +15,8 @@ export const texts = {
     exit: 'Exit',
   },
   screenButtons: 'Commands',
+  logo: 'ZEB Variro logo (double-click: reset the timers)',
   closed: 'ZEB Variro has closed. You can close this window.',
+  exitQuestion: 'Close ZEB Variro? The screen goes dark.',
+  exitQuestionInstallMode: 'Close ZEB Variro? The screen goes dark and this PC switches off.',
 };

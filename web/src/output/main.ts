@@ -122,7 +122,12 @@ function start(): void {
 
   const apply = (state: OutputState) => {
     document.body.dataset.panel = state.panel;
-    if (isConsolePage(state.url)) {
+    document.body.dataset.output = state.output_on === false ? 'off' : 'on';
+    if (state.output_on === false) {
+      shown = null;
+      splash.hide();
+      frames.clear();
+    } else if (isConsolePage(state.url)) {
       showPage(state.url, true);
     } else if (state.panel === 'bluff' && state.shown) {
       shown = null;

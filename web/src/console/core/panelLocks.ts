@@ -7,6 +7,7 @@
 import { ApiError } from '../../api/client';
 import { core, type PromptPurpose, type Right } from '../../api/core';
 import { askPassword, showMessage } from '../dialogs/dialogs';
+import { engineState } from './engineState';
 import { askFirstPasswords } from './firstPasswordsDialog';
 import { texts } from './passwordTexts';
 import { currentPanel, setPanelOpener, showPanel } from '../panelState';
@@ -40,10 +41,21 @@ async function passwordsReady(): Promise<boolean> {
   return askFirstPasswords();
 }
 
+// The panel the last password prompt was for: the user database panel's
+// "X" returns there.
+let lastPrompt: PanelName | null = null;
+
+/** The "X" of the user database panel: back to the guarded panel it was reached from, else nothing. */
+export function leaveUserDatabase(): void {
+  if (lastPrompt === 'managers' || lastPrompt === 'system') showPanel(lastPrompt);
+}
+
 function guard(panel: PanelName, purpose: PromptPurpose): void {
   setPanelOpener(panel, async () => {
     if (!(await passwordsReady())) return;
-    if (await askPassword((password) => check(purpose, password))) showPanel(panel);
+    lastPrompt = panel;
+    const hint = engineState.value?.labels.demo_passwords;
+    if (await askPassword((password) => check(purpose, password), hint)) showPanel(panel);
   });
 }
 

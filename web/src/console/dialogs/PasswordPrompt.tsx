@@ -7,6 +7,7 @@ import { texts } from './texts';
 // presses it) and "Cancel".
 export function PasswordPrompt(props: {
   check: (password: string) => Promise<boolean>;
+  hint?: string;
   onAccepted: () => void;
   onCancel: () => void;
 }) {
@@ -38,6 +39,7 @@ export function PasswordPrompt(props: {
   return (
     <Modal title={texts.enterPassword}>
       <form onSubmit={submit} onKeyDown={(event) => event.key === 'Escape' && props.onCancel()}>
+        {props.hint && <p class="note password-hint">{props.hint}</p>}
         <label class="field">
           {texts.enterPassword}
           <input

@@ -47,11 +47,12 @@ export function confirm(text: string): Promise<boolean> {
 /**
  * The "Enter Password" box. check decides on each OK: a refused password
  * shows "Incorrect Password", clears the field and keeps the box open.
- * Resolves true once check accepts, false on Cancel.
+ * Resolves true once check accepts, false on Cancel. hint (a demo home's
+ * passwords) is shown above the field.
  */
-export function askPassword(check: (password: string) => Promise<boolean>): Promise<boolean> {
+export function askPassword(check: (password: string) => Promise<boolean>, hint?: string): Promise<boolean> {
   return openDialog<boolean>((close) => (
-    <PasswordPrompt check={check} onAccepted={() => close(true)} onCancel={() => close(false)} />
+    <PasswordPrompt check={check} hint={hint} onAccepted={() => close(true)} onCancel={() => close(false)} />
   ));
 }
 

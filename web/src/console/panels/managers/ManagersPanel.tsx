@@ -1,13 +1,14 @@
 import { useSignal } from '@preact/signals';
 
-import { actionFor, perform } from '../../actions';
 import { GroupsTab } from '../campaigns/GroupsTab';
 import { RiraZezaTab } from '../campaigns/RiraZezaTab';
 import { texts as campaignTexts } from '../campaigns/texts';
+import { engineState } from '../../core/engineState';
 import { texts as passwordTexts } from '../../core/passwordTexts';
-import { showPanel } from '../../panelState';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { PanelClose } from '../PanelClose';
 import { ManagersPasswordTab } from './ManagersPasswordTab';
+import { ManagersUserDatabaseTab } from './ManagersUserDatabaseTab';
 import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';
 import { quickMessagesTexts } from './quickMessagesTexts';
 import { texts } from './texts';
@@ -23,24 +24,18 @@ const tabs: TabEntry[] = [
   { key: 'zivudiveve', caption: campaignTexts.groups.tab, content: <GroupsTab /> },
   { key: 'managerspassword', caption: passwordTexts.managersTab, content: <ManagersPasswordTab /> },
 ];
-
-// The "X" saves the settings (when that command is there) and returns to
-// the message panel.
-async function leave(): Promise<void> {
-  const save = actionFor('Save Settings');
-  if (save) await perform(save);
-  showPanel('messages');
-}
+// Shown only while managers have database access ("Enable Manager Acess to Database").
+const userDatabaseTab: TabEntry = { key: 'userdatabase', caption: texts.userDatabaseTab, content: <ManagersUserDatabaseTab /> };
 
 export function ManagersPanel() {
   const current = useSignal(tabs[0]?.key ?? '');
+  const shown = engineState.value?.panels.manager_db_access ? [...tabs, userDatabaseTab] : tabs;
+  const selected = shown.some((tab) => tab.key === current.value) ? current.value : (shown[0]?.key ?? '');
   return (
     <div class="panel-body">
-      <button type="button" class="panel-close" aria-label={texts.close} onClick={() => void leave()}>
-        X
-      </button>
+      <PanelClose kind="saving" label={texts.close} />
       <h2 class="panel-caption">{texts.caption}</h2>
-      <TabStrip label={texts.caption} tabs={tabs} current={current.value} onSelect={(key) => (current.value = key)} />
+      <TabStrip label={texts.caption} tabs={shown} current={selected} onSelect={(key) => (current.value = key)} />
     </div>
   );
 }

@@ -2,4 +2,7 @@
 export const texts = {
   caption: 'Manager',
   close: 'Close Manager',
+  userDatabaseTab: '   User Database  ',
+  editUserDatabase: 'Edit User Database',
+  exportUserDatabase: 'Export User Database',
 };

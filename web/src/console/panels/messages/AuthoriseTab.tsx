@@ -4,7 +4,7 @@ import { useLayoutEffect } from 'preact/hooks';
 
 import { moderation, type QueueRow } from '../../../api/moderation';
 import type { WordListName } from '../../../api/wordfilter';
-import { showMessage } from '../../dialogs/dialogs';
+import { confirm, showMessage } from '../../dialogs/dialogs';
 import { clearWordFields, quickWords, wordDrafts } from '../managers/wordFilterStore';
 import { MessageGrid } from './MessageGrid';
 import { awaiting, awaitingQueue } from './moderationStore';
@@ -44,6 +44,8 @@ export function AuthoriseTab() {
       await showMessage(texts.authorise.selectFirst);
       return;
     }
+    // A ban cannot be taken back from here: ask first, naming the user.
+    if (action === 'ban' && !(await confirm(texts.authorise.banQuestion(current.user)))) return;
     const id = current.id;
     const edited = draft.value?.id === id ? draft.value.text : undefined;
     const done = await runAction(() =>
@@ -98,6 +100,11 @@ export function AuthoriseTab() {
           {texts.authorise.user}
           <span class="sender-name">{current?.user ?? ''}</span> <span class="sender-time">{current?.time ?? ''}</span>
         </div>
+        {gone && (
+          <p class="note" role="status">
+            {texts.authorise.gone}
+          </p>
+        )}
         <label class="field">
           <span>{texts.authorise.editHint}</span>
           <textarea
@@ -110,11 +117,6 @@ export function AuthoriseTab() {
             }}
           />
         </label>
-        {gone && (
-          <p class="note" role="status">
-            {texts.authorise.gone}
-          </p>
-        )}
         <div class="buttons start">
           <button type="button" class="default" onClick={() => void act('authorise')}>
             {texts.authorise.authorise}

@@ -15,7 +15,10 @@ export function MessageGrid(props: {
   onSelect?: (row: QueueRow) => void;
   onDoubleClick?: (row: QueueRow) => void;
   paging?: PagedQueue;
+  /** A button shown in the current row only. */
+  currentRowAction?: { caption: string; run: (row: QueueRow) => void };
 }) {
+  const action = props.currentRowAction;
   const move = (step: number) => {
     const index = props.rows.findIndex((row) => row.id === props.currentId);
     const next = props.rows[Math.min(Math.max(index + step, 0), props.rows.length - 1)];
@@ -39,6 +42,7 @@ export function MessageGrid(props: {
           <th>{texts.columns.user}</th>
           <th>{texts.columns.msg}</th>
           <th>{texts.columns.time}</th>
+          {action && <th aria-label={action.caption} />}
         </tr>
       </thead>
       <tbody>
@@ -54,10 +58,19 @@ export function MessageGrid(props: {
             <td>{row.user}</td>
             <td>{row.msg}</td>
             <td>{row.time}</td>
+            {action && (
+              <td class="row-action">
+                {row.id === props.currentId && (
+                  <button type="button" class="danger" onClick={() => action.run(row)}>
+                    {action.caption}
+                  </button>
+                )}
+              </td>
+            )}
           </tr>
         ))}
         {props.paging?.more.value && (
-          <GridPager columns={3} rowCount={props.rows.length} onMore={() => void props.paging?.loadMore()} />
+          <GridPager columns={action ? 4 : 3} rowCount={props.rows.length} onMore={() => void props.paging?.loadMore()} />
         )}
       </tbody>
     </table>

@@ -1,3 +1,5 @@
+import { useSignal } from '@preact/signals';
+
 import { moderation, type QueueRow } from '../../../api/moderation';
 import { confirm } from '../../dialogs/dialogs';
 import { MessageGrid } from './MessageGrid';
@@ -6,8 +8,10 @@ import { runAction } from './runAction';
 import { texts } from './texts';
 
 // The "Message Stack" tab: authorised messages waiting for the screen, in
-// the order they will be shown. A double-click deletes one, after asking.
+// the order they will be shown. The current row's "Delete" (or a
+// double-click) deletes it, after asking.
 export function StackTab() {
+  const currentId = useSignal<number | undefined>(undefined);
   const remove = async (row: QueueRow) => {
     if (!(await confirm(texts.deleteMessage))) return;
     if (await runAction(() => moderation.deleteStackMessage(row.id)))
@@ -19,7 +23,10 @@ export function StackTab() {
         label={texts.stack.grid}
         rows={stack.value}
         paging={stackQueue}
+        currentId={currentId.value}
+        onSelect={(row) => (currentId.value = row.id)}
         onDoubleClick={(row) => void remove(row)}
+        currentRowAction={{ caption: texts.stack.delete, run: (row) => void remove(row) }}
       />
     </div>
   );

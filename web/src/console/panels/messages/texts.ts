@@ -25,13 +25,15 @@ export const texts = {
     add: 'Add',
     selectFirst: 'You must select a message first',
     gone: 'This message was dealt with elsewhere: choose another',
+    banQuestion: (user: string) =>
+      `Ban ${user || 'this user'}? Their messages will no longer reach the screen.`,
   },
 
   columns: { user: 'User', msg: 'Message', time: 'Time' },
   // The last row of a queue grid while more rows are to be read.
   moreRows: 'More messages…',
 
-  stack: { grid: 'Message stack' },
+  stack: { grid: 'Message stack', delete: 'Delete' },
   deleteMessage: 'Delete Message?',
 
   displayed: {

@@ -24,6 +24,7 @@ export function RotationOptions() {
     <div class="rotation-options">
       <Picker
         label={texts.messageInterval}
+        unit={texts.seconds}
         name="MSGInterval"
         items={p.interval.items}
         position={p.interval.position}
@@ -42,6 +43,7 @@ export function RotationOptions() {
 
 function Picker(props: {
   label: string;
+  unit?: string;
   name: string;
   items: string[];
   position: number | null;
@@ -50,18 +52,21 @@ function Picker(props: {
   return (
     <label class="field">
       <span>{props.label}</span>
-      <select
-        name={props.name}
-        value={props.position === null ? '' : String(props.position)}
-        onChange={(event) => props.onChoose(Number(event.currentTarget.value))}
-      >
-        {props.position === null && <option value="" />}
-        {props.items.map((item, position) => (
-          <option key={item} value={position}>
-            {item}
-          </option>
-        ))}
-      </select>
+      <span class="picker-row">
+        <select
+          name={props.name}
+          value={props.position === null ? '' : String(props.position)}
+          onChange={(event) => props.onChoose(Number(event.currentTarget.value))}
+        >
+          {props.position === null && <option value="" />}
+          {props.items.map((item, position) => (
+            <option key={item} value={position}>
+              {item}
+            </option>
+          ))}
+        </select>
+        {props.unit && <span class="unit">{props.unit}</span>}
+      </span>
     </label>
   );
 }

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'preact';
 
 import { InstallModeOption } from './InstallModeOption';
+import { OptionControls } from './OptionControls';
 import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
 import { UpdateServerGroup } from './UpdateServerGroup';
@@ -9,6 +10,7 @@ import { SystemMessageDisplays } from '../voting/VotingOptions';
 // The "Setup and Options" tab: one group per option area; each subsystem
 // adds its group with one line below.
 const groups: { key: string; component: ComponentType }[] = [
+  { key: 'options', component: OptionControls },
   { key: 'installmode', component: InstallModeOption },
   { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },

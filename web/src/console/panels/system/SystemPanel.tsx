@@ -1,11 +1,11 @@
 import { useSignal } from '@preact/signals';
 
-import { showPanel } from '../../panelState';
 import { TagSentTab } from '../campaigns/TagSentTab';
 import { texts as campaignTexts } from '../campaigns/texts';
 import { TemplateManagerTab } from '../managers/TemplateManagerTab';
 import { templateManagerTexts } from '../managers/templateManagerTexts';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { PanelClose } from '../PanelClose';
 import { SerialSettingsTab } from './SerialSettingsTab';
 import { serialTexts } from './serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
@@ -29,10 +29,7 @@ export function SystemPanel() {
   const current = useSignal(tabs[0]?.key ?? '');
   return (
     <div class="panel-body">
-      {/* The "X" of the System Setup tabs leaves without saving. */}
-      <button type="button" class="panel-close" aria-label={texts.close} onClick={() => showPanel('messages')}>
-        X
-      </button>
+      <PanelClose kind="plain" label={texts.close} />
       <h2 class="panel-caption">{texts.caption}</h2>
       <TabStrip label={texts.caption} tabs={tabs} current={current.value} onSelect={(key) => (current.value = key)} />
     </div>

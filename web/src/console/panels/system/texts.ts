@@ -5,4 +5,5 @@ export const texts = {
   close: 'Close System Setup',
   messageInterval: 'Message Display Interval',
   displayCount: 'Number of Displayed Messages',
+  seconds: 'seconds',
 };

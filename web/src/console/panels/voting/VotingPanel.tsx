@@ -2,8 +2,9 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { voting } from '../../../api/voting';
-import { currentPanel, showPanel } from '../../panelState';
+import { currentPanel } from '../../panelState';
 import { TabStrip } from '../messages/TabStrip';
+import { PanelClose } from '../PanelClose';
 import { DrawControls } from './DrawControls';
 import { texts } from './texts';
 import { VotingSetupTab } from './VotingSetupTab';
@@ -28,15 +29,9 @@ export function VotingPanel() {
       );
   }, [inFront]);
 
-  const leave = async () => {
-    await commitSetup();
-    showPanel('messages');
-  };
   return (
     <div class="panel-body voting-panel">
-      <button type="button" class="panel-close" aria-label={texts.close} onClick={() => void leave()}>
-        X
-      </button>
+      <PanelClose kind="saving" label={texts.close} before={commitSetup} />
       <h2 class="panel-caption">{texts.caption}</h2>
       <TabStrip
         label={texts.caption}

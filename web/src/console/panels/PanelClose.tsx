@@ -1,0 +1,37 @@
+import { actionFor, perform } from '../actions';
+import { leaveUserDatabase } from '../core/panelLocks';
+import { showPanel } from '../panelState';
+
+// The "X" that leaves a work panel, one rule per kind of panel:
+//   saving     Photos, Slideshow Creator, Scheduler, Manager and Voting: the
+//              panel's pending edits are posted (before), "Save Settings" is
+//              performed where that command is registered, and the message
+//              panel comes to front
+//   plain      the System Setup tabs: back to the message panel, nothing saved
+//   userdata   the user database panel: back to the Manager or System Setup
+//              panel when the last password prompt was for it, else nothing
+// A panel still to come takes the kind its place in this list gives it.
+export type PanelCloseKind = 'saving' | 'plain' | 'userdata';
+
+export async function leavePanel(kind: PanelCloseKind, before?: () => Promise<unknown>): Promise<void> {
+  if (kind === 'userdata') return leaveUserDatabase();
+  if (kind === 'saving') {
+    if (before) await before();
+    const save = actionFor('Save Settings');
+    if (save) await perform(save);
+  }
+  showPanel('messages');
+}
+
+export function PanelClose(props: { kind: PanelCloseKind; label: string; before?: () => Promise<unknown> }) {
+  return (
+    <button
+      type="button"
+      class="panel-close"
+      aria-label={props.label}
+      onClick={() => void leavePanel(props.kind, props.before)}
+    >
+      X
+    </button>
+  );
+}
