@@ -1,6 +1,11 @@
 #include "common/ini/ini_appender.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "common/ini/ini_document.h"
 
@@ -13,9 +18,48 @@ using ini::Trim;
 
 IniAppender::IniAppender(std::filesystem::path path) : file_(std::move(path)) {}
 
-bool IniAppender::current_stamp(FileStamp& stamp) const {
+IniAppender::~IniAppender() {
+  for (int fd : {append_fd_, folder_fd_})
+    if (fd >= 0) ::close(fd);
+}
+
+bool IniAppender::stat_by_name(struct stat& st) {
+  const std::string name = file_.path().filename().string();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (folder_fd_ < 0) {
+      const std::filesystem::path folder = file_.path().parent_path();
+      folder_fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (folder_fd_ < 0) return ::stat(file_.path().c_str(), &st) == 0;
+    }
+    if (::fstatat(folder_fd_, name.c_str(), &st, 0) == 0) return true;
+    // The folder may have been replaced under its name: look it up again once.
+    ::close(folder_fd_);
+    folder_fd_ = -1;
+  }
+  return false;
+}
+
+bool IniAppender::append_bytes(std::string_view bytes) {
+  if (append_fd_ < 0 || append_inode_ != stamp_.inode) {
+    if (append_fd_ >= 0) ::close(append_fd_);
+    append_fd_ = folder_fd_ >= 0 ? ::openat(folder_fd_, file_.path().filename().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)
+                                 : ::open(file_.path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat st {};
+    if (append_fd_ < 0 || ::fstat(append_fd_, &st) != 0 || st.st_ino != stamp_.inode) return false;
+    append_inode_ = st.st_ino;
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(append_fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw FileError("Cannot write \"" + file_.path().string() + "\": " + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool IniAppender::current_stamp(FileStamp& stamp) {
   struct stat st {};
-  if (::stat(file_.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!stat_by_name(st) || !S_ISREG(st.st_mode)) return false;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
   stamp.size = static_cast<unsigned long long>(st.st_size);
@@ -23,7 +67,7 @@ bool IniAppender::current_stamp(FileStamp& stamp) const {
   return true;
 }
 
-bool IniAppender::can_append(std::string_view section, std::string_view key) const {
+bool IniAppender::can_append(std::string_view section, std::string_view key) {
   if (!known_ || !last_section_ends_file_ || last_section_ != Fold(Trim(section))) return false;
   if (last_section_keys_.contains(Fold(Trim(key)))) return false;
   FileStamp now;
@@ -50,7 +94,9 @@ void IniAppender::write(std::string_view section, std::string_view key, std::str
   bytes.reserve(key.size() + value.size() + 5);
   if (!ends_with_break_) bytes.append("\r\n");
   bytes.append(key).append("=").append(value).append("\r\n");
-  AppendToFile(file_.path(), bytes);
+  if (!append_bytes(bytes)) {
+    AppendToFile(file_.path(), bytes);
+  }
   ++fast_writes_;
   ends_with_break_ = true;
   last_section_keys_.insert(Fold(Trim(key)));

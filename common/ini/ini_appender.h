@@ -5,11 +5,16 @@
 // one, the key is new to it, and the file has not been touched by anyone else
 // since this appender last saw it) the line is appended in O(1) instead of the
 // file being rewritten. Anything else takes IniFile's path. An appended line
-// is one write(2); a crash can at worst cut that last line short.
+// is one write(2); a crash can at worst cut that last line short. The
+// appender keeps its folder and the file open between writes, so a line
+// costs no path look-up beyond the file's own name; a file replaced or
+// removed meanwhile is noticed by that name and opened afresh.
 //
 // One appender per file; loop thread only. Copying is deleted because the
 // appender caches the state of its file.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +28,7 @@ namespace zeb {
 class IniAppender {
  public:
   explicit IniAppender(std::filesystem::path path);
+  ~IniAppender();
   IniAppender(const IniAppender&) = delete;
   IniAppender& operator=(const IniAppender&) = delete;
 
@@ -45,9 +51,11 @@ class IniAppender {
     long long mtime_ns = 0;
     bool operator==(const FileStamp&) const = default;
   };
-  bool can_append(std::string_view section, std::string_view key) const;
+  bool can_append(std::string_view section, std::string_view key);
   void learn_file();  // re-reads the file to rebuild the cache
-  bool current_stamp(FileStamp& stamp) const;
+  bool current_stamp(FileStamp& stamp);
+  bool stat_by_name(struct stat& st);
+  bool append_bytes(std::string_view bytes);  // false: not written, take the slow path
 
   IniFile file_;
   bool known_ = false;          // the cache below describes the file
@@ -57,6 +65,9 @@ class IniAppender {
   bool ends_with_break_ = false;         // the file ends with a line break
   std::unordered_set<std::string> last_section_keys_;  // folded
   long long fast_writes_ = 0;
+  int folder_fd_ = -1;  // the file's folder, for look-ups by name alone
+  int append_fd_ = -1;  // the file, opened for appending
+  unsigned long long append_inode_ = 0;
 };
 
 }  // namespace zeb
