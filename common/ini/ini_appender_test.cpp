@@ -86,6 +86,24 @@ TEST(IniAppenderTest, NoticesChangesMadeByOthers) {
   EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\na=again\r\nb=changed\r\nc=3\r\n\r\n");
 }
 
+TEST(IniAppenderTest, AFileOrFolderRemovedBetweenWritesIsMadeAgainByItsName) {
+  testing::TempFolder folder;
+  const fs::path logs = folder / "Logs", path = logs / "log.ini";
+  fs::create_directories(logs);
+  IniAppender appender(path);
+  appender.write("Log", "a", "1");
+  appender.write("Log", "b", "2");  // appended through the file it holds open
+  fs::remove(path);
+  appender.write("Log", "c", "3");
+  EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\nc=3\r\n");
+  fs::remove_all(logs);  // the operator empties the log folder and it comes back
+  fs::create_directories(logs);
+  appender.write("Log", "d", "4");
+  appender.write("Log", "e", "5");
+  EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\nd=4\r\ne=5\r\n");
+  EXPECT_EQ(appender.fast_writes(), 2);
+}
+
 TEST(IniAppenderTest, HasKeySeesTheFileAsItIsNow) {
   testing::TempFolder folder;
   const fs::path path = folder / "log.ini";
