@@ -319,7 +319,11 @@ std::int64_t Database::execute_params(std::string_view sql, std::span<const Valu
   const std::int64_t before = sqlite3_total_changes64(db_);
   while (stmt.step()) {
   }
-  return sqlite3_total_changes64(db_) - before;
+  // The statement's own rows: a trigger's rows are not the caller's count
+  // (sqlite3_changes64 leaves them out, but keeps an earlier statement's
+  // count when this one changed nothing).
+  if (sqlite3_total_changes64(db_) == before) return 0;
+  return sqlite3_changes64(db_);
 }
 
 void Database::execute_script(std::string_view sql) {
