@@ -19,6 +19,7 @@
 #include "console/output/output_routes.h"
 #include "console/app/vote_dispatch.h"
 #include "console/voting/voting_routes.h"
+#include "console/users/users_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -213,6 +214,9 @@ void ConsoleApp::BuildSubsystems() {
   RegisterVoteDispatch(intake_->dispatch(), voting_->voting);
   output_->driver.set_vote_source(&voting_->voting);
   gsm_->set_draw_hooks([this] { voting_->draws.SmsSent(); }, {});
+
+  // ==== user database administration (console/users) ====
+  users_ = std::make_unique<UserDatabase>(ctx);
 }
 
 void ConsoleApp::RegisterRoutes() {
@@ -237,6 +241,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== voting and prize draws ====
   RegisterVotingRoutes(router_, *voting_);
+
+  // ==== user database administration ====
+  RegisterUsersRoutes(router_, *users_);
 }
 
 int ConsoleApp::Run() {

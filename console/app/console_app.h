@@ -47,6 +47,7 @@
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
 #include "console/voting/voting_and_draws.h"
+#include "console/users/user_database.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -128,6 +129,8 @@ class ConsoleApp {
   std::unique_ptr<Output> output_;
   // voting and prize draws:
   std::unique_ptr<VotingAndDraws> voting_;
+  // user database administration:
+  std::unique_ptr<UserDatabase> users_;
 };
 
 }  // namespace zeb

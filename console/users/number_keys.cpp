@@ -1,0 +1,48 @@
+#include "console/users/number_keys.h"
+
+#include <utility>
+#include <vector>
+
+#include "common/encoder/stored_text.h"
+
+namespace zeb {
+
+std::string ShownNumber(std::string_view stored) {
+  if (stored.empty()) return {};
+  try {
+    return "+" + DecodeStoredText(stored);
+  } catch (const ConversionError&) {
+    return std::string(stored);
+  }
+}
+
+std::int64_t NumberKeys::Pending() {
+  return db_.query_one("SELECT count(*) FROM NumberKeys WHERE Shown IS NULL")->at(0).as_int();
+}
+
+std::int64_t NumberKeys::DecodeBatch(std::int64_t limit) {
+  Transaction transaction(db_);
+  std::vector<std::pair<std::int64_t, std::optional<std::string>>> keys;
+  {
+    Statement waiting = db_.prepare(
+        "SELECT k.ID, n.UserNumber, n.ID IS NOT NULL FROM NumberKeys k LEFT JOIN Numbers n ON n.ID = k.ID "
+        "WHERE k.Shown IS NULL LIMIT ?");
+    waiting.bind(1, limit);
+    while (waiting.step()) {
+      std::optional<std::string> shown;
+      if (waiting.column(2).as_bool()) shown = ShownNumber(waiting.column(1).as_text());
+      keys.emplace_back(waiting.column(0).as_int(), std::move(shown));
+    }
+  }
+  for (const auto& [id, shown] : keys) {
+    // A key whose guest went while no trigger watched has nothing to show.
+    if (shown)
+      db_.execute("UPDATE NumberKeys SET Shown = ? WHERE ID = ?", *shown, id);
+    else
+      db_.execute("DELETE FROM NumberKeys WHERE ID = ?", id);
+  }
+  transaction.commit();
+  return static_cast<std::int64_t>(keys.size());
+}
+
+}  // namespace zeb
