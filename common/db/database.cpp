@@ -250,6 +250,9 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
     // WAL lets ZebBulkSender read while the console writes; NORMAL sync is
     // safe against program crashes in WAL mode and keeps intake fast.
     execute_script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    // A chain's million guests make indexes of tens of megabytes: a page
+    // cache and a memory map of that order keep sorted reads off the disk.
+    execute_script("PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
     MigrateSchema(*this);
   } catch (...) {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);

@@ -25,9 +25,21 @@ class NumberKeys {
 
   // How many keys still wait for their text.
   std::int64_t Pending();
-  // Gives up to limit waiting keys their text, in one transaction; returns
-  // how many it did. Throws DatabaseError.
-  std::int64_t DecodeBatch(std::int64_t limit);
+
+  struct Decoded {
+    std::int64_t count = 0;    // keys given their text (or dropped with their gone guest)
+    std::int64_t last_id = 0;  // the highest ID among them; after_id when none
+  };
+  // Gives up to limit waiting keys after after_id their text, in ID order
+  // and one transaction. Throws DatabaseError.
+  Decoded DecodeBatch(std::int64_t after_id, std::int64_t limit);
+
+  // A first build of every key is many times quicker with the order index
+  // made once at its end than kept through a million random updates.
+  void DropOrderIndex();
+  // Makes the order index when it is missing (also after a build that
+  // ended half-way).
+  void EnsureOrderIndex();
 
  private:
   Database& db_;

@@ -24,13 +24,14 @@ struct KeyBuild {
   bool running = false;
   std::int64_t done = 0;
   std::int64_t to_do = 0;
+  std::int64_t after_id = 0;  // where the next batch goes on
 };
 
 class UserDatabase {
  public:
   // Waiting keys up to this many are decoded within the read that finds them.
   static constexpr std::int64_t kDecodeAtOnce = 5000;
-  static constexpr std::int64_t kBuildBatch = 20000;
+  static constexpr std::int64_t kBuildBatch = 10000;
 
   explicit UserDatabase(ConsoleContext& ctx) : ctx(ctx), keys(ctx.db), grid(ctx), import(ctx), exporter(ctx) {}
   UserDatabase(const UserDatabase&) = delete;
@@ -51,6 +52,7 @@ class UserDatabase {
   void BuildBatch();
 
   KeyBuild build_;
+  bool index_checked_ = false;
 };
 
 }  // namespace zeb
