@@ -9,6 +9,9 @@ import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';
 import { quickMessagesTexts } from './quickMessagesTexts';
 import { texts } from './texts';
 import { WordFilterTab } from './WordFilterTab';
+import { engineState } from '../../core/engineState';
+import { ManagerUserDatabaseTab } from '../userdata/UserDatabaseButtons';
+import { texts as userTexts } from '../userdata/texts';
 import { wordFilterTexts } from './wordFilterTexts';
 
 // The Manager panel: one tab per manager tool; each subsystem adds its tab
@@ -27,15 +30,19 @@ async function leave(): Promise<void> {
   showPanel('messages');
 }
 
+// Shown while managers have database access (ManagerDBAccess).
+const userDatabaseTab: TabEntry = { key: 'userdatabase', caption: userTexts.managerTab, content: <ManagerUserDatabaseTab /> };
+
 export function ManagersPanel() {
   const current = useSignal(tabs[0]?.key ?? '');
+  const shown = engineState.value?.panels.manager_db_access ? [...tabs, userDatabaseTab] : tabs;
   return (
     <div class="panel-body">
       <button type="button" class="panel-close" aria-label={texts.close} onClick={() => void leave()}>
         X
       </button>
       <h2 class="panel-caption">{texts.caption}</h2>
-      <TabStrip label={texts.caption} tabs={tabs} current={current.value} onSelect={(key) => (current.value = key)} />
+      <TabStrip label={texts.caption} tabs={shown} current={current.value} onSelect={(key) => (current.value = key)} />
     </div>
   );
 }

@@ -4,6 +4,7 @@ import { InstallModeOption } from './InstallModeOption';
 import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
 import { SystemMessageDisplays } from '../voting/VotingOptions';
+import { UserDatabaseAdminGroup } from '../userdata/UserDatabaseButtons';
 
 // The "Setup and Options" tab: one group per option area; each subsystem
 // adds its group with one line below.
@@ -12,6 +13,7 @@ const groups: { key: string; component: ComponentType }[] = [
   { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },
   { key: 'systemmessagedisplays', component: SystemMessageDisplays },
+  { key: 'userdatabaseadmin', component: UserDatabaseAdminGroup },
 ];
 
 export function SetupOptionsTab() {
