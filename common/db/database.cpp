@@ -250,6 +250,9 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
     // WAL lets ZebBulkSender read while the console writes; NORMAL sync is
     // safe against program crashes in WAL mode and keeps intake fast.
     execute_script("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    // A chain's million guests make indexes of tens of megabytes: a page
+    // cache and a memory map of that order keep sorted reads off the disk.
+    execute_script("PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
     MigrateSchema(*this);
   } catch (...) {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
@@ -319,7 +322,11 @@ std::int64_t Database::execute_params(std::string_view sql, std::span<const Valu
   const std::int64_t before = sqlite3_total_changes64(db_);
   while (stmt.step()) {
   }
-  return sqlite3_total_changes64(db_) - before;
+  // The statement's own rows: a trigger's rows are not the caller's count
+  // (sqlite3_changes64 leaves them out, but keeps an earlier statement's
+  // count when this one changed nothing).
+  if (sqlite3_total_changes64(db_) == before) return 0;
+  return sqlite3_changes64(db_);
 }
 
 void Database::execute_script(std::string_view sql) {

@@ -175,7 +175,7 @@ class Database {
     return query_one_params(sql, params);
   }
   // Runs a statement; returns the number of rows it inserted, changed or
-  // deleted.
+  // deleted (not counting what triggers did).
   template <typename... Args>
   std::int64_t execute(std::string_view sql, const Args&... args) {
     const std::array<Value, sizeof...(Args)> params{Value(args)...};

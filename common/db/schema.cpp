@@ -157,9 +157,36 @@ CREATE INDEX ChatBlockedUsersPair ON ChatBlockedUsers (UserNumber, BlockedNumber
 // Version 2: a vote is looked up by its number before it is recorded.
 constexpr const char* kVersion2 = "CREATE INDEX VotesUserNumber ON Votes (UserNumber);";
 
+// Version 3: the user grid sorts and searches on the shown (decoded) number,
+// whose order is not the stored form's. NumberKeys holds it beside every
+// Numbers row; the triggers keep the rows in step for every program, and a
+// NULL Shown is a key the console has still to decode (a new or renumbered
+// guest, or every guest once after this step). The other grid columns get
+// the indexes their sorting needs.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE IF NOT EXISTS NumberKeys (
+  ID INTEGER PRIMARY KEY,
+  Shown TEXT
+);
+CREATE INDEX IF NOT EXISTS NumberKeysShown ON NumberKeys (Shown);
+INSERT OR IGNORE INTO NumberKeys (ID) SELECT ID FROM Numbers;
+CREATE TRIGGER IF NOT EXISTS NumbersKeyInsert AFTER INSERT ON Numbers BEGIN
+  INSERT OR REPLACE INTO NumberKeys (ID, Shown) VALUES (new.ID, NULL);
+END;
+CREATE TRIGGER IF NOT EXISTS NumbersKeyUpdate AFTER UPDATE OF UserNumber ON Numbers BEGIN
+  UPDATE NumberKeys SET Shown = NULL WHERE ID = new.ID;
+END;
+CREATE TRIGGER IF NOT EXISTS NumbersKeyDelete AFTER DELETE ON Numbers BEGIN
+  DELETE FROM NumberKeys WHERE ID = old.ID;
+END;
+CREATE INDEX IF NOT EXISTS NumbersGender ON Numbers (Gender);
+CREATE INDEX IF NOT EXISTS NumbersSessionName ON Numbers (SessionName);
+CREATE INDEX IF NOT EXISTS NumbersBanned ON Numbers (Banned);
+)sql";
+
 // Step i brings a file from version i to version i + 1. Append only.
 const std::vector<std::string>& migration_steps() {
-  static const std::vector<std::string> steps = {version1(), kVersion2};
+  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3};
   return steps;
 }
 

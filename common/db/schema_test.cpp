@@ -33,7 +33,7 @@ TEST_F(SchemaTest, CreatedOnceAndKeptOnReopen) {
     EXPECT_EQ(db.schema_version(), CurrentSchemaVersion());
     EXPECT_EQ(table_names(db),
               (std::vector<std::string>{"ChatBlockedUsers", "ChatLogs", "ChatSetup", "GroupNames",
-                                        "Messages", "Numbers", "riraZEZA", "Setup", "UserGroups",
+                                        "Messages", "NumberKeys", "Numbers", "riraZEZA", "Setup", "UserGroups",
                                         "Votes", "VoteSetup"}));
     db.execute("INSERT INTO Numbers (UserNumber) VALUES ('123')");
     db.execute("UPDATE ChatSetup SET ChatSystemName = 'TextChat'");
@@ -56,9 +56,38 @@ TEST_F(SchemaTest, AVersionOneFileGetsTheVoteNumberIndex) {
     db.execute("INSERT INTO Votes (UserNumber, A) VALUES ('123', 1)");
   }
   Database db(file);
-  EXPECT_EQ(db.schema_version(), 2);
+  EXPECT_EQ(db.schema_version(), CurrentSchemaVersion());
   EXPECT_TRUE(db.query_one("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'VotesUserNumber'"));
   EXPECT_EQ(db.query("SELECT * FROM Votes").size(), 1u);
+}
+
+TEST_F(SchemaTest, AVersionTwoFileGetsANumberKeyToDecodeForEveryGuest) {
+  {
+    Database db(file);
+    db.execute_script(
+        "DROP TRIGGER NumbersKeyInsert; DROP TRIGGER NumbersKeyUpdate; DROP TRIGGER NumbersKeyDelete;"
+        "DROP TABLE NumberKeys; PRAGMA user_version = 2");
+    db.execute("INSERT INTO Numbers (UserNumber) VALUES ('1'), ('2')");
+  }
+  Database db(file);
+  EXPECT_EQ(db.schema_version(), CurrentSchemaVersion());
+  EXPECT_EQ(db.query_one("SELECT count(*) FROM NumberKeys WHERE Shown IS NULL")->at(0).as_int(), 2);
+}
+
+// The grid's key table follows Numbers whoever writes it; a change count is
+// the statement's own, not the trigger's.
+TEST_F(SchemaTest, NumberKeysFollowTheirGuests) {
+  Database db(file);
+  EXPECT_EQ(db.execute("INSERT INTO Numbers (UserNumber) VALUES ('1'), ('2')"), 2);
+  db.execute("UPDATE NumberKeys SET Shown = '+x'");
+  EXPECT_EQ(db.execute("UPDATE Numbers SET UserNumber = '3' WHERE ID = 2"), 1);
+  EXPECT_EQ(db.execute("UPDATE Numbers SET ScreenName = 'Bob' WHERE ID = 1"), 1);
+  const auto keys = db.query("SELECT ID, Shown FROM NumberKeys ORDER BY ID");
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0]["Shown"].as_text(), "+x");
+  EXPECT_TRUE(keys[1]["Shown"].is_null());
+  EXPECT_EQ(db.execute("DELETE FROM Numbers WHERE ID = 1"), 1);
+  EXPECT_EQ(db.query_one("SELECT group_concat(ID) FROM NumberKeys")->at(0).as_text(), "2");
 }
 
 TEST_F(SchemaTest, NewerFileIsRefused) {
@@ -133,6 +162,9 @@ TEST_F(SchemaTest, HotQueriesUseIndexes) {
   };
   const Case cases[] = {
       {"SELECT * FROM Numbers WHERE UserNumber = ?", "NumbersUserNumber"},
+      {"SELECT ID FROM NumberKeys WHERE Shown >= ? ORDER BY Shown, ID LIMIT 50", "NumberKeysShown"},
+      {"SELECT ID FROM NumberKeys WHERE Shown IS NULL AND ID > ? ORDER BY ID LIMIT 50", "NumberKeysShown"},
+      {"SELECT ID FROM Numbers WHERE SessionName > ? ORDER BY SessionName, ID LIMIT 50", "NumbersSessionName"},
       {"SELECT * FROM Messages WHERE State = ? ORDER BY id", "MessagesStateId"},
       {"SELECT * FROM Messages WHERE State = ? ORDER BY TimeStamp DESC, id DESC LIMIT 6",
        "MessagesStateTimeStamp"},

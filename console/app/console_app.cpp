@@ -23,6 +23,7 @@
 #include "console/app/option_wiring.h"
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
+#include "console/users/users_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -237,6 +238,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== private chat ====
   RegisterChatRoutes(router_, *parts_->chat);
+
+  // ==== user database administration ====
+  RegisterUsersRoutes(router_, *parts_->users);
 }
 
 int ConsoleApp::Run() {

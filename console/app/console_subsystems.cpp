@@ -77,6 +77,9 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   // ==== private chat (console/chat) ====
   chat = std::make_unique<PrivateChatSystem>(ctx);
   RegisterChatDispatch(*intake, chat->chat, [this](bool active) { output->driver.set_chat_active(active); });
+
+  // ==== user database administration (console/users) ====
+  users = std::make_unique<UserDatabase>(ctx);
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

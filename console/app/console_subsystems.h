@@ -26,6 +26,7 @@
 #include "console/intake/intake.h"
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
+#include "console/users/user_database.h"
 #include "console/voting/voting_and_draws.h"
 
 namespace zeb {
@@ -58,6 +59,8 @@ struct ConsoleSubsystems {
   std::unique_ptr<Campaigns> campaigns;
   // private chat:
   std::unique_ptr<PrivateChatSystem> chat;
+  // user database administration:
+  std::unique_ptr<UserDatabase> users;
 };
 
 }  // namespace zeb

@@ -12,16 +12,6 @@ std::string Line(const std::string& stored_number, const std::string& group_name
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string SelectedGroupCsv(Database& db, std::int64_t group_id, const std::string& group_name) {
   std::string csv = "User Number,Group Name\r\n";
   for (const Row& row : db.query("SELECT UserNumber FROM UserGroups WHERE GroupID = ? ORDER BY rowid", group_id)) {

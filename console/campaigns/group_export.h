@@ -7,6 +7,8 @@
 // REQUIRES: loop thread.
 #pragma once
 
+#include "common/text/csv_field.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +17,6 @@ namespace zeb {
 
 class Database;
 
-// One CSV field: as it stands, or quoted with its quotes doubled.
-std::string CsvField(std::string_view text);
 
 // "User Number,Group Name" and one line per member with a number.
 std::string SelectedGroupCsv(Database& db, std::int64_t group_id, const std::string& group_name);

@@ -4,9 +4,10 @@ import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
 // A home that starts without questions, so no start-up dialog covers the page.
 test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf())) });
 
-const panelButtons = ['Messages', 'Photos and Slideshows', 'Voting', 'Manager', 'System Setup', 'User Database'];
+// The user database opens from System Setup and the Manager panel only.
+const panelButtons = ['Messages', 'Photos and Slideshows', 'Voting', 'Manager', 'System Setup'];
 
-test('the console page shows the toolbar with the six panel buttons', async ({ page }) => {
+test('the console page shows the toolbar with the five panel buttons', async ({ page }) => {
   await page.goto('/');
   const toolbar = page.getByRole('navigation', { name: 'Panels' });
   for (const caption of panelButtons) {

@@ -27,7 +27,7 @@ export function Toolbar() {
     <header class="toolbar">
       <FileMenu />
       <nav class="panel-buttons" aria-label="Panels">
-        {panels.map((panel) => (
+        {panels.filter((panel) => !panel.noToolbarButton).map((panel) => (
           <button
             key={panel.name}
             type="button"

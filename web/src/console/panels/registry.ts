@@ -27,6 +27,8 @@ export interface PanelEntry {
    * grants, so it is drawn (and loads) only while it is in front.
    */
   guarded?: boolean;
+  /** Opened from other panels only: no toolbar button. */
+  noToolbarButton?: boolean;
 }
 
 export const panels: readonly PanelEntry[] = [
@@ -35,5 +37,5 @@ export const panels: readonly PanelEntry[] = [
   { name: 'voting', caption: voting.caption, component: VotingPanel },
   { name: 'managers', caption: managers.caption, component: ManagersPanel, guarded: true },
   { name: 'system', caption: system.caption, component: SystemPanel, guarded: true },
-  { name: 'userdata', caption: userdata.caption, component: UserDataPanel },
+  { name: 'userdata', caption: userdata.caption, component: UserDataPanel, guarded: true, noToolbarButton: true },
 ];

@@ -8,11 +8,12 @@ import { texts as passwordTexts } from '../../core/passwordTexts';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ManagersPasswordTab } from './ManagersPasswordTab';
-import { ManagersUserDatabaseTab } from './ManagersUserDatabaseTab';
 import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';
 import { quickMessagesTexts } from './quickMessagesTexts';
 import { texts } from './texts';
 import { WordFilterTab } from './WordFilterTab';
+import { ManagerUserDatabaseTab } from '../userdata/UserDatabaseButtons';
+import { texts as userTexts } from '../userdata/texts';
 import { wordFilterTexts } from './wordFilterTexts';
 
 // The Manager panel: one tab per manager tool; each subsystem adds its tab
@@ -24,8 +25,8 @@ const tabs: TabEntry[] = [
   { key: 'zivudiveve', caption: campaignTexts.groups.tab, content: <GroupsTab /> },
   { key: 'managerspassword', caption: passwordTexts.managersTab, content: <ManagersPasswordTab /> },
 ];
-// Shown only while managers have database access ("Enable Manager Acess to Database").
-const userDatabaseTab: TabEntry = { key: 'userdatabase', caption: texts.userDatabaseTab, content: <ManagersUserDatabaseTab /> };
+// Shown while managers have database access (ManagerDBAccess).
+const userDatabaseTab: TabEntry = { key: 'userdatabase', caption: userTexts.managerTab, content: <ManagerUserDatabaseTab /> };
 
 export function ManagersPanel() {
   const current = useSignal(tabs[0]?.key ?? '');

@@ -2,7 +2,4 @@
 export const texts = {
   caption: 'Manager',
   close: 'Close Manager',
-  userDatabaseTab: '   User Database  ',
-  editUserDatabase: 'Edit User Database',
-  exportUserDatabase: 'Export User Database',
 };

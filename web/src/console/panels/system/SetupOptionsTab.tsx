@@ -6,6 +6,7 @@ import { RotationOptions } from './RotationOptions';
 import { SystemPasswordGroup } from './SystemPasswordGroup';
 import { UpdateServerGroup } from './UpdateServerGroup';
 import { SystemMessageDisplays } from '../voting/VotingOptions';
+import { UserDatabaseAdminGroup } from '../userdata/UserDatabaseButtons';
 
 // The "Setup and Options" tab: one group per option area; each subsystem
 // adds its group with one line below.
@@ -16,6 +17,7 @@ const groups: { key: string; component: ComponentType }[] = [
   { key: 'systempassword', component: SystemPasswordGroup },
   { key: 'systemmessagedisplays', component: SystemMessageDisplays },
   { key: 'updates', component: UpdateServerGroup },
+  { key: 'userdatabaseadmin', component: UserDatabaseAdminGroup },
 ];
 
 export function SetupOptionsTab() {
