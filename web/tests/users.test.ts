@@ -196,7 +196,6 @@ test('the Manager panel opens the database only while managers have access', asy
   // The option is read at start-up; the System Setup box sets it in a running console.
   await unlock(page, 'System Setup');
   const option = page.getByLabel('Enable Manager Acess to Database');
-  test.skip((await option.count()) === 0, 'the option control is built with the System Setup options');
   await option.check();
   await page.getByRole('button', { name: 'Close System Setup' }).click();
   await unlock(page, 'Manager');
