@@ -1,6 +1,6 @@
 // The user database panel on a venue chain's database: 1,000,000 generated
-// guests in a real database file, the intake, moderation, output, voting
-// and user database subsystems wired as the console wires them, and the
+// guests in a real database file, on the console as the program builds it
+// (every subsystem installed, started through its start-up), and the
 // panel's own routes called as the page calls them. Prints the time to open
 // the panel (its first build of the number keys apart), to sort and page
 // through each order, and to answer a search keystroke by number and by
@@ -15,22 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "common/db/database.h"
 #include "common/encoder/stored_text.h"
-#include "common/ini/ini_file.h"
-#include "common/logs/event_logs.h"
-#include "common/loop/virtual_event_loop.h"
-#include "common/settings/settings.h"
-#include "console/app/vote_dispatch.h"
-#include "console/core/console_context.h"
-#include "console/intake/intake.h"
-#include "console/moderation/moderation.h"
-#include "console/output/output.h"
 #include "console/server/browser_session.h"
 #include "console/server/router.h"
-#include "console/users/user_database.h"
 #include "console/users/users_routes.h"
-#include "console/voting/voting_and_draws.h"
+#include "bench_console.h"
 
 namespace {
 
@@ -58,35 +47,14 @@ struct Stats {
 int main() {
   using namespace zeb;
   const fs::path root = fs::temp_directory_path() / ("zeb-users-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "Data");
-  fs::create_directories(root / "Conf" / "Logs");
+  const DataHome home = bench::SeedBenchHome(root, /*event_log=*/false);
   int failures = 0;
   {
-    VirtualEventLoop loop;
-    DataHome home(root);
-    IniFile zebconf(home.zebconf_ini());
-    WriteSetting(zebconf, setting::RunConf, false);
-    Settings settings = LoadZebConf(zebconf);
-    Database db(home.database());
-    SetupOptions options = LoadSetupOptions(db);
-    EventLogs logs(home.logs(), "2024-Mar-07-Friday-21-00", "4.0.0.1", {}, loop);
-    RecordingNotifier notifier;
-    ConsoleUi ui(notifier);
-    ConsoleContext ctx{.loop = loop, .home = home, .zebconf = zebconf, .settings = settings, .options = options,
-                       .db = db, .logs = logs, .ui = ui, .notifier = notifier};
-    ctx.session = {"2024-Mar-07-Friday-21-00", "Bench", "Friday"};
-
-    Intake intake(ctx);
-    intake.Install();
-    Moderation moderation(ctx);
-    moderation.Install();
-    moderation.RegisterDispatch(intake.dispatch());
-    Output output(ctx);
-    output.Install();
-    VotingAndDraws voting(ctx);
-    RegisterVoteDispatch(intake.dispatch(), voting.voting);
-    UserDatabase users(ctx);
+    bench::BenchConsole console(home, /*event_log=*/false);
+    VirtualEventLoop& loop = console.loop();
+    ConsoleContext& ctx = console.ctx();
+    Database& db = console.db();
+    UserDatabase& users = *console.parts().users;
     Router router;
     RegisterUsersRoutes(router, users);
 

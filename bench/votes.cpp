@@ -1,7 +1,7 @@
 // A vote burst: 10,000 guests each text one answer (A to D) through
-// ProcessMessage, with the intake, moderation, output and voting subsystems
-// wired as the console wires them, on a real database file; GetVoteResults
-// reads the counts afresh after every 100 votes. Prints votes per second
+// ProcessMessage, on the console as the program builds it (every subsystem
+// installed, started through its start-up) on a real database file;
+// GetVoteResults reads the counts afresh after every 100 votes. Prints votes per second
 // and the time of the results query as the table grows, then renders the
 // shipped results screen once.
 #include <unistd.h>
@@ -14,21 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "common/db/database.h"
-#include "common/ini/ini_file.h"
-#include "common/logs/event_logs.h"
-#include "common/loop/virtual_event_loop.h"
-#include "common/settings/settings.h"
-#include "console/app/vote_dispatch.h"
-#include "console/core/console_context.h"
-#include "console/intake/intake.h"
-#include "console/moderation/moderation.h"
-#include "console/output/output.h"
-#include "console/voting/voting_and_draws.h"
-
-#ifndef ZEB_SOURCE_DIR
-#define ZEB_SOURCE_DIR ""
-#endif
+#include "bench_console.h"
 
 namespace {
 
@@ -42,48 +28,22 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   using namespace zeb;
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(ZEB_SOURCE_DIR) / "assets";
-  if (!fs::is_directory(assets / "Conf" / "Templates")) {
-    std::fprintf(stderr, "votes_bench: no templates under %s\n", assets.c_str());
-    return 1;
-  }
   const fs::path root = fs::temp_directory_path() / ("zeb-votes-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "Data");
-  fs::copy(assets / "Conf", root / "Conf", fs::copy_options::recursive);
-  fs::create_directories(root / "Conf" / "Logs");
+  const DataHome home = bench::SeedBenchHome(root, /*event_log=*/false);
 
   double vote_seconds = 0;
   std::vector<double> query_ms;
   double render_ms = 0;
   std::string total;
   {
-    VirtualEventLoop loop;
-    DataHome home(root);
-    IniFile zebconf(home.zebconf_ini());
-    WriteSetting(zebconf, setting::RunConf, false);
-    Settings settings = LoadZebConf(zebconf);
-    Database db(home.database());
-    SetupOptions options = LoadSetupOptions(db);
-    EventLogs logs(home.logs(), "2024-Mar-07-Friday-21-00", "4.0.0.1", {}, loop);
-    RecordingNotifier notifier;
-    ConsoleUi ui(notifier);
-    ConsoleContext ctx{.loop = loop, .home = home, .zebconf = zebconf, .settings = settings, .options = options,
-                       .db = db, .logs = logs, .ui = ui, .notifier = notifier};
-    ctx.session = {"2024-Mar-07-Friday-21-00", "Bench", "Friday"};
-
-    Intake intake(ctx);
-    intake.Install();
-    Moderation moderation(ctx);
-    moderation.Install();
-    moderation.RegisterDispatch(intake.dispatch());
-    Output output(ctx);
-    output.Install();
-    VotingAndDraws voting(ctx);
-    RegisterVoteDispatch(intake.dispatch(), voting.voting);
-    output.driver.set_vote_source(&voting.voting);
+    bench::BenchConsole console(home, /*event_log=*/false);
+    VirtualEventLoop& loop = console.loop();
+    ConsoleSubsystems& parts = console.parts();
+    VotingAndDraws& voting = *parts.voting;
+    Intake& intake = *parts.intake;
+    Output& output = *parts.output;
 
     VoteSetupRow row{.question = "Which song closes the night?"};
     const char* songs[] = {"Mr Brightside", "Don't Stop Me Now", "Dancing Queen", "Sweet Caroline"};
@@ -101,7 +61,6 @@ int main(int argc, char** argv) {
       const auto start = Clock::now();
       intake.ProcessMessage("+4477" + std::to_string(20000000 + i), text, "07/03/2024 21:" + std::to_string(i));
       vote_seconds += SecondsSince(start);
-      notifier.notices.clear();
       if ((i + 1) % kResultsEvery == 0) {
         const auto query = Clock::now();
         voting.voting.GetVoteResults();
@@ -112,7 +71,7 @@ int main(int argc, char** argv) {
 
     voting.voting.ShowVotingResults();  // the rotation's timed screen renders it
     const auto render = Clock::now();
-    output.driver.SetCurrentTemplate(settings.style.VoteTemplate);
+    output.driver.SetCurrentTemplate(console.ctx().settings.style.VoteTemplate);
     output.driver.UpdateHTML();
     render_ms = SecondsSince(render) * 1000;
   }
