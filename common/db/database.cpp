@@ -253,6 +253,9 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
     // A chain's million guests make indexes of tens of megabytes: a page
     // cache and a memory map of that order keep sorted reads off the disk.
     execute_script("PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456;");
+    // The change journal of the state counts is a temp table written on
+    // every SMS: keep it in memory, not in a temp file.
+    execute_script("PRAGMA temp_store = MEMORY;");
     MigrateSchema(*this);
   } catch (...) {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
@@ -347,20 +350,24 @@ int Database::schema_version() {
 
 // ---- Transaction ----
 
-Transaction::Transaction(Database& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db), nested_(!sqlite3_get_autocommit(db.handle())) {
+  db_.execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
-  if (!open_) return;
+  if (!open_ || sqlite3_get_autocommit(db_.handle())) return;
   try {
-    db_.execute("ROLLBACK");
+    db_.execute(nested_ ? "ROLLBACK TO nested" : "ROLLBACK");
+    if (nested_) db_.execute("RELEASE nested");
   } catch (const DatabaseError&) {
-    // SQLite may already have rolled back after an error; nothing to undo.
+    // Nothing left to undo.
   }
 }
 
 void Transaction::commit() {
-  db_.execute("COMMIT");
   open_ = false;
+  if (sqlite3_get_autocommit(db_.handle())) return;  // rolled back by SQLite already
+  db_.execute(nested_ ? "RELEASE nested" : "COMMIT");
 }
 
 }  // namespace zeb

@@ -214,7 +214,11 @@ class Database {
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back when destroyed uncommitted. For bulk
-// work such as an import; the console's single statements run on their own.
+// work such as an import, and one SMS's writes at intake. Opened inside
+// another transaction it is a savepoint of it, so callees may open their own.
+// When SQLite rolled the whole transaction back after an error (a full disk),
+// commit() has nothing left to commit and returns quietly: the statement that
+// failed has already thrown.
 class Transaction {
  public:
   explicit Transaction(Database& db);
@@ -226,6 +230,7 @@ class Transaction {
 
  private:
   Database& db_;
+  bool nested_ = false;
   bool open_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/db/testing/temp_folder.h"
 
@@ -139,6 +140,38 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
   const auto rows = db.query("SELECT GroupName FROM GroupNames");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["GroupName"].as_text(), "kept");
+}
+
+TEST_F(DatabaseTest, TransactionInsideAnotherIsASavepointOfIt) {
+  Database db(file);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : db.query("SELECT GroupName FROM GroupNames ORDER BY GroupName"))
+      out.push_back(row["GroupName"].as_text());
+    return out;
+  };
+  {
+    Transaction outer(db);
+    db.execute("INSERT INTO GroupNames (GroupName) VALUES ('outer')");
+    {
+      Transaction undone(db);
+      db.execute("INSERT INTO GroupNames (GroupName) VALUES ('undone')");
+    }
+    {
+      Transaction inner(db);
+      db.execute("INSERT INTO GroupNames (GroupName) VALUES ('inner')");
+      inner.commit();
+    }
+    outer.commit();
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"inner", "outer"}));
+  {
+    Transaction outer(db);
+    Transaction inner(db);
+    db.execute("INSERT INTO GroupNames (GroupName) VALUES ('lost with the outer')");
+    inner.commit();
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"inner", "outer"}));
 }
 
 TEST_F(DatabaseTest, SecondConnectionReadsWhileFirstHoldsWriteTransaction) {

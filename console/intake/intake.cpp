@@ -1,5 +1,6 @@
 #include "console/intake/intake.h"
 
+#include "common/db/database.h"
 #include "common/encoder/stored_text.h"
 #include "console/intake/clean_message_text.h"
 #include "console/intake/text_case.h"
@@ -70,7 +71,13 @@ void Intake::LoadWordLists() {
 
 void Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text) {
   bool refresh = true;
-  ctx_.Guarded(kProcessMessageLog, [&] { Handle(number, text, time_text, refresh); });
+  ctx_.Guarded(kProcessMessageLog, [&] {
+    // Its sender, its row and what its handler stores commit as one: a burst
+    // costs one commit per SMS, not one per statement.
+    Transaction transaction(ctx_.db);
+    Handle(number, text, time_text, refresh);
+    transaction.commit();
+  });
   if (refresh) ctx_.Guarded(kProcessMessageLog, [&] { ctx_.RefreshCounts(); });
 }
 
