@@ -67,10 +67,10 @@ int RunUpdates(const UpdaterCommandLine& line, CliStreams io, const CliHooks& ho
   io.out << texts::kBanner << "\n" << UpdaterCaption() << std::endl;
   const ConsoleCloseResult closed = CloseRunningConsole(home, hooks.console_close);
   if (closed.state == ConsoleCloseResult::State::kFailed) {
-    io.err << "zebupdatemanager: " << closed.error << "; close ZebConsole and try again" << std::endl;
+    io.err << "zebupdatemanager: " << closed.error << texts::kCloseConsoleSuffix << std::endl;
     return 1;
   }
-  if (closed.state == ConsoleCloseResult::State::kClosed) io.out << "ZebConsole has closed" << std::endl;
+  if (closed.state == ConsoleCloseResult::State::kClosed) io.out << texts::kConsoleClosed << std::endl;
   manager.Start();
   UpdateManager::CheckSummary summary;
   {
@@ -97,6 +97,9 @@ int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks&
       case Mode::kCheck:
       case Mode::kInstall:
         return RunUpdates(line, io, hooks);
+      case Mode::kPage:
+        io.err << "zebupdatemanager: the page is served by the program, not the terminal front end" << std::endl;
+        return 2;
     }
   } catch (const CommandError& e) {
     io.err << "zebupdatemanager: " << e.what() << std::endl;

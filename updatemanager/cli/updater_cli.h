@@ -27,6 +27,7 @@ struct CliHooks {
   std::chrono::milliseconds stall_timeout = std::chrono::seconds(60);
 };
 
+// REQUIRES: line.mode is not kPage (updatemanager/page serves that).
 int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks& hooks = {});
 
 // "Update Manager V" + the version as four numbers.
