@@ -12,6 +12,7 @@
 #include "console/consolelocks/lock_routes.h"
 #include "console/consolelocks/setup_option_routes.h"
 #include "console/consolelocks/timers_reset_routes.h"
+#include "console/consolelocks/user_guide_route.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
@@ -67,6 +68,7 @@ DataHome PrepareHome(const ConsoleOptions& options) {
     } else {
       std::cerr << "zebconsole: no shipped files found (give --assets DIR); the home is not seeded\n";
     }
+    SeedUserGuide(home, FindWebRoot(options.web_root, options.program));
   }
   if (options.demo) WriteDemoSettings(home);
   for (const auto& folder : {home.conf(), home.logs(), home.data()}) fs::create_directories(folder);
@@ -225,6 +227,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterFirstPasswordRoutes(router_, *parts_->locks);
   RegisterSetupOptionRoutes(router_, *ctx_, *option_controls_);
   RegisterTimersResetRoute(router_, *timers_reset_);
+  RegisterUserGuideRoute(router_, home_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, parts_->intake->word_filter());
