@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "common/settings/settings.h"
 #include "toolshell/tool_server.h"
 #include "updatemanager/cli/updater_cli.h"
 #include "updatemanager/page/updater_page.h"
@@ -12,23 +11,11 @@ namespace zeb {
 
 int RunUpdaterPage(const UpdaterCommandLine& line, const ConsoleCloseOptions& console_close) {
   const DataHome home(line.home.empty() ? DataHome::DefaultRoot() : line.home);
-  if (!std::filesystem::is_directory(home.root())) {
-    std::cerr << "zebupdatemanager: no program folder at " << home.root().string() << std::endl;
-    return 1;
-  }
-  Settings settings;
-  try {
-    settings = LoadZebConf(IniFile(home.zebconf_ini()));
-  } catch (const FileError& e) {
-    std::cerr << "zebupdatemanager: " << e.what() << std::endl;
-    return 1;
-  }
+  std::optional<UpdateManagerOptions> options = ReadUpdaterOptions(home, line, std::cerr);
+  if (!options) return 1;
   RealEventLoop loop;
   std::unique_ptr<ToolServer> server;
-  auto manager = std::make_shared<UpdateManager>(home, UpdateManagerOptions{.update_server = settings.setup.UpdateServer,
-                                                                            .ca_file = settings.setup.UpdateCAFile,
-                                                                            .public_key = settings.setup.UpdatePublicKey,
-                                                                            .progress_enabled = line.progress});
+  auto manager = std::make_shared<UpdateManager>(home, *std::move(options));
   UpdaterPage page(loop, manager, console_close, [&server] {
     if (server) server->events().notify("updatemanager", nlohmann::json::object());
   });

@@ -1,11 +1,10 @@
 import { useSignal } from '@preact/signals';
-import { useEffect } from 'preact/hooks';
 
 import { updateManager, type UpdaterCaptions, type UpdaterWindow } from '../api/updatemanager';
 import { DialogHost } from '../console/dialogs/DialogHost';
 import { Modal } from '../console/dialogs/Modal';
 import { texts as dialogTexts } from '../console/dialogs/texts';
-import { act, showNewAlerts } from '../toolpage/alerts';
+import { act, useToolWindow } from '../toolpage/alerts';
 import { liveState } from '../toolpage/liveState';
 import { updaterLabels as labels } from './texts';
 import './updatemanager.css';
@@ -77,11 +76,7 @@ function Unpacking(props: { unpacking: UpdaterWindow['unpacking']; texts: Update
 export function App() {
   const current = state.value;
   const progressDisabled = useSignal<boolean | undefined>(undefined);
-  useEffect(() => {
-    if (!current) return;
-    document.title = current.title;
-    showNewAlerts(current.alerts);
-  }, [current]);
+  useToolWindow(current);
   if (!current) return null;
   const { window: w, texts } = current;
   // The box starts as the program was started (--no-progress) and is the
