@@ -143,23 +143,32 @@ void UpdaterPage::Run(Job job, bool checking) {
   Changed();
 }
 
+namespace {
+
+// Asks a running console to close and waits; false, said on the view, when
+// it is still running.
+bool ConsoleClosed(UpdateManager& manager, UpdaterView& view, const ConsoleCloseOptions& options) {
+  const ConsoleCloseResult closed = CloseRunningConsole(manager.home(), options);
+  switch (closed.state) {
+    case ConsoleCloseResult::State::kNotRunning:
+      return true;
+    case ConsoleCloseResult::State::kClosed:
+      view.ShowStatus(std::string(texts::kConsoleClosed));
+      return true;
+    case ConsoleCloseResult::State::kFailed:
+      view.ShowStatus(closed.error);
+      view.ShowMessage(closed.error + std::string(texts::kCloseConsoleSuffix));
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void UpdaterPage::Start() {
   manager_->Start();
-  Run(
-      [options = console_close_](UpdateManager& manager, UpdaterView& view) {
-        const ConsoleCloseResult closed = CloseRunningConsole(manager.home(), options);
-        switch (closed.state) {
-          case ConsoleCloseResult::State::kNotRunning:
-            break;
-          case ConsoleCloseResult::State::kClosed:
-            view.ShowStatus(std::string(texts::kConsoleClosed));
-            break;
-          case ConsoleCloseResult::State::kFailed:
-            view.ShowStatus(closed.error);
-            view.ShowMessage(closed.error + std::string(texts::kCloseConsoleSuffix));
-            break;
-        }
-      },
+  Run([options = console_close_](UpdateManager& manager,
+                                 UpdaterView& view) { ConsoleClosed(manager, view, options); },
       false);
 }
 
@@ -167,7 +176,13 @@ void UpdaterPage::Check(bool progress_enabled) {
   if (window_.busy) throw UpdaterPageRefusal("The update manager is busy; wait until the check has ended");
   window_.progress_enabled = progress_enabled;
   manager_->SetProgressEnabled(progress_enabled);
-  Run([](UpdateManager& manager, UpdaterView& view) { manager.Check(view); }, true);
+  // Nothing is installed under a console that is still running (one that
+  // did not close at the start, or was started since).
+  Run(
+      [options = console_close_](UpdateManager& manager, UpdaterView& view) {
+        if (ConsoleClosed(manager, view, options)) manager.Check(view);
+      },
+      true);
 }
 
 void UpdaterPage::Answer(std::int64_t question_id, bool yes) {
