@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/db/testing/temp_folder.h"
+#include "common/console_link/close_token.h"
 #include "common/files/file_io.h"
 #include "common/loop/virtual_event_loop.h"
 #include "updatemanager/engine/update_texts.h"
@@ -107,6 +108,23 @@ TEST_F(UpdaterPageTest, WithTheProgressBarDisabledItStaysAtZero) {
   page_->Answer(window().question->id, false);
   WaitUntilIdle();
   EXPECT_EQ(highest_progress_, 0);
+}
+
+TEST_F(UpdaterPageTest, NothingIsInstalledWhileAConsoleThatWouldNotCloseRuns) {
+  // A close file naming a console that cannot be asked: the close fails.
+  WriteCloseToken(home_, {.address = "http://192.0.2.1:8765", .token = NewCloseToken()});
+  page_->Start();
+  WaitUntilIdle();
+  EXPECT_NE(page_->alerts().last_text().find(texts::kCloseConsoleSuffix), std::string::npos)
+      << page_->alerts().last_text();
+  EXPECT_EQ(window().pending.size(), 2u) << "the list is still shown";
+
+  page_->Check(true);
+  WaitUntilIdle();
+  EXPECT_FALSE(window().question.has_value());
+  EXPECT_TRUE(window().memo.empty());
+  EXPECT_EQ(page_->alerts().size(), 2u);
+  EXPECT_FALSE(fs::exists(home_.installed_updates_ini()));
 }
 
 TEST_F(UpdaterPageTest, AnUnreachableListIsSaidInTheStatusBarAndAMessageBox) {
