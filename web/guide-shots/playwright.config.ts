@@ -9,6 +9,7 @@ export default defineConfig({
   testDir: '.',
   testMatch: '*.shots.ts',
   reporter: 'list',
+  outputDir: '../test-results/guide-shots',
   fullyParallel: false,
   timeout: 90_000,
 });
