@@ -7,7 +7,7 @@ const here = (file: string) => fileURLToPath(new URL(file, import.meta.url));
 
 // The console, the output screen (served at /output), the login page
 // (served at /login when the console listens beyond this PC), and the pages
-// of the two small tools (each served at "/" by its own program).
+// of the three small tools (each served at "/" by its own program).
 export default defineConfig({
   oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
   // The Flash player for templates and quick images, into dist/ruffle.
@@ -22,6 +22,7 @@ export default defineConfig({
         login: here('login.html'),
         bulksender: here('bulksender.html'),
         gsmtester: here('gsmtester.html'),
+        updatemanager: here('updatemanager.html'),
       },
     },
   },

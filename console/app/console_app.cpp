@@ -1,5 +1,7 @@
 #include "console/app/console_app.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "console/consolelocks/lock_routes.h"
 #include "console/consolelocks/setup_option_routes.h"
 #include "console/consolelocks/timers_reset_routes.h"
+#include "console/consolelocks/user_guide_route.h"
 #include "console/core/core_routes.h"
 #include "console/core/home_seeding.h"
 #include "console/core/kiosk_browser.h"
@@ -65,6 +68,7 @@ DataHome PrepareHome(const ConsoleOptions& options) {
     } else {
       std::cerr << "zebconsole: no shipped files found (give --assets DIR); the home is not seeded\n";
     }
+    SeedUserGuide(home, FindWebRoot(options.web_root, options.program));
   }
   if (options.demo) WriteDemoSettings(home);
   for (const auto& folder : {home.conf(), home.logs(), home.data()}) fs::create_directories(folder);
@@ -148,9 +152,7 @@ ConsoleApp::~ConsoleApp() = default;
 
 void ConsoleApp::BuildSubsystems() {
   // The output screen in the installer's kiosk browser, when configured.
-  hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] {
-    if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
-  });
+  hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] { ShowKiosk(); });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
   parts_ = std::make_unique<ConsoleSubsystems>(
       *ctx_, hooks_, progress_,
@@ -172,9 +174,7 @@ void ConsoleApp::BuildSubsystems() {
 
   // ==== System Setup's option controls (console/consolelocks) ====
   option_controls_ = std::make_unique<SetupOptionControls>(*ctx_);
-  WireSetupOptions(*option_controls_, hooks_, *ctx_, *parts_->output, [this] {
-    if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
-  });
+  WireSetupOptions(*option_controls_, hooks_, *ctx_, *parts_->output, [this] { ShowKiosk(); });
 
   // ==== the timers reset on the logo (console/consolelocks) ====
   // A subsystem with timers of its own (pictures, slideshows) adds them here.
@@ -189,6 +189,17 @@ void ConsoleApp::BuildSubsystems() {
         rotation.Start();
         rotation.StartRotationIfStopped();
       });
+}
+
+// The kiosk browser on the output monitor, when the machine can tell where
+// that is.
+void ConsoleApp::ShowKiosk() {
+  if (!server_) return;
+  kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output",
+              KioskPlace{.monitor = option_controls_ ? option_controls_->MonitorAt(ctx_->settings.setup.OutPutMonitor)
+                                                     : std::nullopt,
+                         .home = home_.root(),
+                         .as_root = ::geteuid() == 0});
 }
 
 // A demo home opens with passwords everybody may know: they are printed and
@@ -216,6 +227,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterFirstPasswordRoutes(router_, *parts_->locks);
   RegisterSetupOptionRoutes(router_, *ctx_, *option_controls_);
   RegisterTimersResetRoute(router_, *timers_reset_);
+  RegisterUserGuideRoute(router_, home_);
 
   // ==== intake ====
   RegisterWordFilterRoutes(router_, parts_->intake->word_filter());

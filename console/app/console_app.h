@@ -87,6 +87,7 @@ class ConsoleApp {
   void Closed();
   // FormClose as on a signal: never the install-mode power-off of "Exit".
   void CloseWithoutPowerOff();
+  void ShowKiosk();
 
   ConsoleOptions options_;
   RealEventLoop loop_;

@@ -58,6 +58,16 @@ std::vector<fs::path> SeedDataHome(const DataHome& home, const fs::path& assets)
   return copied;
 }
 
+bool SeedUserGuide(const DataHome& home, const fs::path& web_root) {
+  std::error_code ec;
+  const fs::path built = web_root / "userguide.pdf";
+  if (web_root.empty() || !fs::is_regular_file(built, ec)) return false;
+  const fs::path to = home.user_guide() / "userguide.pdf";
+  if (fs::exists(fs::symlink_status(to))) return false;
+  fs::create_directories(to.parent_path());
+  return fs::copy_file(built, to, fs::copy_options::skip_existing);
+}
+
 void WriteDemoSettings(const DataHome& home) {
   IniFile zebconf(home.zebconf_ini());
   if (zebconf.exists()) return;

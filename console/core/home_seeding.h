@@ -34,6 +34,12 @@ bool IsNewDataHome(const DataHome& home);
 // cannot be made or a file cannot be copied.
 std::vector<std::filesystem::path> SeedDataHome(const DataHome& home, const std::filesystem::path& assets);
 
+// The user guide the build printed ("userguide.pdf" of the built web pages)
+// into "User Guide/userguide.pdf" when the home has none; returns whether it
+// was copied. A build without the PDF copies nothing. Throws
+// std::filesystem::filesystem_error when it cannot be copied.
+bool SeedUserGuide(const DataHome& home, const std::filesystem::path& web_root);
+
 // Writes the demo "zebconf.ini" unless the home has one: the built-in
 // virtual modem as the port, the session named after the weekday, the
 // default templates, the terms taken as agreed, configuration done.

@@ -52,6 +52,22 @@ TEST_F(HomeSeedingTest, DoesNotFollowSymbolicLinksOutOfTheAssets) {
   EXPECT_FALSE(fs::exists(home_.conf() / "secret"));
 }
 
+TEST_F(HomeSeedingTest, TheBuiltUserGuideIsCopiedWhenThereIsOne) {
+  const fs::path web = folder_.path() / "web";
+  fs::create_directories(web);
+  EXPECT_FALSE(SeedUserGuide(home_, web)) << "a build without the PDF";
+  EXPECT_FALSE(SeedUserGuide(home_, {}));
+  EXPECT_FALSE(fs::exists(home_.user_guide() / "userguide.pdf"));
+
+  Put(web / "userguide.pdf", "%PDF-1.4 built");
+  EXPECT_TRUE(SeedUserGuide(home_, web));
+  EXPECT_EQ(ReadFileIfExists(home_.user_guide() / "userguide.pdf"), "%PDF-1.4 built");
+
+  Put(home_.user_guide() / "userguide.pdf", "the venue's own guide");
+  EXPECT_FALSE(SeedUserGuide(home_, web));
+  EXPECT_EQ(ReadFileIfExists(home_.user_guide() / "userguide.pdf"), "the venue's own guide");
+}
+
 TEST_F(HomeSeedingTest, DemoSettingsAreWrittenOnce) {
   WriteDemoSettings(home_);
   IniFile zebconf(home_.zebconf_ini());

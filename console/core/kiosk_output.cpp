@@ -3,30 +3,61 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <utility>
+
 #include "console/core/power_off.h"
 
 namespace zeb {
+namespace {
 
-std::vector<std::string> KioskArguments(const std::string& command_line, const std::string& url) {
-  std::vector<std::string> args = SplitCommandLine(command_line);
-  bool placed = false;
-  for (auto& arg : args) {
-    for (auto at = arg.find("{url}"); at != std::string::npos; at = arg.find("{url}", at + url.size())) {
-      arg.replace(at, 5, url);
-      placed = true;
-    }
+void ReplaceAll(std::string& text, std::string_view name, const std::string& value) {
+  for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
+    text.replace(at, name.size(), value);
   }
-  if (!placed && !args.empty()) args.push_back(url);
-  return args;
 }
 
-void KioskOutput::Show(const std::string& command_line, const std::string& url) {
+bool NamesMonitor(const std::string& arg) {
+  for (std::string_view name : {"{x}", "{y}", "{width}", "{height}"})
+    if (arg.find(name) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> KioskArguments(const std::string& command_line, const std::string& url,
+                                        const KioskPlace& place) {
+  const bool shipped = command_line == kDefaultKioskKeyword;
+  std::vector<std::string> args = SplitCommandLine(shipped ? std::string(kDefaultKioskCommand) : command_line);
+  if (shipped && place.as_root) args.insert(args.begin() + 1, "--no-sandbox");
+  std::vector<std::string> filled;
+  bool placed = false;
+  for (std::string& arg : args) {
+    if (NamesMonitor(arg)) {
+      if (!place.monitor) continue;
+      const Monitor& m = *place.monitor;
+      ReplaceAll(arg, "{x}", std::to_string(m.x));
+      ReplaceAll(arg, "{y}", std::to_string(m.y));
+      ReplaceAll(arg, "{width}", std::to_string(m.width));
+      ReplaceAll(arg, "{height}", std::to_string(m.height));
+    }
+    ReplaceAll(arg, "{home}", place.home.string());
+    if (arg.find("{url}") != std::string::npos) {
+      ReplaceAll(arg, "{url}", url);
+      placed = true;
+    }
+    filled.push_back(std::move(arg));
+  }
+  if (!placed && !filled.empty()) filled.push_back(url);
+  return filled;
+}
+
+void KioskOutput::Show(const std::string& command_line, const std::string& url, const KioskPlace& place) {
   if (running()) {
     // A browser that was closed by hand has ended: start a new one.
     if (::waitpid(pid_, nullptr, WNOHANG) == 0) return;
     pid_ = -1;
   }
-  const auto args = KioskArguments(command_line, url);
+  const auto args = KioskArguments(command_line, url, place);
   if (args.empty()) return;
   pid_ = SpawnDetached(args);
 }

@@ -1,20 +1,54 @@
 // The output screen in a kiosk browser: when the installer has configured a
-// command ("WEB" KioskCommand, e.g. "chromium --kiosk --window-position=1920,0
-// {url}"), start-up runs it with the output page's address so the screen
-// comes up on the output monitor, and close ends it. "{url}" in the command
-// is replaced by the address; without it the address is added at the end.
-// The command is split at blanks and run without a shell.
+// command ("WEB" KioskCommand), start-up runs it with the output page's
+// address so the screen comes up on the output monitor, and close ends it.
+// The command is split at blanks and run without a shell; in each argument
+//   {url}                        the output page's address (added at the end
+//                                when no argument names it)
+//   {x} {y} {width} {height}     the output monitor's place and size
+//   {home}                       the data home
+// are filled in. When the output monitor is not known (the machine cannot
+// tell, or the chosen one is not connected) an argument naming the monitor
+// is left out, so the browser opens where it likes instead of at a made-up
+// place. The value "default" stands for kDefaultKioskCommand.
 //
 // REQUIRES: loop thread.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "console/core/monitors.h"
 
 namespace zeb {
 
-// The command's arguments with the address put in.
-std::vector<std::string> KioskArguments(const std::string& command_line, const std::string& url);
+inline constexpr std::string_view kDefaultKioskKeyword = "default";
+
+// Debian's chromium full screen on the output monitor, with a profile of
+// its own in the data home (so it never meets the operator's browser and
+// starts without first-run pages or crash bubbles), sound without a click
+// (Flash movies and videos of the templates), and none of its background
+// network traffic. Chromium refuses to run as root with its sandbox on:
+// "--no-sandbox" is added only then.
+inline constexpr std::string_view kDefaultKioskCommand =
+    "chromium --user-data-dir={home}/Data/kiosk-browser --kiosk --window-position={x},{y}"
+    " --window-size={width},{height} --autoplay-policy=no-user-gesture-required"
+    " --disable-background-networking --disable-component-update --disable-sync --no-first-run"
+    " --no-default-browser-check --noerrdialogs --disable-session-crashed-bubble --disable-infobars"
+    " --password-store=basic {url}";
+
+// Where the kiosk goes.
+struct KioskPlace {
+  std::optional<Monitor> monitor;  // nullopt: not known
+  std::filesystem::path home;
+  bool as_root = false;  // the console runs as root
+};
+
+// The command's arguments with the placeholders filled in.
+std::vector<std::string> KioskArguments(const std::string& command_line, const std::string& url,
+                                        const KioskPlace& place = {});
 
 class KioskOutput {
  public:
@@ -25,7 +59,7 @@ class KioskOutput {
 
   // Starts the browser unless the command is empty or one is running.
   // Throws std::runtime_error when it cannot be started.
-  void Show(const std::string& command_line, const std::string& url);
+  void Show(const std::string& command_line, const std::string& url, const KioskPlace& place = {});
   // Ends the browser (and what it started) when one is running.
   void Close();
   bool running() const { return pid_ > 0; }

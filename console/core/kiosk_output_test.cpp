@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/db/testing/temp_folder.h"
 #include "common/files/file_io.h"
@@ -20,6 +23,50 @@ TEST(KioskOutputTest, TheAddressGoesWhereTheCommandSaysOrAtTheEnd) {
               ElementsAre("chromium", "--kiosk", "--app=http://127.0.0.1:8765/output"));
   EXPECT_THAT(KioskArguments("  firefox   --kiosk ", url), ElementsAre("firefox", "--kiosk", url));
   EXPECT_TRUE(KioskArguments("", url).empty());
+}
+
+TEST(KioskOutputTest, TheOutputMonitorFillsItsPlaceholders) {
+  const std::string url = "http://127.0.0.1:8765/output";
+  const std::string command = "browser --kiosk --window-position={x},{y} --window-size={width},{height} {url}";
+  struct Case {
+    const char* what;
+    std::optional<Monitor> monitor;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the primary", Monitor{"DP-1", 0, 0, 1920, 1080},
+       {"browser", "--kiosk", "--window-position=0,0", "--window-size=1920,1080", url}},
+      {"a monitor right of it", Monitor{"HDMI-1", 1920, 0, 1280, 1024},
+       {"browser", "--kiosk", "--window-position=1920,0", "--window-size=1280,1024", url}},
+      {"one above, at a negative place", Monitor{"DP-2", -200, -1080, 800, 600},
+       {"browser", "--kiosk", "--window-position=-200,-1080", "--window-size=800,600", url}},
+      // Not known: the arguments naming it are left out, the rest stays.
+      {"no monitor known", std::nullopt, {"browser", "--kiosk", url}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KioskArguments(command, url, {.monitor = c.monitor}), c.expected) << c.what;
+  }
+}
+
+TEST(KioskOutputTest, TheShippedCommandRunsChromiumInItsOwnProfile) {
+  const std::string url = "http://127.0.0.1:8765/output";
+  const KioskPlace place{.monitor = Monitor{"HDMI-1", 1920, 0, 1280, 720}, .home = "/srv/zeb home"};
+  const auto args = KioskArguments("default", url, place);
+  ASSERT_FALSE(args.empty());
+  EXPECT_EQ(args.front(), "chromium");
+  EXPECT_EQ(args.back(), url);
+  EXPECT_THAT(args, ::testing::IsSupersetOf({"--user-data-dir=/srv/zeb home/Data/kiosk-browser", "--kiosk",
+                                             "--window-position=1920,0", "--window-size=1280,720",
+                                             "--autoplay-policy=no-user-gesture-required",
+                                             "--disable-background-networking"}));
+  EXPECT_THAT(args, ::testing::Not(::testing::Contains("--no-sandbox")));
+
+  KioskPlace root = place;
+  root.as_root = true;
+  root.monitor.reset();
+  const auto as_root = KioskArguments("default", url, root);
+  EXPECT_THAT(as_root, ::testing::Contains("--no-sandbox"));
+  for (const std::string& arg : as_root) EXPECT_EQ(arg.find('{'), std::string::npos) << arg;
 }
 
 TEST(KioskOutputTest, StartsTheBrowserOnceAndEndsItAtClose) {

@@ -33,6 +33,7 @@ std::string content_type_for(const fs::path& file) {
       {".webm", "video/webm"},
       {".woff2", "font/woff2"},
       {".map", "application/json"},
+      {".pdf", "application/pdf"},
   };
   std::string extension = file.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),

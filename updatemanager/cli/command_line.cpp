@@ -8,6 +8,7 @@ namespace zeb {
 UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const* argv) {
   UpdaterCommandLine line;
   std::optional<UpdaterCommandLine::Mode> mode;
+  bool page_options = false;
   auto set_mode = [&](UpdaterCommandLine::Mode m, std::string_view name) {
     if (mode) throw std::invalid_argument("only one of --check, --install, --keygen and --sign, not " + std::string(name));
     mode = m;
@@ -24,6 +25,12 @@ UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const* argv) {
     auto is = [&](std::string_view name) { return arg == name || arg.starts_with(std::string(name) + "="); };
     if (is("--home")) {
       line.home = value(i, "--home");
+    } else if (is("--listen")) {
+      line.listen = value(i, "--listen");
+      page_options = true;
+    } else if (is("--web")) {
+      line.web_root = value(i, "--web");
+      page_options = true;
     } else if (arg == "--check") {
       set_mode(UpdaterCommandLine::Mode::kCheck, arg);
     } else if (arg == "--install") {
@@ -44,8 +51,8 @@ UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const* argv) {
       throw std::invalid_argument("unknown option " + std::string(arg));
     }
   }
-  if (!mode) throw std::invalid_argument("say what to do: --check, --install, --keygen or --sign");
-  line.mode = *mode;
+  line.mode = mode.value_or(UpdaterCommandLine::Mode::kPage);
+  if (mode && page_options) throw std::invalid_argument("--listen and --web go without --check, --install, --keygen and --sign");
   if (line.mode != UpdaterCommandLine::Mode::kInstall && line.assume_yes)
     throw std::invalid_argument("--yes goes with --install");
   return line;

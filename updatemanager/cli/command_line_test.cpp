@@ -26,6 +26,13 @@ TEST(UpdaterCommandLineTest, Modes) {
   EXPECT_EQ(keygen.mode, UpdaterCommandLine::Mode::kKeygen);
   EXPECT_EQ(keygen.key_file, "pub.key");
 
+  const auto page = Parse({"--home", "/h", "--listen", "127.0.0.1:9000", "--web=/w", "--no-progress"});
+  EXPECT_EQ(page.mode, UpdaterCommandLine::Mode::kPage);
+  EXPECT_EQ(page.listen, "127.0.0.1:9000");
+  EXPECT_EQ(page.web_root, "/w");
+  EXPECT_FALSE(page.progress);
+  EXPECT_EQ(Parse({}).listen, kUpdaterDefaultListen);
+
   const auto sign = Parse({"--sign", "secret.key", "u1.zip"});
   EXPECT_EQ(sign.mode, UpdaterCommandLine::Mode::kSign);
   EXPECT_EQ(sign.key_file, "secret.key");
@@ -34,7 +41,8 @@ TEST(UpdaterCommandLineTest, Modes) {
 
 TEST(UpdaterCommandLineTest, MistakesAreNamed) {
   const std::vector<std::vector<const char*>> cases = {
-      {},                           // no mode
+      {"--check", "--listen", "127.0.0.1:9000"},  // a page option with a mode
+      {"--yes"},                    // --yes with the page
       {"--check", "--install"},     // two modes
       {"--home"},                   // no value
       {"--home", "--check"},        // an option where the value should be

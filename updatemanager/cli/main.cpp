@@ -1,4 +1,5 @@
-// zebupdatemanager: brings an installation up to date. See updater_cli.h.
+// zebupdatemanager: brings an installation up to date. See updater_cli.h and
+// page/page_app.h.
 #include <signal.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <iostream>
 
 #include "updatemanager/cli/updater_cli.h"
+#include "updatemanager/page/page_app.h"
 
 namespace {
 
@@ -32,12 +34,14 @@ int main(int argc, char** argv) {
     std::cerr << "zebupdatemanager: " << e.what() << "\n" << zeb::kUpdaterUsage;
     return 2;
   }
-  struct sigaction action {};
-  action.sa_handler = Interrupted;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a question being read gets its answer No
-  sigaction(SIGINT, &action, nullptr);
   try {
+    // The page stops on SIGINT and SIGTERM through its server.
+    if (line.mode == zeb::UpdaterCommandLine::Mode::kPage) return zeb::RunUpdaterPage(line);
+    struct sigaction action {};
+    action.sa_handler = Interrupted;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a question being read gets its answer No
+    sigaction(SIGINT, &action, nullptr);
     return zeb::RunUpdaterCli(line, {std::cin, std::cout, std::cerr, ::isatty(2) == 1}, {.running = &running});
   } catch (const std::exception& e) {
     std::cerr << "zebupdatemanager: " << e.what() << "\n";

@@ -96,9 +96,14 @@ TEST_F(UpdaterProgramTest, ThePublisherCommandsRefuseWhatWouldDoHarm) {
   EXPECT_NE(refused.err.find("not signed"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(evil.string() + ".sig"));
 
-  const auto usage = RunProgram({kUpdater, "--home", home_.root().string()});
+  const auto usage = RunProgram({kUpdater, "--home", home_.root().string(), "--check", "--yes"});
   EXPECT_EQ(usage.exit_code, 2);
   EXPECT_NE(usage.err.find("usage: zebupdatemanager"), std::string::npos);
+
+  // The page installs without a login: this PC only.
+  const auto open = RunProgram({kUpdater, "--home", home_.root().string(), "--listen", "0.0.0.0:8768"});
+  EXPECT_EQ(open.exit_code, 1);
+  EXPECT_NE(open.err.find("serves this PC only"), std::string::npos) << open.err;
 }
 
 TEST_F(UpdaterProgramTest, ARunningConsoleIsClosedFirstAndNeverSwitchesThePcOff) {

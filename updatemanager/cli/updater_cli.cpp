@@ -35,23 +35,11 @@ class RunningManager {
 
 int RunUpdates(const UpdaterCommandLine& line, CliStreams io, const CliHooks& hooks) {
   const DataHome home(line.home.empty() ? DataHome::DefaultRoot() : line.home);
-  if (!std::filesystem::is_directory(home.root())) {
-    io.err << "zebupdatemanager: no program folder at " << home.root().string() << std::endl;
-    return 1;
-  }
-  Settings settings;
-  try {
-    settings = LoadZebConf(IniFile(home.zebconf_ini()));
-  } catch (const FileError& e) {
-    io.err << "zebupdatemanager: " << e.what() << std::endl;
-    return 1;
-  }
-  UpdateManager manager(home, {.update_server = settings.setup.UpdateServer,
-                               .ca_file = settings.setup.UpdateCAFile,
-                               .public_key = settings.setup.UpdatePublicKey,
-                               .progress_enabled = line.progress,
-                               .connect_timeout = hooks.connect_timeout,
-                               .stall_timeout = hooks.stall_timeout});
+  std::optional<UpdateManagerOptions> options = ReadUpdaterOptions(home, line, io.err);
+  if (!options) return 1;
+  options->connect_timeout = hooks.connect_timeout;
+  options->stall_timeout = hooks.stall_timeout;
+  UpdateManager manager(home, *options);
   TerminalView view(io.in, io.out, io.err, {.bars = io.bars, .assume_yes = line.assume_yes});
 
   if (line.mode == Mode::kCheck) {
@@ -67,10 +55,10 @@ int RunUpdates(const UpdaterCommandLine& line, CliStreams io, const CliHooks& ho
   io.out << texts::kBanner << "\n" << UpdaterCaption() << std::endl;
   const ConsoleCloseResult closed = CloseRunningConsole(home, hooks.console_close);
   if (closed.state == ConsoleCloseResult::State::kFailed) {
-    io.err << "zebupdatemanager: " << closed.error << "; close ZebConsole and try again" << std::endl;
+    io.err << "zebupdatemanager: " << closed.error << texts::kCloseConsoleSuffix << std::endl;
     return 1;
   }
-  if (closed.state == ConsoleCloseResult::State::kClosed) io.out << "ZebConsole has closed" << std::endl;
+  if (closed.state == ConsoleCloseResult::State::kClosed) io.out << texts::kConsoleClosed << std::endl;
   manager.Start();
   UpdateManager::CheckSummary summary;
   {
@@ -82,6 +70,25 @@ int RunUpdates(const UpdaterCommandLine& line, CliStreams io, const CliHooks& ho
 }
 
 }  // namespace
+
+std::optional<UpdateManagerOptions> ReadUpdaterOptions(const DataHome& home, const UpdaterCommandLine& line,
+                                                       std::ostream& err) {
+  if (!std::filesystem::is_directory(home.root())) {
+    err << "zebupdatemanager: no program folder at " << home.root().string() << std::endl;
+    return std::nullopt;
+  }
+  Settings settings;
+  try {
+    settings = LoadZebConf(IniFile(home.zebconf_ini()));
+  } catch (const FileError& e) {
+    err << "zebupdatemanager: " << e.what() << std::endl;
+    return std::nullopt;
+  }
+  return UpdateManagerOptions{.update_server = settings.setup.UpdateServer,
+                              .ca_file = settings.setup.UpdateCAFile,
+                              .public_key = settings.setup.UpdatePublicKey,
+                              .progress_enabled = line.progress};
+}
 
 std::string UpdaterCaption() { return std::string(texts::kCaptionPrefix) + ZEB_VERSION; }
 
@@ -97,6 +104,9 @@ int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks&
       case Mode::kCheck:
       case Mode::kInstall:
         return RunUpdates(line, io, hooks);
+      case Mode::kPage:
+        io.err << "zebupdatemanager: the page is served by the program, not the terminal front end" << std::endl;
+        return 2;
     }
   } catch (const CommandError& e) {
     io.err << "zebupdatemanager: " << e.what() << std::endl;

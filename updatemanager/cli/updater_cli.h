@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "updatemanager/cli/command_line.h"
 #include "updatemanager/engine/console_close.h"
@@ -27,7 +29,15 @@ struct CliHooks {
   std::chrono::milliseconds stall_timeout = std::chrono::seconds(60);
 };
 
+// REQUIRES: line.mode is not kPage (updatemanager/page serves that).
 int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks& hooks = {});
+
+// The settings of the program folder for the manager ("SETUP" UpdateServer,
+// UpdateCAFile, UpdatePublicKey; "Disable progress bar" from the command
+// line); nullopt, said on err, when the folder or its settings cannot be
+// read.
+std::optional<UpdateManagerOptions> ReadUpdaterOptions(const DataHome& home, const UpdaterCommandLine& line,
+                                                       std::ostream& err);
 
 // "Update Manager V" + the version as four numbers.
 std::string UpdaterCaption();

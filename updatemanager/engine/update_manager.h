@@ -86,8 +86,13 @@ class UpdateManager {
   // the next one. Async-signal-safe.
   void RequestCancel() { cancel_.store(true); }
 
+  // "Disable progress bar" as the operator sets it between checks.
+  // REQUIRES: no Check() running.
+  void SetProgressEnabled(bool enabled) { options_.progress_enabled = enabled; }
+
   const std::set<std::string>& installed() const { return installed_; }
   const UpdateManagerOptions& options() const { return options_; }
+  const DataHome& home() const { return home_; }
 
  private:
   enum class Outcome { kInstalled, kFailed, kCancelled };

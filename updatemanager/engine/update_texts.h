@@ -29,5 +29,10 @@ inline constexpr std::string_view kNoPublicKey =
     "No valid update public key is set (System Setup, \"Update public key\"): updates cannot be verified";
 inline constexpr std::string_view kBadSignature = "The update archive's signature does not match the update public key";
 inline constexpr std::string_view kCancelledSuffix = " cancelled";
+inline constexpr std::string_view kConsoleClosed = "ZebConsole has closed";
+inline constexpr std::string_view kCloseConsoleSuffix = "; close ZebConsole and try again";
+inline constexpr std::string_view kUpdateListCaption = "Updates not yet installed";
+inline constexpr std::string_view kListReading = "Reading the update list...";
+inline constexpr std::string_view kListFailedShort = "The update list could not be read";
 
 }  // namespace zeb::update_texts

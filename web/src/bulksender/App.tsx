@@ -4,7 +4,7 @@ import { useEffect } from 'preact/hooks';
 import { bulk, type BulkView, type DateSearch } from '../api/bulksender';
 import { DialogHost } from '../console/dialogs/DialogHost';
 import { TabStrip } from '../console/panels/messages/TabStrip';
-import { act, showNewAlerts } from '../toolpage/alerts';
+import { act, useToolWindow } from '../toolpage/alerts';
 import { liveState } from '../toolpage/liveState';
 import { LogsTab } from './LogsTab';
 import { bulkTexts as texts } from './texts';
@@ -169,11 +169,7 @@ export function App() {
     void bulk.refresh().finally(reload);
   }, []);
   const current = state.value;
-  useEffect(() => {
-    if (!current) return;
-    document.title = current.title;
-    showNewAlerts(current.alerts);
-  }, [current]);
+  useToolWindow(current);
   if (!current) return null;
   // The log list is read again when the tab opens and after each run.
   const logsKey = `${tab.value}|${current.view.sending}|${current.view.counts}`;

@@ -12,6 +12,7 @@ import { texts } from './texts';
 import { TestPhoneBox } from './TestPhoneBox';
 import { TitleLine } from './TitleLine';
 import { Toolbar } from './Toolbar';
+import { useF1Help } from './userGuide';
 
 // The console window: toolbar, title line, the status line, the work panels (one shown at a
 // time, the others kept with their state; a guarded panel is drawn afresh
@@ -21,6 +22,7 @@ export function App() {
   useEffect(() => {
     void runStartup();
   }, []);
+  useF1Help();
 
   if (consoleClosed.value) return <div class="closed">{texts.closed}</div>;
 

@@ -1,10 +1,9 @@
 import { useSignal } from '@preact/signals';
-import { useEffect } from 'preact/hooks';
 
 import { tester, type TesterView } from '../api/gsmtester';
 import { DialogHost } from '../console/dialogs/DialogHost';
 import { confirm } from '../console/dialogs/dialogs';
-import { act, showNewAlerts } from '../toolpage/alerts';
+import { act, useToolWindow } from '../toolpage/alerts';
 import { liveState } from '../toolpage/liveState';
 import { testerTexts as texts } from './texts';
 
@@ -159,11 +158,7 @@ function Inbox(props: { view: TesterView; testText: string }) {
 
 export function App() {
   const current = state.value;
-  useEffect(() => {
-    if (!current) return;
-    document.title = current.title;
-    showNewAlerts(current.alerts);
-  }, [current]);
+  useToolWindow(current);
   if (!current) return null;
   const { view } = current;
   return (

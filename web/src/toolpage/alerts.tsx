@@ -1,3 +1,5 @@
+import { useEffect } from 'preact/hooks';
+
 import { Modal } from '../console/dialogs/Modal';
 import { openDialog, showMessage } from '../console/dialogs/dialogs';
 import { texts } from '../console/dialogs/texts';
@@ -43,4 +45,13 @@ export async function act(action: () => Promise<unknown>): Promise<boolean> {
     await showMessage(error instanceof ApiError ? error.message : String(error), 'information');
     return false;
   }
+}
+
+/** Keeps the page's title and message boxes up with the tool's state. */
+export function useToolWindow(current: { title: string; alerts: ToolAlert[] } | undefined): void {
+  useEffect(() => {
+    if (!current) return;
+    document.title = current.title;
+    showNewAlerts(current.alerts);
+  }, [current]);
 }

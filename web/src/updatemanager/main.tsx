@@ -1,0 +1,7 @@
+import { render } from 'preact';
+
+import { App } from './App';
+import '../console/console.css';
+import '../toolpage/tool.css';
+
+render(<App />, document.getElementById('app')!);
