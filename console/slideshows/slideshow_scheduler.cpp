@@ -108,9 +108,8 @@ void SlideShowScheduler::FollowHour() {
   last_hour_seen_ = hour;
   const std::string entry = schedule_.plan()[static_cast<std::size_t>(hour)];
   // An hour without a plan leaves the slideshow of the hour before playing.
-  if (entry.empty()) return;
-  Switch(entry);
-  ctx_.notifier.Changed("slideshows");
+  if (!entry.empty()) Switch(entry);
+  ctx_.notifier.Changed("slideshows");  // the grid marks the new hour
 }
 
 void SlideShowScheduler::SetSlideShowEditing(bool enabled) {
