@@ -89,6 +89,9 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   output->bluff.set_on_show_ended([this] { slideshows->player.ShowEnded(); });
   moderation->rotation.AddOutputTickListener([this] { slideshows->player.OnOutputTick(); });
   locks->on_slide_show_lock = [this](bool locked) { slideshows->scheduler.LockChanged(locked); };
+  pausing_rotation = std::make_unique<SlideshowPausingRotation>(moderation->rotation,
+                                                                [this] { slideshows->player.Pause(); });
+  ctx.with.rotation = pausing_rotation.get();
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

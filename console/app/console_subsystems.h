@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "console/app/output_slide_screen.h"
+#include "console/app/slideshow_pausing_rotation.h"
 #include "console/campaigns/campaigns.h"
 #include "console/chat/private_chat_system.h"
 #include "console/consolelocks/console_locks.h"
@@ -66,6 +67,7 @@ struct ConsoleSubsystems {
   // slideshows and their scheduler:
   std::unique_ptr<OutputSlideScreen> slide_screen;
   std::unique_ptr<Slideshows> slideshows;
+  std::unique_ptr<SlideshowPausingRotation> pausing_rotation;
 };
 
 }  // namespace zeb

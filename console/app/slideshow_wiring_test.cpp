@@ -1,6 +1,7 @@
 // The slideshow player inside the console as the composition root wires it:
 // a slide reaches the output driver's display fields, a quick image pauses
-// the player and the output tick after it lets the slideshow go on.
+// the player (as every timed screen does) and the output tick after it lets
+// the slideshow go on.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,6 +50,12 @@ TEST(SlideshowWiringTest, AQuickImagePausesTheSlideshowUntilTheOutputTickAfterIt
   console.loop().advance(parts.moderation->rotation.QuickDisplayTime());
   EXPECT_TRUE(slideshows.player.interval_timer().enabled());
   EXPECT_TRUE(slideshows.player.playing());
+
+  // Every other timed screen (a vote screen, a picture) pauses it the same way.
+  console.ctx().with.rotation->ShowTimedScreen("message.html", Millis(10000));
+  EXPECT_FALSE(slideshows.player.interval_timer().enabled());
+  console.loop().advance(Millis(10000));
+  EXPECT_TRUE(slideshows.player.interval_timer().enabled());
 }
 
 }  // namespace
