@@ -27,6 +27,7 @@
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
 #include "console/users/users_routes.h"
+#include "console/slideshows/slideshow_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -189,6 +190,15 @@ void ConsoleApp::BuildSubsystems() {
         rotation.Start();
         rotation.StartRotationIfStopped();
       });
+  // While a scheduled slideshow plays, its follow-up and slide timers start again.
+  Slideshows& slideshows = *parts_->slideshows;
+  timers_reset_->Add(
+      "HourTimer", [&slideshows] { return slideshows.player.playing(); }, [&slideshows] { slideshows.StopTimers(); },
+      [&slideshows] {
+        slideshows.scheduler.hour_timer().start();
+        slideshows.player.display_timer().start();
+        slideshows.player.interval_timer().start();
+      });
 }
 
 // The kiosk browser on the output monitor, when the machine can tell where
@@ -253,6 +263,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== user database administration ====
   RegisterUsersRoutes(router_, *parts_->users);
+
+  // ==== slideshows and the weekly scheduler ====
+  RegisterSlideshowRoutes(router_, *parts_->slideshows);
 }
 
 int ConsoleApp::Run() {

@@ -80,6 +80,18 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
 
   // ==== user database administration (console/users) ====
   users = std::make_unique<UserDatabase>(ctx);
+
+  // ==== slideshows and the weekly scheduler (console/slideshows) ====
+  slide_screen = std::make_unique<OutputSlideScreen>(output->driver);
+  slideshows = std::make_unique<Slideshows>(ctx, *slide_screen);
+  slideshows->HookLifecycle(hooks);
+  output->quick_images.set_slideshow_pause([this] { slideshows->player.Pause(); });
+  output->bluff.set_on_show_ended([this] { slideshows->player.ShowEnded(); });
+  moderation->rotation.AddOutputTickListener([this] { slideshows->player.OnOutputTick(); });
+  locks->on_slide_show_lock = [this](bool locked) { slideshows->scheduler.LockChanged(locked); };
+  pausing_rotation = std::make_unique<SlideshowPausingRotation>(moderation->rotation,
+                                                                [this] { slideshows->player.Pause(); });
+  ctx.with.rotation = pausing_rotation.get();
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

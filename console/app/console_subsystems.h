@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "console/app/output_slide_screen.h"
+#include "console/app/slideshow_pausing_rotation.h"
 #include "console/campaigns/campaigns.h"
 #include "console/chat/private_chat_system.h"
 #include "console/consolelocks/console_locks.h"
@@ -26,6 +28,7 @@
 #include "console/intake/intake.h"
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
+#include "console/slideshows/slideshows.h"
 #include "console/users/user_database.h"
 #include "console/voting/voting_and_draws.h"
 
@@ -61,6 +64,10 @@ struct ConsoleSubsystems {
   std::unique_ptr<PrivateChatSystem> chat;
   // user database administration:
   std::unique_ptr<UserDatabase> users;
+  // slideshows and their scheduler:
+  std::unique_ptr<OutputSlideScreen> slide_screen;
+  std::unique_ptr<Slideshows> slideshows;
+  std::unique_ptr<SlideshowPausingRotation> pausing_rotation;
 };
 
 }  // namespace zeb

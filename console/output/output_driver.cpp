@@ -263,6 +263,15 @@ void OutputDriver::RenderBluff(const fs::path& template_file) {
   bluff_->SendBluffTitlerStart();
 }
 
+void OutputDriver::ShowBluffFile(const std::string& file) {
+  if (!bluff_) return;
+  if (video_ && video_->VideoShown()) video_->SecondDisplayOff();
+  bluff_->LoadIntoBluffTitler(file);
+  page_.bluff_panel = true;
+  Publish();
+  bluff_->SendBluffTitlerStart();
+}
+
 std::string OutputDriver::ExpandForPage(std::string_view template_text) {
   const TagInputs inputs = InputsFor(true, snippet_files_);
   return TagRenderer(inputs).MSGProducer(template_text);

@@ -123,6 +123,11 @@ class OutputDriver final : public ScreenOutput {
     if (video_) video_->ApplyVideoTemplate(stored_template);
   }
 
+  // A show file of the picture library or a slideshow: the show player
+  // loads and starts it and the output page shows the player's panel
+  // (nothing without a show player).
+  void ShowBluffFile(const std::string& file);
+
   // The first output tick shows the HTML panel (until then the page shows
   // the splash).
   void ShowHtmlPanel();

@@ -48,7 +48,9 @@ test('guarded panels show their data once unlocked, without calls while locked',
 test('the test phone box leaves the quick image display time free', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/');
-  const picker = page.getByLabel('Display Time', { exact: true });
+  const picker = page
+    .getByRole('region', { name: 'Display Time for quick images and voting screens' })
+    .getByLabel('Display Time', { exact: true });
   await expect(picker).toBeVisible();
   await expect(page.getByRole('button', { name: 'Show test phone' })).toBeVisible();
   // The picker itself, not the box, is what a click at its centre reaches.

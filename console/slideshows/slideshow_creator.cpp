@@ -1,0 +1,87 @@
+#include "console/slideshows/slideshow_creator.h"
+
+#include <filesystem>
+
+#include "common/files/file_io.h"
+#include "console/slideshows/slide_times.h"
+#include "console/slideshows/slideshow_names.h"
+
+namespace zeb {
+
+namespace fs = std::filesystem;
+
+bool LibraryContentMatches(const std::string& extension, std::string_view content) {
+  if (extension == ".jpg" || extension == ".jpeg")
+    return content.size() >= 3 && content.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3);
+  if (extension == ".swf")
+    return content.size() >= 3 && (content.starts_with("FWS") || content.starts_with("CWS") || content.starts_with("ZWS"));
+  // A BluffTitler show is a text file.
+  if (extension == ".bt") return content.find('\0') == std::string_view::npos;
+  return false;
+}
+
+void SlideShowCreator::Open(const std::string& name) {
+  Show(player_.LoadSlideShow(name));
+  default_name_ = name;
+}
+
+void SlideShowCreator::Show(const LoadedSlideShow& slideshow) {
+  editor_ = SlideShowDraft{.name = slideshow.name, .slides = slideshow.slides};
+  if (slideshow.found) {
+    editor_.template_name = slideshow.settings.template_name;
+    editor_.display = ClampSlideTimeIndex(slideshow.settings.display);
+    editor_.interval = ClampSlideTimeIndex(slideshow.settings.interval);
+    editor_.complete_bluff_show = slideshow.settings.complete_bluff_show;
+  } else {
+    editor_.display = editor_.interval = kDefaultSlideTimeIndex;
+  }
+}
+
+void SlideShowCreator::Save(const SlideShowDraft& draft) {
+  if (draft.template_name.empty()) throw SlideShowRefusal(std::string(kSelectTemplate));
+  if (auto problem = SlideShowNameProblem(draft.name)) throw SlideShowRefusal(*problem);
+  if (draft.display != ClampSlideTimeIndex(draft.display) || draft.interval != ClampSlideTimeIndex(draft.interval))
+    throw SlideShowRefusal("The display and interval times must be times of the lists");
+  if (draft.interval < draft.display) throw SlideShowRefusal(std::string(kIntervalRule));
+  for (const auto& slide : draft.slides)
+    if (auto problem = LibraryFileNameProblem(slide)) throw SlideShowRefusal(slide + ": " + *problem);
+  if (draft.template_name.find_first_of("\r\n") != std::string::npos)
+    throw SlideShowRefusal(std::string(kSelectTemplate));
+  files_.Write(draft.name, SlideShowSettings{.template_name = draft.template_name,
+                                             .display = draft.display,
+                                             .interval = draft.interval,
+                                             .complete_bluff_show = draft.complete_bluff_show,
+                                             .images = draft.slides});
+  editor_ = draft;
+  default_name_ = draft.name;
+}
+
+void SlideShowCreator::Delete(const std::string& name) {
+  if (auto problem = SlideShowNameProblem(name)) throw SlideShowRefusal(*problem);
+  files_.Remove(name);
+  editor_ = SlideShowDraft{.display = kDefaultSlideTimeIndex, .interval = kDefaultSlideTimeIndex};
+  if (default_name_ == name) default_name_.clear();
+}
+
+bool SlideShowCreator::AddToLibrary(const std::string& file_name, std::string_view content) {
+  if (auto problem = LibraryFileNameProblem(file_name)) throw SlideShowRefusal(*problem);
+  const std::string extension = LowerExtension(file_name);
+  if (extension != ".jpg" && extension != ".jpeg" && extension != ".swf" && extension != ".bt")
+    throw SlideShowRefusal(file_name + ": the slide show library holds only JPEG pictures, Flash movies and Bluff Titler shows");
+  if (!LibraryContentMatches(extension, content))
+    throw SlideShowRefusal(file_name + ": the file's content is not what its name says");
+  std::error_code ec;
+  if (fs::exists(files_.LibraryFile(file_name), ec)) return false;
+  fs::create_directories(ctx_.home.slideshow_images(), ec);
+  ReplaceFileAtomically(files_.LibraryFile(file_name), content);
+  return true;
+}
+
+void SlideShowCreator::DeleteLibraryImage(const std::string& file_name) {
+  if (auto problem = LibraryFileNameProblem(file_name)) throw SlideShowRefusal(*problem);
+  std::error_code ec;
+  fs::remove(files_.LibraryFile(file_name), ec);
+  if (ec) throw FileError("Could not delete " + files_.LibraryFile(file_name).string() + ": " + ec.message());
+}
+
+}  // namespace zeb

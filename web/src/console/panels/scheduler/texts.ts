@@ -1,0 +1,22 @@
+// Captions and messages of the "Slideshows Scheduler  " tab.
+export const texts = {
+  tab: 'Slideshows Scheduler  ',
+  close: 'Close Slideshows Scheduler',
+  editGroup: '  Schedule Edit   ',
+  playerGroup: '  Schedule Player',
+  weekday: 'Weekday',
+  selectWeekday: 'Select Weekday',
+  weekdays: ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'],
+  newDay: 'New',
+  copy: 'Copy from previous day',
+  slideshow: 'Slide show',
+  selectSlideShow: 'Select Slide Show',
+  clear: 'Clear',
+  change: 'Change',
+  grid: 'Schedule',
+  columns: { hours: 'Time', slideshow: 'Slide Show' },
+  play: 'Play',
+  stop: 'Stop',
+  autoRun: 'Auto Run Slide Shows',
+  locked: 'Password Locked',
+};
