@@ -157,5 +157,42 @@ TEST_F(OutputRoutesTest, VideoClothFileTakesTheDisplayedMessage) {
   EXPECT_EQ(ReadFileIfExists(home().root() / "videoscreen.txt"), "Ann: caf\xE9 time");
 }
 
+TEST_F(OutputRoutesTest, ScreensReportInAndTheSystemRightListsAndNamesThem) {
+  auto client = harness.client();
+  EXPECT_GT(client.get("/api/output/clock").json()["now"].get<std::int64_t>(), 0);
+  for (const json& body : {json{{"id", "x"}, {"shows", "dark"}}, json{{"id", "screen-0001"}, {"shows", "nothing"}},
+                           json{{"id", "screen-0001"}, {"shows", "page"}}})
+    EXPECT_EQ(client.post("/api/output/screens/report", body).status, 400) << body;
+  Render("Blue\\6 MSG.htm");
+  const auto reported =
+      client.post("/api/output/screens/report", {{"id", "screen-0001"}, {"shows", "page"}, {"url", "/render/Blue/output.zeb?v=1"}});
+  ASSERT_EQ(reported.status, 200);
+  EXPECT_EQ(reported.json()["name"], "");
+
+  EXPECT_EQ(client.get("/api/output/screens").status, 403);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "Bar"}}).status, 403);
+  client.post("/api/test/unlock-system", json::object());
+  const json screen = client.get("/api/output/screens").json()["screens"][0];
+  EXPECT_EQ(screen["address"], "127.0.0.1");
+  EXPECT_EQ(screen["shows"], "Blue\\6 MSG.htm");
+  EXPECT_EQ(screen["current"], true);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-9999"}, {"name", "Door"}}).status, 404);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "a\nb"}}).status, 422);
+  ASSERT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "Bar"}}).status, 200);
+  EXPECT_EQ(client.post("/api/output/screens/report", {{"id", "screen-0001"}, {"shows", "dark"}}).json()["name"], "Bar");
+}
+
+TEST_F(OutputRoutesTest, FitTemplateIsStoredAndReachesTheScreens) {
+  auto client = harness.client();
+  EXPECT_EQ(client.get("/api/output/fit").json()["FitTemplate"], false);
+  EXPECT_EQ(client.post("/api/output/fit", {{"value", true}}).status, 403);
+  client.post("/api/test/unlock-system", json::object());
+  EXPECT_EQ(client.post("/api/output/fit", {{"value", "yes"}}).status, 400);
+  ASSERT_EQ(client.post("/api/output/fit", {{"value", true}}).status, 200);
+  EXPECT_EQ(client.get("/api/output/fit").json()["FitTemplate"], true);
+  EXPECT_EQ(client.get("/api/output/current").json()["fit"], true);
+  EXPECT_EQ(ReadFileIfExists(home().conf() / "screens.ini"), "[Options]\r\nFitTemplate=1\r\n");
+}
+
 }  // namespace
 }  // namespace zeb
