@@ -22,6 +22,11 @@ export default defineConfig({
         login: here('login.html'),
         bulksender: here('bulksender.html'),
         gsmtester: here('gsmtester.html'),
+        // The output screen's service worker, at a fixed address (/output-sw.js).
+        'output-sw': here('src/output/worker/screenServiceWorker.ts'),
+      },
+      output: {
+        entryFileNames: (chunk) => (chunk.name === 'output-sw' ? 'output-sw.js' : 'assets/[name]-[hash].js'),
       },
     },
   },
