@@ -60,6 +60,17 @@ function filesOf(frame: HTMLIFrameElement): string[] {
   }
 }
 
+// A frame that could not reach the console holds the browser's error page,
+// which a screen never shows.
+function holdsConsolePage(frame: HTMLIFrameElement): boolean {
+  try {
+    const address = frame.contentDocument?.URL;
+    return !!address && new URL(address).origin === location.origin;
+  } catch {
+    return false;
+  }
+}
+
 function delayUntil(showAt: number | undefined): number {
   if (showAt === undefined) return 0;
   return Math.min(Math.max(localTimeOf(showAt) - Date.now(), 0), kLongestWait);
@@ -86,7 +97,13 @@ class StackedFrames {
   }
 
   /** Loads url out of sight and shows it at showAt (the console's clock), or once loaded when later. */
-  show(url: string, size: PageSize | null, showAt: number | undefined, onShown?: (frame: HTMLIFrameElement) => void): void {
+  show(
+    url: string,
+    size: PageSize | null,
+    showAt: number | undefined,
+    onShown: (frame: HTMLIFrameElement) => void,
+    onFailed: () => void,
+  ): void {
     const ticket = ++this.loading;
     clearTimeout(this.waiting);
     const back = this.frames[1 - this.front];
@@ -94,6 +111,10 @@ class StackedFrames {
     back.onload = () => {
       if (ticket !== this.loading) return;
       back.onload = null;
+      if (!holdsConsolePage(back)) {
+        onFailed();
+        return;
+      }
       hidePointer(back);
       this.waiting = setTimeout(() => {
         if (ticket === this.loading) this.swap(back, url, onShown);
@@ -102,7 +123,7 @@ class StackedFrames {
     back.src = url;
   }
 
-  private swap(back: HTMLIFrameElement, url: string, onShown?: (frame: HTMLIFrameElement) => void): void {
+  private swap(back: HTMLIFrameElement, url: string, onShown: (frame: HTMLIFrameElement) => void): void {
     const old = this.frames[this.front];
     back.classList.add('shown');
     old.classList.remove('shown');
@@ -111,7 +132,7 @@ class StackedFrames {
     // The old page stops playing what it played (sound, video) once hidden.
     old.onload = null;
     old.src = 'about:blank';
-    onShown?.(back);
+    onShown(back);
   }
 
   /** A new size (or none) for the page shown now: "Fit template to screen" changed. */
@@ -196,12 +217,21 @@ function start(): void {
     }
     shown = url;
     if (!keepSplashUntilLoaded) splash.hide();
-    frames.show(url, size, state.show_at, (frame) => {
-      splash.hide();
-      nowShowing(kind, url);
-      keepState(state);
-      keepForOffline(url, filesOf(frame));
-    });
+    frames.show(
+      url,
+      size,
+      state.show_at,
+      (frame) => {
+        splash.hide();
+        nowShowing(kind, url);
+        keepState(state);
+        keepForOffline(url, filesOf(frame));
+      },
+      // The page stays as it was; the next state (or reconnection) tries again.
+      () => {
+        if (shown === url) shown = null;
+      },
+    );
   };
 
   const dark = (state: OutputState) => {

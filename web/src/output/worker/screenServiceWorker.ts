@@ -56,16 +56,21 @@ function withPatience(request: Request): Promise<Response> {
   ]);
 }
 
-async function consoleFirst(request: Request): Promise<Response> {
+async function consoleFirst(event: ScreenFetchEvent): Promise<Response> {
+  const request = event.request;
   const cache = await caches.open(kCache);
+  let response: Response;
   try {
-    const response = await withPatience(request);
-    if (response.ok && response.type === 'basic') await cache.put(request, response.clone());
-    return response;
+    response = await withPatience(request);
   } catch {
     const copy = (await cache.match(request)) ?? (await cache.match(request, { ignoreSearch: true }));
     return copy ?? Response.error();
   }
+  // Whole answers only: a part of a video (206) cannot be kept. The copy is
+  // written while the page already gets the answer.
+  if (response.status === 200 && response.type === 'basic' && !request.headers.has('range'))
+    event.waitUntil(cache.put(request, response.clone()).catch(() => {}));
+  return response;
 }
 
 // The shell: the page and the scripts and styles it names.
@@ -111,7 +116,7 @@ worker.addEventListener('activate', (event) => {
 worker.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || !isKept(url)) return;
-  event.respondWith(consoleFirst(event.request));
+  event.respondWith(consoleFirst(event));
 });
 
 worker.addEventListener('message', (event) => {
