@@ -34,6 +34,7 @@ class OutputRoutesTest : public ::testing::Test {
           Put(home.templates() / "flash.htm", "<html><head><title>x</title></head><embed src=\"<#flashfile>\"></html>");
           Put(home.templates() / "Templates.ini", "[Six]\r\nfile=Blue\\6 MSG.htm\r\ntype=messages\r\n");
           Put(home.root() / "web" / "ruffle" / "ruffle.js", "// player");
+          Put(home.root() / "web" / "output-sw.js", "// worker");
         }),
         output(console.ctx()),
         harness({}, [this](Router& router) {
@@ -87,6 +88,10 @@ TEST_F(OutputRoutesTest, FlashPagesGetThePlayer) {
   EXPECT_NE(page.find("<head><script>window.RufflePlayer"), std::string::npos) << page;
   EXPECT_NE(page.find("<script src=\"/ruffle/ruffle.js\"></script><title>"), std::string::npos);
   EXPECT_EQ(client.get("/ruffle/ruffle.js").body, "// player");
+  // The screens' service worker is open to them too, and checked for a new copy at each start.
+  const auto worker = client.get("/output-sw.js");
+  EXPECT_EQ(worker.body, "// worker");
+  EXPECT_EQ(worker.header("Cache-Control"), "no-cache");
   EXPECT_EQ(WithFlashPlayer("<p>no movie</p>"), "<p>no movie</p>");
 }
 
