@@ -23,6 +23,11 @@ export default defineConfig({
         bulksender: here('bulksender.html'),
         gsmtester: here('gsmtester.html'),
         updatemanager: here('updatemanager.html'),
+        // The output screen's service worker, at a fixed address (/output-sw.js).
+        'output-sw': here('src/output/worker/screenServiceWorker.ts'),
+      },
+      output: {
+        entryFileNames: (chunk) => (chunk.name === 'output-sw' ? 'output-sw.js' : 'assets/[name]-[hash].js'),
       },
     },
   },

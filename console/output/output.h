@@ -1,6 +1,6 @@
 // The screen output subsystem as the composition root builds it: the output
-// driver, the template manager, the quick images and the show player link,
-// wired to each other. Install() makes the driver the console's
+// driver, the template manager, the quick images, the show player link and
+// the list of output screens, wired to each other. Install() makes the driver the console's
 // ScreenOutput; HookLifecycle() hangs the start-up and close work on the
 // core's steps (HTML fragments, quick image buttons, template lists, the
 // first output tick, the show player).
@@ -13,6 +13,8 @@
 #include "console/output/bluff_link.h"
 #include "console/output/output_driver.h"
 #include "console/output/quick_images.h"
+#include "console/output/screen_registry.h"
+#include "console/output/screen_settings.h"
 #include "console/output/template_manager.h"
 
 namespace zeb {
@@ -37,6 +39,11 @@ class Output {
   BluffLink bluff;
   TemplateManager templates;
   QuickImages quick_images;
+  ScreenSettings screen_settings;
+  ScreenRegistry screens;
+
+ private:
+  void LoadScreenSettings();
 };
 
 }  // namespace zeb

@@ -61,7 +61,10 @@ nlohmann::json OutputPageState::ToJson() const {
           {"version", version},
           {"splash", or_null(splash_address)},
           {"start", or_null(start_address)},
-          {"output_on", output_on}};
+          {"output_on", output_on},
+          {"show_at", show_at},
+          {"fit", fit},
+          {"size", size ? nlohmann::json{{"width", size->width}, {"height", size->height}} : nlohmann::json()}};
 }
 
 OutputDriver::OutputDriver(ConsoleContext& ctx)
@@ -92,12 +95,28 @@ void OutputDriver::SetOutputOn(bool on) {
   Publish();
 }
 
+void OutputDriver::SetFitTemplate(bool on) {
+  if (page_.fit == on) return;
+  page_.fit = on;
+  Publish();
+}
+
+std::string OutputDriver::DescribePage(const std::string& address) const {
+  if (address == page_.start_address && !address.empty()) return "The start page";
+  for (auto it = recent_pages_.rbegin(); it != recent_pages_.rend(); ++it)
+    if (it->first == address) return it->second;
+  return "An earlier page";
+}
+
 void OutputDriver::Write(const fs::path& file, std::string_view text, TextEncoding encoding) {
   WriteRenderedFile(file, text, encoding);
   written_.push_back(file);
 }
 
-void OutputDriver::Publish() { ctx_.notifier.Changed("render", page_.ToJson()); }
+void OutputDriver::Publish() {
+  page_.show_at = std::chrono::duration_cast<Millis>((ctx_.loop.wall_now() + kShowAhead).time_since_epoch()).count();
+  ctx_.notifier.Changed("render", page_.ToJson());
+}
 
 bool OutputDriver::ShowPlayerRunning() const { return bluff_ && bluff_->running(); }
 
@@ -248,6 +267,11 @@ void OutputDriver::RenderHtml(const fs::path& template_file) {
   ++page_.version;
   page_.page_address = addresses_.RenderAddress(page_file, page_.version);
   page_.bluff_panel = false;
+  // A full-screen page fills any screen as it is.
+  page_.size = full_screen_flash_mode_ ? std::nullopt : TemplateSizeOf(current_template_);
+  constexpr std::size_t kRecentPages = 32;
+  recent_pages_.emplace_back(page_.page_address, full_screen_flash_mode_ ? "A full-screen picture" : current_template_);
+  if (recent_pages_.size() > kRecentPages) recent_pages_.pop_front();
   Publish();
 }
 

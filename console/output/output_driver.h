@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "console/output/html_tags.h"
 #include "console/output/output_addresses.h"
 #include "console/output/tag_values.h"
+#include "console/output/template_size.h"
 #include "common/text/text_file.h"
 
 namespace zeb {
@@ -60,6 +62,10 @@ class VideoOutput {
   virtual void SecondDisplayOff() = 0;
 };
 
+// Every screen shows a new state this long after the console published it,
+// so screens that load the page at different speeds switch together.
+inline constexpr Millis kShowAhead{1000};
+
 // What the output page shows: the splash until the HTML panel is shown,
 // then the last rendered page, or black while the show player has the screen.
 struct OutputPageState {
@@ -70,8 +76,12 @@ struct OutputPageState {
   std::string page_address;    // "/render/.../output.zeb?v=N"; empty before the first render
   std::string splash_address;  // the splash picture, empty when there is none
   std::string start_address;   // the start page "OPmsg.zeb", empty when there is none
+  std::int64_t show_at = 0;    // when screens switch to it: the server's clock, ms since the epoch
+  bool fit = false;            // "Fit template to screen"
+  std::optional<TemplateSize> size;  // what the shown template was made for, when its folder says
   // {"url": the page to show now or null, "shown", "panel": "html"/"bluff",
-  //  "version", "splash", "start", "output_on"}; no guest data (the event stream is open).
+  //  "version", "splash", "start", "output_on", "show_at", "fit",
+  //  "size": {"width", "height"} or null}; no guest data (the event stream is open).
   nlohmann::json ToJson() const;
 };
 
@@ -135,6 +145,15 @@ class OutputDriver final : public ScreenOutput {
   // "Enable ZEB main output": the output page goes dark (false) or shows
   // the screen again; the files for outside players are written either way.
   void SetOutputOn(bool on);
+  // "Fit template to screen": screens scale pages made for another size.
+  void SetFitTemplate(bool on);
+
+  // The operator's words for a page a screen shows (its address): the
+  // template it was rendered from, for the recent renders.
+  std::string DescribePage(const std::string& address) const;
+  bool IsCurrentPage(const std::string& address) const {
+    return !page_.page_address.empty() && address == page_.page_address;
+  }
 
   // The text of a template expanded for the output page, without writing
   // anything (previews and the benchmark).
@@ -176,6 +195,8 @@ class OutputDriver final : public ScreenOutput {
   std::string last_error_;
   RenderResult last_render_;
   std::vector<std::filesystem::path> written_;
+  // Recent page addresses and the template each came from, newest last.
+  std::deque<std::pair<std::string, std::string>> recent_pages_;
 };
 
 }  // namespace zeb

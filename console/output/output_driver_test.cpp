@@ -277,5 +277,34 @@ TEST_F(OutputDriverTest, FirstOutputTickShowsTheHtmlPanel) {
   EXPECT_EQ(RenderNotices(), 1);
 }
 
+TEST_F(OutputDriverTest, EveryNoticeSaysWhenScreensSwitchAndWhatSizeThePageWasMadeFor) {
+  auto last_notice = [&] { return console_.notifier().notices.back().second; };
+  auto millis = [](WallTime t) { return std::chrono::duration_cast<Millis>(t.time_since_epoch()).count(); };
+  driver_.ShowHtmlPanel();
+  driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
+  driver_.UpdateHTML();
+  EXPECT_EQ(last_notice()["show_at"], millis(console_.loop().wall_now() + kShowAhead));
+  EXPECT_EQ(last_notice()["size"], nlohmann::json({{"width", 800}, {"height", 600}}));
+  EXPECT_EQ(last_notice()["fit"], false);
+  EXPECT_EQ(driver_.DescribePage(last_notice()["url"].get<std::string>()), "800x600\\Blue\\6 MSG.htm");
+  EXPECT_TRUE(driver_.IsCurrentPage(last_notice()["url"].get<std::string>()));
+
+  console_.loop().advance(Millis(250));
+  driver_.SetFitTemplate(true);
+  EXPECT_EQ(last_notice()["fit"], true);
+  EXPECT_EQ(last_notice()["show_at"], millis(console_.loop().wall_now() + kShowAhead));
+
+  // A full-screen picture fills any screen as it is.
+  Put(home().quick_images() / "cheers.png", "PNG");
+  driver_.pictures().CombiImageFile = (home().quick_images() / "cheers.png").string();
+  driver_.set_full_screen_flash_mode(true);
+  driver_.UpdateHTML();
+  driver_.set_full_screen_flash_mode(false);
+  EXPECT_TRUE(last_notice()["size"].is_null());
+  EXPECT_FALSE(driver_.IsCurrentPage("/render/800x600/Blue/output.zeb?v=1"));
+  EXPECT_EQ(driver_.DescribePage("/render/800x600/Blue/output.zeb?v=1"), "800x600\\Blue\\6 MSG.htm");
+  EXPECT_EQ(driver_.DescribePage("/render/gone/output.zeb?v=99"), "An earlier page");
+}
+
 }  // namespace
 }  // namespace zeb

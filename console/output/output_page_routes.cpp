@@ -83,6 +83,13 @@ void RegisterOutputPageRoutes(Router& router, Output& output, const fs::path& we
         return text ? Page(*text) : Response::error(404, "not found");
       },
       open);
+  // The output screen's service worker, served to screens that need no login.
+  router.add(
+      Method::Get, "/output-sw.js",
+      [web_root](const Request&) {
+        return ServeFileFrom(web_root, "output-sw.js").with_header("Cache-Control", "no-cache");
+      },
+      open);
   router.add_prefix(
       Method::Get, "/ruffle/",
       [web_root](const Request& request) { return ServeFileFrom(web_root / "ruffle", request.path_rest); }, open);
@@ -92,6 +99,7 @@ void RegisterAllOutputRoutes(Router& router, Output& output, const fs::path& web
   RegisterOutputPageRoutes(router, output, web_root);
   RegisterTemplateRoutes(router, output);
   RegisterQuickImageRoutes(router, output);
+  RegisterScreenRoutes(router, output);
 }
 
 }  // namespace zeb

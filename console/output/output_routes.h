@@ -6,7 +6,10 @@
 //    the start page /render-start and the Flash player under /ruffle/;
 //  - the "Template Manager" tab (system right) and the template lists;
 //  - "Show Messages", "Show Quick Template", "Send To Video Cloth File";
-//  - the quick image and celebration panels.
+//  - the quick image and celebration panels;
+//  - the output screens: the clock and the reports of every /output page
+//    (open), their list and names and "Fit template to screen" (system
+//    right to change).
 // Loop thread.
 #pragma once
 
@@ -21,6 +24,7 @@ class Router;
 void RegisterOutputPageRoutes(Router& router, Output& output, const std::filesystem::path& web_root);
 void RegisterTemplateRoutes(Router& router, Output& output);
 void RegisterQuickImageRoutes(Router& router, Output& output);
+void RegisterScreenRoutes(Router& router, Output& output);
 
 void RegisterAllOutputRoutes(Router& router, Output& output, const std::filesystem::path& web_root);
 

@@ -34,6 +34,7 @@ class OutputRoutesTest : public ::testing::Test {
           Put(home.templates() / "flash.htm", "<html><head><title>x</title></head><embed src=\"<#flashfile>\"></html>");
           Put(home.templates() / "Templates.ini", "[Six]\r\nfile=Blue\\6 MSG.htm\r\ntype=messages\r\n");
           Put(home.root() / "web" / "ruffle" / "ruffle.js", "// player");
+          Put(home.root() / "web" / "output-sw.js", "// worker");
         }),
         output(console.ctx()),
         harness({}, [this](Router& router) {
@@ -87,6 +88,10 @@ TEST_F(OutputRoutesTest, FlashPagesGetThePlayer) {
   EXPECT_NE(page.find("<head><script>window.RufflePlayer"), std::string::npos) << page;
   EXPECT_NE(page.find("<script src=\"/ruffle/ruffle.js\"></script><title>"), std::string::npos);
   EXPECT_EQ(client.get("/ruffle/ruffle.js").body, "// player");
+  // The screens' service worker is open to them too, and checked for a new copy at each start.
+  const auto worker = client.get("/output-sw.js");
+  EXPECT_EQ(worker.body, "// worker");
+  EXPECT_EQ(worker.header("Cache-Control"), "no-cache");
   EXPECT_EQ(WithFlashPlayer("<p>no movie</p>"), "<p>no movie</p>");
 }
 
@@ -155,6 +160,43 @@ TEST_F(OutputRoutesTest, VideoClothFileTakesTheDisplayedMessage) {
   EXPECT_EQ(client.post("/api/output/videocloth", {{"id", 2}}).status, 404);
   ASSERT_EQ(client.post("/api/output/videocloth", {{"id", 1}}).status, 200);
   EXPECT_EQ(ReadFileIfExists(home().root() / "videoscreen.txt"), "Ann: caf\xE9 time");
+}
+
+TEST_F(OutputRoutesTest, ScreensReportInAndTheSystemRightListsAndNamesThem) {
+  auto client = harness.client();
+  EXPECT_GT(client.get("/api/output/clock").json()["now"].get<std::int64_t>(), 0);
+  for (const json& body : {json{{"id", "x"}, {"shows", "dark"}}, json{{"id", "screen-0001"}, {"shows", "nothing"}},
+                           json{{"id", "screen-0001"}, {"shows", "page"}}})
+    EXPECT_EQ(client.post("/api/output/screens/report", body).status, 400) << body;
+  Render("Blue\\6 MSG.htm");
+  const auto reported =
+      client.post("/api/output/screens/report", {{"id", "screen-0001"}, {"shows", "page"}, {"url", "/render/Blue/output.zeb?v=1"}});
+  ASSERT_EQ(reported.status, 200);
+  EXPECT_EQ(reported.json()["name"], "");
+
+  EXPECT_EQ(client.get("/api/output/screens").status, 403);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "Bar"}}).status, 403);
+  client.post("/api/test/unlock-system", json::object());
+  const json screen = client.get("/api/output/screens").json()["screens"][0];
+  EXPECT_EQ(screen["address"], "127.0.0.1");
+  EXPECT_EQ(screen["shows"], "Blue\\6 MSG.htm");
+  EXPECT_EQ(screen["current"], true);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-9999"}, {"name", "Door"}}).status, 404);
+  EXPECT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "a\nb"}}).status, 422);
+  ASSERT_EQ(client.post("/api/output/screens/name", {{"id", "screen-0001"}, {"name", "Bar"}}).status, 200);
+  EXPECT_EQ(client.post("/api/output/screens/report", {{"id", "screen-0001"}, {"shows", "dark"}}).json()["name"], "Bar");
+}
+
+TEST_F(OutputRoutesTest, FitTemplateIsStoredAndReachesTheScreens) {
+  auto client = harness.client();
+  EXPECT_EQ(client.get("/api/output/fit").json()["FitTemplate"], false);
+  EXPECT_EQ(client.post("/api/output/fit", {{"value", true}}).status, 403);
+  client.post("/api/test/unlock-system", json::object());
+  EXPECT_EQ(client.post("/api/output/fit", {{"value", "yes"}}).status, 400);
+  ASSERT_EQ(client.post("/api/output/fit", {{"value", true}}).status, 200);
+  EXPECT_EQ(client.get("/api/output/fit").json()["FitTemplate"], true);
+  EXPECT_EQ(client.get("/api/output/current").json()["fit"], true);
+  EXPECT_EQ(ReadFileIfExists(home().conf() / "screens.ini"), "[Options]\r\nFitTemplate=1\r\n");
 }
 
 }  // namespace

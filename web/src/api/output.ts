@@ -4,6 +4,8 @@
 // panels, and "Send To Video Cloth File".
 import { api } from './client';
 
+type Ok = { ok: boolean };
+
 /** What the output screen shows (GET /api/output/current and the "render" notice). */
 export interface OutputState {
   /** The rendered page to show now; null before the first output tick and while the show player has the screen. */
@@ -17,8 +19,44 @@ export interface OutputState {
   start: string | null;
   /** false while "Enable ZEB main output" is off: the screen stays dark. */
   output_on: boolean;
+  /** When every screen switches to this state: the server's clock, ms since the epoch. */
+  show_at?: number;
+  /** "Fit template to screen": scale a page made for `size` to the screen, letterboxed. */
+  fit?: boolean;
+  /** The screen size the shown template was made for, when its folder says. */
+  size?: { width: number; height: number } | null;
 }
 export const currentOutput = () => api.get<OutputState>('/api/output/current');
+
+/** Only pages of the console itself may be put on a screen. */
+export function isConsolePage(url: unknown): url is string {
+  return typeof url === 'string' && url.startsWith('/') && !url.startsWith('//') && !url.includes('\\');
+}
+
+/** The server's clock, for a screen's estimate of its own clock's offset. */
+export const serverClock = () => api.get<{ now: number }>('/api/output/clock');
+
+/** What an output screen tells the console it shows. */
+export type ScreenShows = 'page' | 'splash' | 'start' | 'dark';
+export const reportScreen = (id: string, shows: ScreenShows, url: string | null) =>
+  api.post<{ name: string }>('/api/output/screens/report', { id, shows, url });
+
+export interface ConnectedScreen {
+  id: string;
+  name: string;
+  address: string;
+  /** ms since the epoch */
+  last_seen: number;
+  connected: boolean;
+  shows: string;
+  /** It shows the page the console shows now. */
+  current: boolean;
+}
+export const screens = () => api.get<{ screens: ConnectedScreen[]; connected: number }>('/api/output/screens');
+export const nameScreen = (id: string, name: string) => api.post<Ok>('/api/output/screens/name', { id, name });
+
+export const fitTemplate = () => api.get<{ FitTemplate: boolean }>('/api/output/fit');
+export const setFitTemplate = (value: boolean) => api.post<Ok>('/api/output/fit', { value });
 
 export interface TemplateLists {
   MessageTemplateCombi: string[];
@@ -41,8 +79,6 @@ export interface Templates {
 }
 /** The four types of the "Add" radio buttons. */
 export type TemplateType = 'messages' | 'votes' | 'photos' | 'chat';
-
-type Ok = { ok: boolean };
 
 export const templates = () => api.get<Templates>('/api/templates');
 export const templateFiles = () => api.get<{ files: string[] }>('/api/templates/files');

@@ -1,4 +1,5 @@
 import { ModemStatus } from './status/ModemStatus';
+import { OutputPreview } from './status/OutputPreview';
 import { OutputStatus } from './status/OutputStatus';
 import { QueueStatus } from './status/QueueStatus';
 import './status/statusLine.css';
@@ -11,6 +12,7 @@ export function StatusLine() {
       <ModemStatus />
       <OutputStatus />
       <QueueStatus />
+      <OutputPreview />
     </div>
   );
 }

@@ -1,24 +1,37 @@
-// The output screen: a black, pointer-less page filling the output monitor.
-// Until the console's first output tick it shows the splash picture (or,
-// without one, the start page); then the page the console renders
-// (templates, vote screens, pictures, quick screens) in two stacked frames:
-// a new page loads in the hidden frame and is shown only once loaded, so the
-// screen never goes blank between two pages. While the show player has the
-// screen the page stays black.
+// The output screen: a black, pointer-less page filling the output monitor
+// (or a TV, a kiosk browser; any number of them). Until the console's first
+// output tick it shows the splash picture (or, without one, the start page);
+// then the page the console renders (templates, vote screens, pictures,
+// quick screens) in two stacked frames: a new page loads in the hidden frame
+// and is shown only once loaded, so the screen never goes blank between two
+// pages. While the show player has the screen the page stays black.
+//
+// Every screen switches at the moment the console names (show_at, on its
+// clock), so screens that load at different speeds change together. A
+// screen that loses the console keeps what it shows, says nothing, and
+// finds the console again by itself; it remembers the last state so a
+// reload meanwhile shows it again (with the service worker, where the
+// browser allows one, serving the page and its pictures).
 //
 // The console sends a "render" notice with the screen's state when it
 // changes; a notice without one (or a reconnection) makes the page ask
-// GET /api/output/current.
+// GET /api/output/current. The screen reports what it shows at each change
+// and every ten seconds, so the console can list its screens.
 
 import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
-import { currentOutput, type OutputState } from '../api/output';
+import { currentOutput, isConsolePage, reportScreen, type OutputState, type ScreenShows } from '../api/output';
+import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
+import { localTimeOf, measureClockOffset } from './screenClock';
+import { screenId } from './screenIdentity';
+import { keepForOffline, registerScreenWorker } from './screenWorker';
 import './output.css';
 
-// Only pages of the console itself may be put on the screen.
-export function isConsolePage(url: unknown): url is string {
-  return typeof url === 'string' && url.startsWith('/') && !url.startsWith('//') && !url.includes('\\');
-}
+const kReportEvery = 10_000;
+// The console's lead is one second; a screen never waits much longer than
+// that, whatever its clock says.
+const kLongestWait = 2_000;
+const kStateKey = 'zeb-output-state';
 
 function isOutputState(data: unknown): data is OutputState {
   return !!data && typeof data === 'object' && typeof (data as OutputState).version === 'number';
@@ -37,10 +50,37 @@ function hidePointer(frame: HTMLIFrameElement): void {
   }
 }
 
+// The files a shown page loaded, for the offline copy.
+function filesOf(frame: HTMLIFrameElement): string[] {
+  try {
+    const entries = frame.contentWindow?.performance.getEntriesByType('resource') ?? [];
+    return entries.map((entry) => entry.name).filter((name) => name.startsWith(location.origin));
+  } catch {
+    return [];
+  }
+}
+
+// A frame that could not reach the console holds the browser's error page,
+// which a screen never shows.
+function holdsConsolePage(frame: HTMLIFrameElement): boolean {
+  try {
+    const address = frame.contentDocument?.URL;
+    return !!address && new URL(address).origin === location.origin;
+  } catch {
+    return false;
+  }
+}
+
+function delayUntil(showAt: number | undefined): number {
+  if (showAt === undefined) return 0;
+  return Math.min(Math.max(localTimeOf(showAt) - Date.now(), 0), kLongestWait);
+}
+
 class StackedFrames {
   private readonly frames: [HTMLIFrameElement, HTMLIFrameElement];
   private front = 0;
   private loading = 0;
+  private waiting: ReturnType<typeof setTimeout> | undefined;
 
   constructor(host: HTMLElement) {
     const make = (name: string) => {
@@ -53,30 +93,57 @@ class StackedFrames {
       return frame;
     };
     this.frames = [make('screen-a'), make('screen-b')];
+    window.addEventListener('resize', () => this.frames.forEach((frame) => fitFrame(frame, fittedSize(frame))));
   }
 
-  show(url: string, onShown?: () => void): void {
+  /** Loads url out of sight and shows it at showAt (the console's clock), or once loaded when later. */
+  show(
+    url: string,
+    size: PageSize | null,
+    showAt: number | undefined,
+    onShown: (frame: HTMLIFrameElement) => void,
+    onFailed: () => void,
+  ): void {
     const ticket = ++this.loading;
+    clearTimeout(this.waiting);
     const back = this.frames[1 - this.front];
+    fitFrame(back, size);
     back.onload = () => {
       if (ticket !== this.loading) return;
       back.onload = null;
+      if (!holdsConsolePage(back)) {
+        onFailed();
+        return;
+      }
       hidePointer(back);
-      const old = this.frames[this.front];
-      back.classList.add('shown');
-      old.classList.remove('shown');
-      this.front = 1 - this.front;
-      // The old page stops playing what it played (sound, video) once hidden.
-      old.onload = null;
-      old.src = 'about:blank';
-      onShown?.();
+      this.waiting = setTimeout(() => {
+        if (ticket === this.loading) this.swap(back, url, onShown);
+      }, delayUntil(showAt));
     };
     back.src = url;
+  }
+
+  private swap(back: HTMLIFrameElement, url: string, onShown: (frame: HTMLIFrameElement) => void): void {
+    const old = this.frames[this.front];
+    back.classList.add('shown');
+    old.classList.remove('shown');
+    this.front = 1 - this.front;
+    performance.mark('zeb-screen-shown', { detail: { url } });
+    // The old page stops playing what it played (sound, video) once hidden.
+    old.onload = null;
+    old.src = 'about:blank';
+    onShown(back);
+  }
+
+  /** A new size (or none) for the page shown now: "Fit template to screen" changed. */
+  refit(size: PageSize | null): void {
+    fitFrame(this.frames[this.front], size);
   }
 
   /** Black: nothing shown, nothing playing. */
   clear(): void {
     ++this.loading;
+    clearTimeout(this.waiting);
     for (const frame of this.frames) {
       frame.onload = null;
       frame.classList.remove('shown');
@@ -106,46 +173,128 @@ class Splash {
   }
 }
 
+function keptState(): OutputState | null {
+  try {
+    const data: unknown = JSON.parse(localStorage.getItem(kStateKey) ?? 'null');
+    return isOutputState(data) ? data : null;
+  } catch {
+    return null;
+  }
+}
+
+// What the screen shows now (not what it is still loading), for a reload
+// while the console is away.
+function keepState(state: OutputState): void {
+  try {
+    localStorage.setItem(kStateKey, JSON.stringify({ ...state, show_at: undefined }));
+  } catch {
+    // No storage: a reload while the console is away shows black.
+  }
+}
+
 function start(): void {
   setLoginRequiredHandler(() => {});
   const host = document.getElementById('screen') ?? document.body;
   const splash = new Splash(host);
   const frames = new StackedFrames(host);
+  const id = screenId();
   let shown: string | null = null;
+  let showing: { shows: ScreenShows; url: string | null } = { shows: 'dark', url: null };
 
-  const showPage = (url: string, keepSplashUntilLoaded: boolean) => {
-    if (url === shown) return;
-    shown = url;
-    if (!keepSplashUntilLoaded) splash.hide();
-    frames.show(url, () => splash.hide());
+  const report = () => void reportScreen(id, showing.shows, showing.url).catch(() => {});
+  const nowShowing = (shows: ScreenShows, url: string | null) => {
+    if (showing.shows === shows && showing.url === url) return;
+    showing = { shows, url };
+    report();
   };
 
-  const apply = (state: OutputState) => {
+  const showPage = (state: OutputState, url: string, kind: ScreenShows, keepSplashUntilLoaded: boolean, fresh: boolean) => {
+    const size = kind === 'page' && state.fit && state.size ? state.size : null;
+    if (url === shown && !fresh) {
+      frames.refit(size);
+      keepState(state);
+      return;
+    }
+    shown = url;
+    if (!keepSplashUntilLoaded) splash.hide();
+    frames.show(
+      url,
+      size,
+      state.show_at,
+      (frame) => {
+        splash.hide();
+        nowShowing(kind, url);
+        keepState(state);
+        keepForOffline(url, filesOf(frame));
+      },
+      // The page stays as it was; the next state (or reconnection) tries again.
+      () => {
+        if (shown === url) shown = null;
+      },
+    );
+  };
+
+  const dark = (state: OutputState) => {
+    shown = null;
+    splash.hide();
+    frames.clear();
+    nowShowing('dark', null);
+    keepState(state);
+  };
+
+  // fresh: the page may have changed under the same address (a console
+  // started again counts its pages anew), so it is loaded again.
+  const apply = (state: OutputState, fresh = false) => {
     document.body.dataset.panel = state.panel;
     document.body.dataset.output = state.output_on === false ? 'off' : 'on';
     if (state.output_on === false) {
-      shown = null;
-      splash.hide();
-      frames.clear();
+      dark(state);
     } else if (isConsolePage(state.url)) {
-      showPage(state.url, true);
+      showPage(state, state.url, 'page', true, fresh);
     } else if (state.panel === 'bluff' && state.shown) {
-      shown = null;
-      splash.hide();
-      frames.clear();
+      dark(state);
     } else if (!state.shown && isConsolePage(state.splash)) {
+      // A console started again shows its splash; its pages count anew.
+      shown = null;
+      frames.clear();
       splash.show(state.splash);
+      nowShowing('splash', null);
+      keepState(state);
     } else if (!state.shown && isConsolePage(state.start)) {
-      showPage(state.start, false);
+      showPage(state, state.start, 'start', false, fresh);
     }
   };
-  const showCurrent = () => currentOutput().then(apply, () => {});
+  // Whether what is shown may be older than the console's page of the same address.
+  let mayBeStale = false;
+  const showCurrent = (fresh = false) =>
+    currentOutput().then(
+      (state) => apply(state, fresh),
+      () => {
+        // The console is away: what this screen showed last, as it was.
+        const kept = keptState();
+        if (kept && shown === null) {
+          apply(kept);
+          mayBeStale = true;
+        }
+      },
+    );
 
   subscribe('render', (data) => {
     if (isOutputState(data)) apply(data);
     else void showCurrent();
   });
-  onConnect(() => void showCurrent());
+  let connected = false;
+  onConnect(() => {
+    const fresh = connected || mayBeStale;
+    connected = true;
+    mayBeStale = false;
+    void measureClockOffset();
+    void showCurrent(fresh);
+    report();
+  });
+  void showCurrent();
+  setInterval(report, kReportEvery);
+  registerScreenWorker();
 
   // A double click asks the browser for true full screen (it needs a gesture).
   document.addEventListener('dblclick', () => {

@@ -1,8 +1,5 @@
-import { useSignal } from '@preact/signals';
-import { useEffect } from 'preact/hooks';
-
-import { onConnect, subscribe } from '../../api/events';
-import { currentOutput, type OutputState } from '../../api/output';
+import type { OutputState } from '../../api/output';
+import { useOutputState } from './useOutputState';
 import { shownTemplate, statusTexts as t } from './statusTexts';
 
 function describe(state: OutputState): string {
@@ -15,23 +12,7 @@ function describe(state: OutputState): string {
 // The output's part of the status line: on or off, and what the screen
 // shows (the template folder of the page, the show player, the start screen).
 export function OutputStatus() {
-  const state = useSignal<OutputState | null>(null);
-  useEffect(() => {
-    const load = () =>
-      currentOutput().then(
-        (next) => (state.value = next),
-        () => {},
-      );
-    const stops = [
-      subscribe('render', (data) => {
-        if (data && typeof data === 'object' && 'version' in data) state.value = data as OutputState;
-        else void load();
-      }),
-      onConnect(() => void load()),
-    ];
-    void load();
-    return () => stops.forEach((stop) => stop());
-  }, []);
+  const state = useOutputState();
   if (!state.value) return null;
   return (
     <span class={`output-status output-${state.value.output_on === false ? 'off' : 'on'}`} aria-label="Output status">

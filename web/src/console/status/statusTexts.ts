@@ -30,3 +30,8 @@ export function newestOnScreenAt(now: number, stack: number, intervalMs: number,
   if (stack <= 0 || nextMs === null || intervalMs <= 0) return null;
   return now + nextMs + (stack - 1) * intervalMs;
 }
+
+export const previewTexts = {
+  label: 'Live preview of the output screen',
+  open: 'Open the output screen',
+};

@@ -1,5 +1,6 @@
 import type { ComponentType } from 'preact';
 
+import { FitTemplateOption } from '../screens/FitTemplateOption';
 import { InstallModeOption } from './InstallModeOption';
 import { OptionControls } from './OptionControls';
 import { RotationOptions } from './RotationOptions';
@@ -12,6 +13,7 @@ import { UserDatabaseAdminGroup } from '../userdata/UserDatabaseButtons';
 // adds its group with one line below.
 const groups: { key: string; component: ComponentType }[] = [
   { key: 'options', component: OptionControls },
+  { key: 'fittemplate', component: FitTemplateOption },
   { key: 'installmode', component: InstallModeOption },
   { key: 'rotation', component: RotationOptions },
   { key: 'systempassword', component: SystemPasswordGroup },

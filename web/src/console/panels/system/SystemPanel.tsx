@@ -6,6 +6,8 @@ import { TemplateManagerTab } from '../managers/TemplateManagerTab';
 import { templateManagerTexts } from '../managers/templateManagerTexts';
 import { TabStrip, type TabEntry } from '../messages/TabStrip';
 import { PanelClose } from '../PanelClose';
+import { ScreensTab } from '../screens/ScreensTab';
+import { texts as screenTexts } from '../screens/texts';
 import { SerialSettingsTab } from './SerialSettingsTab';
 import { serialTexts } from './serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
@@ -23,6 +25,7 @@ const tabs: TabEntry[] = [
   { key: 'tagsent', caption: campaignTexts.sent.tab, content: <TagSentTab /> },
   { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
   { key: 'generaloptions', caption: votingTexts.options.generalTab, content: <GeneralOptionsTab /> },
+  { key: 'screens', caption: screenTexts.tab, content: <ScreensTab /> },
 ];
 
 export function SystemPanel() {

@@ -1,0 +1,97 @@
+#include "console/output/screen_registry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zeb {
+namespace {
+
+std::int64_t EpochMillis(WallTime time) {
+  return std::chrono::duration_cast<Millis>(time.time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool IsScreenId(const std::string& id) {
+  if (id.size() < 8 || id.size() > 64) return false;
+  return std::all_of(id.begin(), id.end(), [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+ScreenRegistry::ScreenRegistry(EventLoop& loop, ChangeNotifier& notifier, ScreenSettings& settings,
+                               std::function<std::string(const std::string&)> describe,
+                               std::function<bool(const std::string&)> is_current)
+    : loop_(loop),
+      notifier_(notifier),
+      settings_(settings),
+      describe_(std::move(describe)),
+      is_current_(std::move(is_current)) {}
+
+void ScreenRegistry::Forget() {
+  const SteadyTime now = loop_.steady_now();
+  std::erase_if(screens_, [&](const Screen& s) { return now - s.seen > kForgetAfter; });
+}
+
+void ScreenRegistry::Report(const std::string& id, const std::string& address, const ScreenShows& shows) {
+  Forget();
+  auto it = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& s) { return s.id == id; });
+  if (it == screens_.end()) {
+    // Full: the screen heard from longest ago makes room.
+    if (screens_.size() >= kMaxScreens)
+      screens_.erase(std::min_element(screens_.begin(), screens_.end(),
+                                      [](const Screen& a, const Screen& b) { return a.seen < b.seen; }));
+    screens_.push_back(Screen{.id = id});
+    it = screens_.end() - 1;
+  }
+  it->address = address;
+  it->shows = shows;
+  it->seen = loop_.steady_now();
+  it->seen_wall = loop_.wall_now();
+  notifier_.Changed("screens");
+}
+
+void ScreenRegistry::Rename(const std::string& id, const std::string& name) {
+  const bool known = std::any_of(screens_.begin(), screens_.end(), [&](const Screen& s) { return s.id == id; });
+  if (!known) throw std::out_of_range("This screen is not connected");
+  settings_.SetName(id, name);
+  notifier_.Changed("screens");
+}
+
+std::string ScreenRegistry::Describe(const ScreenShows& shows) const {
+  switch (shows.kind) {
+    case ScreenShows::Kind::kPage:
+      return describe_(shows.url);
+    case ScreenShows::Kind::kSplash:
+      return "The splash picture";
+    case ScreenShows::Kind::kStart:
+      return "The start page";
+    case ScreenShows::Kind::kDark:
+      break;
+  }
+  return "Nothing (dark)";
+}
+
+nlohmann::json ScreenRegistry::ToJson() const {
+  const SteadyTime now = loop_.steady_now();
+  std::vector<const Screen*> order;
+  for (const Screen& s : screens_)
+    if (now - s.seen <= kForgetAfter) order.push_back(&s);
+  std::sort(order.begin(), order.end(), [](const Screen* a, const Screen* b) { return a->seen > b->seen; });
+  nlohmann::json list = nlohmann::json::array();
+  int connected = 0;
+  for (const Screen* s : order) {
+    const bool live = now - s->seen <= kConnectedFor;
+    connected += live;
+    list.push_back({{"id", s->id},
+                    {"name", settings_.NameOf(s->id)},
+                    {"address", s->address},
+                    {"last_seen", EpochMillis(s->seen_wall)},
+                    {"connected", live},
+                    {"shows", Describe(s->shows)},
+                    {"current", s->shows.kind == ScreenShows::Kind::kPage && is_current_(s->shows.url)}});
+  }
+  return {{"screens", list}, {"connected", connected}};
+}
+
+}  // namespace zeb

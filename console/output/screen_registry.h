@@ -1,0 +1,84 @@
+// The output screens that have reported in: every /output page sends its
+// own id (kept in its browser), what it shows, at each new page and every
+// kReportEvery; the console lists them with the address the report came
+// from, the time it was last seen and the name the operator gave it
+// (ScreenSettings). A screen is connected while its reports keep coming.
+// The reports come from pages that need no login, so the list is bounded
+// and an id must look like one the page makes.
+//
+// REQUIRES: loop thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/loop/event_loop.h"
+#include "console/core/change_notifier.h"
+#include "console/output/screen_settings.h"
+
+namespace zeb {
+
+inline constexpr Millis kReportEvery{10000};
+// Three missed reports and a screen counts as gone.
+inline constexpr Millis kConnectedFor{3 * kReportEvery};
+// A screen not heard from for this long leaves the list.
+inline constexpr Millis kForgetAfter{std::chrono::hours(1)};
+inline constexpr std::size_t kMaxScreens = 64;
+
+// 8 to 64 letters, digits, "-" or "_".
+bool IsScreenId(const std::string& id);
+
+// What a screen says it shows.
+struct ScreenShows {
+  enum class Kind { kPage, kSplash, kStart, kDark } kind = Kind::kDark;
+  std::string url;  // kPage: the page's address
+};
+
+class ScreenRegistry {
+ public:
+  // describe: the operator's words for a page the screen shows (by address);
+  // is_current: whether that address is the page the console shows now.
+  ScreenRegistry(EventLoop& loop, ChangeNotifier& notifier, ScreenSettings& settings,
+                 std::function<std::string(const std::string& url)> describe,
+                 std::function<bool(const std::string& url)> is_current);
+  ScreenRegistry(const ScreenRegistry&) = delete;
+  ScreenRegistry& operator=(const ScreenRegistry&) = delete;
+
+  // A screen reported in. REQUIRES: IsScreenId(id). Tells pages (topic
+  // "screens") when the list changed.
+  void Report(const std::string& id, const std::string& address, const ScreenShows& shows);
+
+  // Names a screen the list holds (an empty name removes it). Throws
+  // std::out_of_range for an unknown screen, std::invalid_argument for a
+  // refused name and FileError when "screens.ini" cannot be written.
+  void Rename(const std::string& id, const std::string& name);
+
+  // {"screens": [{"id", "name", "address", "last_seen" (ms since the epoch),
+  //  "connected", "shows", "current"}], "connected": n}, most recently seen first.
+  nlohmann::json ToJson() const;
+  std::size_t size() const { return screens_.size(); }
+
+ private:
+  struct Screen {
+    std::string id;
+    std::string address;
+    ScreenShows shows;
+    SteadyTime seen;
+    WallTime seen_wall;
+  };
+  void Forget();
+  std::string Describe(const ScreenShows& shows) const;
+
+  EventLoop& loop_;
+  ChangeNotifier& notifier_;
+  ScreenSettings& settings_;
+  std::function<std::string(const std::string&)> describe_;
+  std::function<bool(const std::string&)> is_current_;
+  std::vector<Screen> screens_;
+};
+
+}  // namespace zeb

@@ -1,0 +1,108 @@
+#include "console/output/screen_registry.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/files/file_io.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+using testing::TestConsole;
+using nlohmann::json;
+
+class ScreenRegistryTest : public ::testing::Test {
+ protected:
+  ScreenRegistryTest()
+      : settings_(console_.home().conf()),
+        registry_(
+            console_.loop(), console_.notifier(), settings_,
+            [](const std::string& url) { return url == "/render/a/output.zeb?v=2" ? "a\\1 MSG.htm" : "An earlier page"; },
+            [](const std::string& url) { return url == "/render/a/output.zeb?v=2"; }) {}
+  ScreenShows Page(std::string url) { return {ScreenShows::Kind::kPage, std::move(url)}; }
+  json Screens() { return registry_.ToJson()["screens"]; }
+
+  TestConsole console_;
+  ScreenSettings settings_;
+  ScreenRegistry registry_;
+};
+
+TEST_F(ScreenRegistryTest, ListsEachScreenOnceWithWhatItShowsNewestFirst) {
+  registry_.Report("screen-one", "192.168.1.20", Page("/render/a/output.zeb?v=1"));
+  console_.loop().advance(Millis(500));
+  registry_.Report("screen-two", "192.168.1.21", {ScreenShows::Kind::kSplash, {}});
+  console_.loop().advance(Millis(500));
+  registry_.Report("screen-one", "192.168.1.22", Page("/render/a/output.zeb?v=2"));
+
+  const json list = Screens();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]["id"], "screen-one");
+  EXPECT_EQ(list[0]["address"], "192.168.1.22");  // the latest report's
+  EXPECT_EQ(list[0]["shows"], "a\\1 MSG.htm");
+  EXPECT_EQ(list[0]["current"], true);
+  EXPECT_EQ(list[1]["shows"], "The splash picture");
+  EXPECT_EQ(list[1]["current"], false);
+  EXPECT_EQ(registry_.ToJson()["connected"], 2);
+  EXPECT_TRUE(console_.notifier().Saw("screens"));
+}
+
+TEST_F(ScreenRegistryTest, AScreenThatStopsReportingIsShownGoneThenForgotten) {
+  registry_.Report("screen-one", "10.0.0.5", Page("/render/a/output.zeb?v=2"));
+  const std::int64_t seen = Screens()[0]["last_seen"];
+  console_.loop().advance(kConnectedFor + Millis(1));
+  EXPECT_EQ(Screens()[0]["connected"], false);
+  EXPECT_EQ(Screens()[0]["last_seen"], seen);
+  console_.loop().advance(kForgetAfter);
+  EXPECT_TRUE(Screens().empty());
+}
+
+TEST_F(ScreenRegistryTest, AFullListMakesRoomByDroppingTheLongestSilent) {
+  for (std::size_t i = 0; i < kMaxScreens + 1; ++i) {
+    registry_.Report("screen-" + std::to_string(100 + i), "10.0.0.1", {});
+    console_.loop().advance(Millis(10));
+  }
+  EXPECT_EQ(registry_.size(), kMaxScreens);
+  for (const json& s : Screens()) EXPECT_NE(s["id"], "screen-100");
+}
+
+TEST_F(ScreenRegistryTest, NamesAreKeptInTheDataHome) {
+  registry_.Report("screen-bar", "10.0.0.7", {});
+  registry_.Rename("screen-bar", "  Bar TV  ");
+  EXPECT_EQ(Screens()[0]["name"], "Bar TV");
+
+  ScreenSettings reread(console_.home().conf());
+  reread.Load();
+  EXPECT_EQ(reread.NameOf("screen-bar"), "Bar TV");
+
+  EXPECT_THROW(registry_.Rename("screen-bar", std::string(kMaxScreenName + 1, 'x')), std::invalid_argument);
+  EXPECT_THROW(registry_.Rename("screen-bar", "two\tparts"), std::invalid_argument);
+  EXPECT_THROW(registry_.Rename("screen-elsewhere", "Door"), std::out_of_range);
+  EXPECT_EQ(Screens()[0]["name"], "Bar TV");
+
+  registry_.Rename("screen-bar", "");
+  reread.Load();
+  EXPECT_EQ(reread.NameOf("screen-bar"), "");
+}
+
+TEST(ScreenIdTest, OnlyIdsAPageMakes) {
+  for (const char* id : {"abcdefgh", "0123456789abcdef-_XY", "a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6"}) EXPECT_TRUE(IsScreenId(id)) << id;
+  for (const char* id : {"", "short", "has space1", "key=value", "[section]", "ünicode-id"}) EXPECT_FALSE(IsScreenId(id)) << id;
+  EXPECT_FALSE(IsScreenId(std::string(65, 'a')));
+}
+
+TEST(ScreenSettingsTest, FitTemplateIsOffWithoutTheFileAndKeptWhenSet) {
+  TestConsole console;
+  ScreenSettings settings(console.home().conf());
+  settings.Load();
+  EXPECT_FALSE(settings.fit_template());
+  settings.SetFitTemplate(true);
+  ScreenSettings reread(console.home().conf());
+  reread.Load();
+  EXPECT_TRUE(reread.fit_template());
+  EXPECT_EQ(ReadFileIfExists(console.home().conf() / "screens.ini"), "[Options]\r\nFitTemplate=1\r\n");
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,23 @@
+// Captions and messages of the output screens' tab and option.
+export const texts = {
+  tab: 'Screens',
+  caption: 'Output screens',
+  intro: 'Every browser that shows /output on the venue network (a TV, a Raspberry Pi in kiosk mode) appears here.',
+  none: 'No screen has reported in yet.',
+  connected: (n: number) => (n === 1 ? '1 screen connected' : `${n} screens connected`),
+  name: 'Name',
+  address: 'Address',
+  lastSeen: 'Last seen',
+  shows: 'Shows',
+  state: 'State',
+  online: 'Connected',
+  offline: 'Gone',
+  behind: '(an older page)',
+  unnamed: 'Unnamed screen',
+  rename: 'Name',
+  save: 'Save',
+  cancel: 'Cancel',
+  nameLabel: (id: string) => `Name of screen ${id}`,
+  fitTemplate: 'Fit template to screen',
+  fitTemplateHint: 'Scales each template to fill the screen, keeping its proportions',
+};

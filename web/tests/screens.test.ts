@@ -1,0 +1,207 @@
+// Several output screens against a real console: they switch pages together,
+// keep their page while the console is stopped (also across a reload) and
+// come back with it; the console lists and names them; "Fit template to
+// screen" scales a template, letterboxed; the status line shows a live
+// preview.
+import type { APIRequestContext, Browser, Page } from '@playwright/test';
+import { join } from 'node:path';
+
+import { expect, test } from './fixtures/console';
+import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+
+const master = 'KV7Lantro';
+
+test.use({
+  consoleArgs: ['--demo'],
+  prepareHome: homeWith((home) => {
+    writeIni(
+      zebconfPath(home),
+      readyZebconf({ SETUP: { ComPort: 'virtual' }, STYLE: { QuickTemplate: '1920x1080\\Blue Circles\\chat.htm' } }),
+    );
+  }),
+});
+
+test.setTimeout(90_000);
+
+const shownFrame = (output: Page) => output.locator('iframe.screen-frame.shown');
+
+interface OutputState {
+  url: string | null;
+  shown: boolean;
+}
+
+async function current(request: APIRequestContext, baseURL: string): Promise<OutputState> {
+  return (await request.get(`${baseURL}/api/output/current`)).json();
+}
+
+// The first output tick (8 s after start-up) puts the message template on the screen.
+async function firstPage(request: APIRequestContext, baseURL: string): Promise<string> {
+  await expect.poll(async () => (await current(request, baseURL)).url, { timeout: 30_000 }).not.toBeNull();
+  return (await current(request, baseURL)).url!;
+}
+
+async function openScreen(browser: Browser, baseURL: string, viewport = { width: 960, height: 540 }): Promise<Page> {
+  const context = await browser.newContext({ baseURL, viewport });
+  const output = await context.newPage();
+  await output.goto('/output');
+  return output;
+}
+
+// When this page showed url, by its own clock: performance.timeOrigin + the mark's time.
+async function shownAt(output: Page, url: string): Promise<number | null> {
+  return output.evaluate((wanted) => {
+    const mark = performance
+      .getEntriesByName('zeb-screen-shown')
+      .find((entry) => (entry as PerformanceMark).detail?.url === wanted);
+    return mark ? performance.timeOrigin + mark.startTime : null;
+  }, url);
+}
+
+async function showQuickTemplate(request: APIRequestContext, baseURL: string): Promise<void> {
+  const response = await request.post(`${baseURL}/api/output/show-quick-template`, { headers: { Origin: baseURL } });
+  expect(response.ok(), await response.text()).toBeTruthy();
+}
+
+test('three screens switch to a new page within 200 ms of each other', async ({ browser, request, baseURL }) => {
+  const screens = await Promise.all([0, 1, 2].map(() => openScreen(browser, baseURL!)));
+  const first = await firstPage(request, baseURL!);
+  for (const output of screens) await expect(shownFrame(output)).toHaveAttribute('src', first);
+
+  await showQuickTemplate(request, baseURL!);
+  const next = (await current(request, baseURL!)).url!;
+  expect(next).not.toBe(first);
+  const times: number[] = [];
+  for (const output of screens) {
+    await expect(shownFrame(output)).toHaveAttribute('src', next);
+    times.push((await shownAt(output, next))!);
+  }
+  expect(Math.max(...times) - Math.min(...times)).toBeLessThan(200);
+});
+
+test('a screen keeps its page while the console is stopped, also across a reload, and follows it again', async ({
+  browser,
+  request,
+  baseURL,
+  zebConsole,
+}) => {
+  const output = await openScreen(browser, baseURL!);
+  const errors: string[] = [];
+  output.on('pageerror', (error) => errors.push(error.message));
+  await firstPage(request, baseURL!);
+  await expect(shownFrame(output)).toHaveAttribute('src', /\/render\//);
+  const title = output.frameLocator('iframe.screen-frame.shown').locator('.title');
+  await expect(title).toBeVisible();
+  // Loopback is a secure context: the service worker keeps the shell and the shown page.
+  await expect
+    .poll(() =>
+      output.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const shown = document.querySelector('iframe.screen-frame.shown')?.getAttribute('src');
+        return !!shown && !!(await caches.match(shown));
+      }),
+    )
+    .toBe(true);
+
+  const lost = output.waitForEvent('requestfailed', (r) => r.url().endsWith('/api/events'));
+  await zebConsole.stop();
+  const page = (await shownFrame(output).getAttribute('src'))!;
+  await lost; // the screen has noticed and keeps trying
+  await expect(shownFrame(output)).toHaveAttribute('src', page);
+  await expect(title).toBeVisible();
+  await expect(output.locator('body')).toHaveText('');
+
+  await output.reload();
+  await expect(shownFrame(output)).toHaveAttribute('src', page);
+  await expect(output.frameLocator('iframe.screen-frame.shown').locator('.title')).toBeVisible();
+  await expect(output.locator('body')).toHaveText('');
+
+  // Back: the console starts afresh and the screen follows it (splash, then its first page).
+  await zebConsole.start();
+  const again = await firstPage(request, baseURL!);
+  await expect(shownFrame(output)).toHaveAttribute('src', again, { timeout: 30_000 });
+  expect(errors).toEqual([]);
+});
+
+async function openSystemSetup(console: Page) {
+  await console.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
+  const prompt = console.getByRole('dialog', { name: 'Enter Password' });
+  await prompt.getByLabel('Enter Password').fill(master);
+  await prompt.getByRole('button', { name: 'OK' }).click();
+  const panel = console.locator('section[data-panel="system"]');
+  await expect(panel.getByLabel('Message text')).toBeVisible();
+  return panel;
+}
+
+test('the console lists the screens with their address and page, and names them', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+  zebConsole,
+}) => {
+  const output = await openScreen(browser, baseURL!);
+  await firstPage(request, baseURL!);
+  await expect(shownFrame(output)).toHaveAttribute('src', /\/render\//);
+
+  await page.goto('/');
+  const panel = await openSystemSetup(page);
+  await panel.getByRole('tab', { name: 'Screens' }).click();
+  const list = panel.getByRole('table', { name: 'Output screens' });
+  const row = list.locator('tbody tr');
+  await expect(row).toHaveCount(1);
+  await expect(row).toContainText('127.0.0.1');
+  await expect(row).toContainText('800x600\\Blue Whirl\\6 MSG.htm');
+  await expect(row).toContainText('Connected');
+  await expect(panel.getByText('1 screen connected')).toBeVisible();
+
+  await row.getByRole('button', { name: 'Name' }).click();
+  await row.getByRole('textbox').fill('Bar TV');
+  await row.getByRole('button', { name: 'Save' }).click();
+  await expect(row).toContainText('Bar TV');
+  const id = await row.getAttribute('data-screen');
+  expect(readIni(join(zebConsole.home, 'Conf', 'screens.ini')).Names).toEqual({ [id!]: 'Bar TV' });
+
+  // The screen keeps its id across a reload, so it keeps its name.
+  await output.reload();
+  await expect(list.locator('tbody tr')).toHaveCount(1);
+  await expect(row).toContainText('Bar TV');
+});
+
+test('fit template to screen: letterboxed in proportion, 1:1 at its own size, off fills the screen', async ({
+  page,
+  browser,
+  request,
+  baseURL,
+}) => {
+  const output = await openScreen(browser, baseURL!, { width: 1920, height: 1080 });
+  await firstPage(request, baseURL!);
+  const frame = shownFrame(output);
+  // New homes have the option on: the 800x600 template scaled by 1.8, centred.
+  await expect(frame).toHaveAttribute('data-fit', '800x600');
+  expect(await frame.boundingBox()).toEqual({ x: 240, y: 0, width: 1440, height: 1080 });
+
+  await showQuickTemplate(request, baseURL!);
+  await expect(frame).toHaveAttribute('data-fit', '1920x1080');
+  expect(await frame.boundingBox()).toEqual({ x: 0, y: 0, width: 1920, height: 1080 });
+
+  await page.goto('/');
+  const panel = await openSystemSetup(page);
+  const option = panel.getByRole('checkbox', { name: 'Fit template to screen' });
+  await expect(option).toBeChecked();
+  await option.uncheck();
+  // Off: the page as it always was, filling the screen.
+  await expect(frame).not.toHaveAttribute('data-fit');
+  expect(await frame.boundingBox()).toEqual({ x: 0, y: 0, width: 1920, height: 1080 });
+});
+
+test('the status line shows a live preview of the screen', async ({ page, request, baseURL }) => {
+  await page.goto('/');
+  const preview = page.getByRole('link', { name: 'Live preview of the output screen' });
+  await expect(preview).toBeVisible();
+  const first = await firstPage(request, baseURL!);
+  await expect(preview.locator('iframe')).toHaveAttribute('src', first);
+  await expect(page.frameLocator('.output-preview iframe').locator('.title')).toBeVisible();
+  await showQuickTemplate(request, baseURL!);
+  const next = (await current(request, baseURL!)).url!;
+  await expect(preview.locator('iframe')).toHaveAttribute('src', next);
+});
