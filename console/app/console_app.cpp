@@ -24,6 +24,7 @@
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
 #include "console/users/users_routes.h"
+#include "console/video/video_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -172,6 +173,11 @@ void ConsoleApp::BuildSubsystems() {
 
   // ==== System Setup's option controls (console/consolelocks) ====
   option_controls_ = std::make_unique<SetupOptionControls>(*ctx_);
+  parts_->video->set_monitor_count([this]() -> std::optional<int> {
+    const auto& monitors = option_controls_->monitors();
+    if (!monitors) return std::nullopt;
+    return static_cast<int>(monitors->size());
+  });
   WireSetupOptions(*option_controls_, hooks_, *ctx_, *parts_->output, [this] {
     if (server_) kiosk_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/output");
   });
@@ -241,6 +247,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== user database administration ====
   RegisterUsersRoutes(router_, *parts_->users);
+
+  // ==== video input ====
+  RegisterVideoRoutes(router_, *parts_->video);
 }
 
 int ConsoleApp::Run() {

@@ -27,6 +27,7 @@
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
 #include "console/users/user_database.h"
+#include "console/video/video_input.h"
 #include "console/voting/voting_and_draws.h"
 
 namespace zeb {
@@ -61,6 +62,8 @@ struct ConsoleSubsystems {
   std::unique_ptr<PrivateChatSystem> chat;
   // user database administration:
   std::unique_ptr<UserDatabase> users;
+  // video input:
+  std::unique_ptr<VideoInput> video;
 };
 
 }  // namespace zeb

@@ -49,17 +49,6 @@ struct RenderResult {
   std::string reason;
 };
 
-// The video subsystem's part in a render.
-class VideoOutput {
- public:
-  virtual ~VideoOutput() = default;
-  // Loads the video layout that belongs to the template.
-  virtual void ApplyVideoTemplate(const std::string& stored_template) = 0;
-  virtual bool VideoShown() const = 0;
-  // Switches the video's second display off (full-screen pages).
-  virtual void SecondDisplayOff() = 0;
-};
-
 // What the output page shows: the splash until the HTML panel is shown,
 // then the last rendered page, or black while the show player has the screen.
 struct OutputPageState {
