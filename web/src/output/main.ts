@@ -13,6 +13,7 @@
 import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
 import { currentOutput, type OutputState } from '../api/output';
+import { VideoWindow } from './videoWindow';
 import './output.css';
 
 // Only pages of the console itself may be put on the screen.
@@ -111,6 +112,7 @@ function start(): void {
   const host = document.getElementById('screen') ?? document.body;
   const splash = new Splash(host);
   const frames = new StackedFrames(host);
+  new VideoWindow(host).start();
   let shown: string | null = null;
 
   const showPage = (url: string, keepSplashUntilLoaded: boolean) => {
