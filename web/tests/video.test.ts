@@ -92,7 +92,7 @@ test.describe('with two monitors', () => {
     await expect
       .poll(() => window.evaluate((w) => (w.querySelector('video') as HTMLVideoElement).videoWidth))
       .toBeGreaterThan(0);
-    expect(await window.boundingBox()).toEqual({ x: 100, y: 60, width: 320, height: 240 });
+    await expect.poll(() => window.boundingBox()).toEqual({ x: 100, y: 60, width: 320, height: 240 });
     await expect(page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Hide video' }))
       .toBeVisible();
 
@@ -102,6 +102,8 @@ test.describe('with two monitors', () => {
     await expect(page.getByRole('img', { name: 'Output screen preview' })).toBeVisible();
     const shot = await output.screenshot({ path: testInfo.outputPath('video-on-output.png') });
     await testInfo.attach('video on the output page', { body: shot, contentType: 'image/png' });
+    const panelShot = await page.screenshot({ path: testInfo.outputPath('video-panel.png'), fullPage: true });
+    await testInfo.attach('Video Source Setup panel', { body: panelShot, contentType: 'image/png' });
 
     await page.getByRole('button', { name: 'Snap Shot' }).click();
     const panel = page.getByRole('dialog', { name: 'Snapshot' });
@@ -140,7 +142,7 @@ test.describe('with two monitors', () => {
     // No placement file yet: the window starts at the top left, 400 by 300.
     const window = output.locator('.video-window');
     await expect(window).toBeVisible();
-    expect(await window.boundingBox()).toEqual({ x: 0, y: 0, width: 400, height: 300 });
+    await expect.poll(() => window.boundingBox()).toEqual({ x: 0, y: 0, width: 400, height: 300 });
     await expect(box.locator('input[name="VideoHeightEdit"]')).toHaveValue('300');
 
     await output.mouse.move(50, 50);

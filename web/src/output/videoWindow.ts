@@ -225,7 +225,8 @@ export class VideoWindow {
     this.overlay.hidden = !o.use || !o.text;
     this.overlay.textContent = o.text;
     const style = this.overlay.style;
-    const widthShare = state.video_width > 0 ? Math.min(1, o.right / state.video_width) : 1;
+    // The overlay's right edge in video pixels; none known yet spans the window.
+    const widthShare = state.video_width > 0 && o.right > 0 ? Math.min(1, o.right / state.video_width) : 1;
     style.top = `${o.top}px`;
     style.width = `${widthShare * 100}%`;
     style.fontSize = `${o.font_px}px`;

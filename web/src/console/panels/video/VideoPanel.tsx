@@ -193,42 +193,46 @@ export function VideoPanel() {
   return (
     <div class="panel-body video-panel">
       <h2 class="panel-caption">{texts.caption}</h2>
-      <div class="video-controls">
-        <label>
-          <input type="checkbox" name="VideoInput" checked={state.input}
-            onChange={(e) => void videoAction(() => setActivated(e.currentTarget.checked))} />
-          {texts.activate}
-        </label>
-        <button type="button" disabled={!state.snap_enabled} onClick={() => void videoAction(snapShot)}>
-          {texts.snapShot}
-        </button>
-        {state.enable_visible && (
-          <label>
-            <input type="checkbox" name="VideoOffCheckBox" checked={state.enabled}
-              onChange={(e) => void videoAction(() => setEnabled(e.currentTarget.checked))} />
-            {texts.enable}
-          </label>
-        )}
+      <div class="video-layout">
+        <div class="video-settings">
+          <div class="video-controls">
+            <label>
+              <input type="checkbox" name="VideoInput" checked={state.input}
+                onChange={(e) => void videoAction(() => setActivated(e.currentTarget.checked))} />
+              {texts.activate}
+            </label>
+            <button type="button" disabled={!state.snap_enabled} onClick={() => void videoAction(snapShot)}>
+              {texts.snapShot}
+            </button>
+            {state.enable_visible && (
+              <label>
+                <input type="checkbox" name="VideoOffCheckBox" checked={state.enabled}
+                  onChange={(e) => void videoAction(() => setEnabled(e.currentTarget.checked))} />
+                {texts.enable}
+              </label>
+            )}
+          </div>
+          <Choice label={texts.source} items={state.devices} value={state.device} empty={texts.noDevice}
+            onChange={(index) => void videoAction(() => chooseDevice(index))} />
+          <Choice label={texts.size} items={state.sizes} value={state.size} empty={texts.notAvailable}
+            onChange={(index) => void videoAction(() => chooseSize(index))} />
+          <Choice label={texts.format} items={state.standards} value={state.standard} empty={texts.notAvailable}
+            onChange={(index) => void videoAction(() => chooseStandard(index))} />
+          <QualityBox state={state} />
+          <OverlayBox state={state} />
+          <button type="button" onClick={() => void videoAction(saveVideoSettings)}>
+            {texts.save}
+          </button>
+        </div>
+        <figure class="video-preview">
+          {previewNumber.value > 0 && state.running ? (
+            <img src={previewAddress(previewNumber.value)} alt={texts.preview} />
+          ) : (
+            <p class="note">{texts.noPreview}</p>
+          )}
+          <figcaption>{texts.preview}</figcaption>
+        </figure>
       </div>
-      <Choice label={texts.source} items={state.devices} value={state.device} empty={texts.noDevice}
-        onChange={(index) => void videoAction(() => chooseDevice(index))} />
-      <Choice label={texts.size} items={state.sizes} value={state.size} empty={texts.notAvailable}
-        onChange={(index) => void videoAction(() => chooseSize(index))} />
-      <Choice label={texts.format} items={state.standards} value={state.standard} empty={texts.notAvailable}
-        onChange={(index) => void videoAction(() => chooseStandard(index))} />
-      <QualityBox state={state} />
-      <OverlayBox state={state} />
-      <button type="button" onClick={() => void videoAction(saveVideoSettings)}>
-        {texts.save}
-      </button>
-      <figure class="video-preview">
-        {previewNumber.value > 0 && state.running ? (
-          <img src={previewAddress(previewNumber.value)} alt={texts.preview} />
-        ) : (
-          <p class="note">{texts.noPreview}</p>
-        )}
-        <figcaption>{texts.preview}</figcaption>
-      </figure>
       {state.snapshot > 0 && <SnapshotPanel state={state} />}
     </div>
   );
