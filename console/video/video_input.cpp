@@ -292,6 +292,7 @@ void VideoInput::ChooseVideoTemplate(std::string_view description) {
   const std::string file = IniFile(ctx_.home.templates_ini()).read_string(description, "file", "");
   if (!FileExists(ctx_.home.resolve_template(file))) throw VideoRefusal(std::string(t::kTemplateNotFound));
   ctx_.settings.style.MessageTemplate = file;
+  ctx_.notifier.Changed("templates");
   if (ctx_.with.output) {
     ctx_.with.output->SetCurrentTemplate(file);
     ctx_.with.output->UpdateHTML();

@@ -128,7 +128,7 @@ test.describe('with two monitors', () => {
     browser,
     baseURL,
     zebConsole,
-  }) => {
+  }, testInfo) => {
     const output = await openOutput(browser, baseURL!);
     await openVideoPanel(page);
     await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
@@ -144,6 +144,8 @@ test.describe('with two monitors', () => {
     await expect(window).toBeVisible();
     await expect.poll(() => window.boundingBox()).toEqual({ x: 0, y: 0, width: 400, height: 300 });
     await expect(box.locator('input[name="VideoHeightEdit"]')).toHaveValue('300');
+    const boxShot = await box.screenshot({ path: testInfo.outputPath('video-template-box.png') });
+    await testInfo.attach('video template box', { body: boxShot, contentType: 'image/png' });
 
     await output.mouse.move(50, 50);
     await output.mouse.down();
