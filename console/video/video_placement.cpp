@@ -19,6 +19,11 @@ std::optional<fs::path> PlacementFileFor(const DataHome& home, std::string_view 
   return file->parent_path() / (base + ".ini");
 }
 
+bool IsExistingFile(const std::optional<fs::path>& path) {
+  std::error_code error;
+  return path && fs::is_regular_file(*path, error);
+}
+
 bool ReadPlacement(const fs::path& file, VideoPlacement& placement) {
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return false;

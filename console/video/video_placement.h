@@ -30,6 +30,9 @@ struct VideoPlacement {
 // does not resolve inside the templates folder.
 std::optional<std::filesystem::path> PlacementFileFor(const DataHome& home, std::string_view stored_template);
 
+// True when path is set and names an existing file.
+bool IsExistingFile(const std::optional<std::filesystem::path>& path);
+
 // Reads the keys the file has into placement; a missing key (or one that is
 // not a whole number) keeps the value placement had. False when the file
 // does not exist. Throws FileError when it exists but cannot be read.
