@@ -86,7 +86,7 @@ test.describe('with two monitors', () => {
       timeout: 30_000,
     });
 
-    await page.getByRole('checkbox', { name: 'Activate video output' }).check();
+    await page.getByRole('checkbox', { name: 'Activate video output' }).click();
     const window = output.locator('.video-window');
     await expect(window).toBeVisible();
     await expect
@@ -96,7 +96,8 @@ test.describe('with two monitors', () => {
     await expect(page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Hide video' }))
       .toBeVisible();
 
-    await page.getByRole('checkbox', { name: 'Use Mssage Overlay' }).check();
+    await page.getByRole('checkbox', { name: 'Use Mssage Overlay' }).click();
+    await expect(page.getByRole('checkbox', { name: 'Use Mssage Overlay' })).toBeChecked();
     await expect(output.locator('.video-overlay')).toContainText(': Hello from the dance floor');
     // The console shows what the output screen's video shows.
     await expect(page.getByRole('img', { name: 'Output screen preview' })).toBeVisible();
@@ -118,7 +119,8 @@ test.describe('with two monitors', () => {
     expect([...bytes.subarray(0, 2)]).toEqual([0xff, 0xd8]);
 
     // Unticked, the window leaves the output screen.
-    await page.getByRole('checkbox', { name: 'Activate video output' }).uncheck();
+    await page.getByRole('checkbox', { name: 'Activate video output' }).click();
+    await expect(page.getByRole('checkbox', { name: 'Activate video output' })).not.toBeChecked();
     await expect(window).toBeHidden();
     await output.close();
   });
@@ -176,7 +178,7 @@ test.describe('with one monitor', () => {
   test('activating the video is refused and nothing is shown', async ({ page, browser, baseURL }) => {
     const output = await openOutput(browser, baseURL!);
     await openVideoPanel(page);
-    await page.getByRole('checkbox', { name: 'Activate video output' }).check();
+    await page.getByRole('checkbox', { name: 'Activate video output' }).click();
     await messageBox(page, 'You must have the Ouptput Monitor enabled to activate video');
     await expect(page.getByRole('checkbox', { name: 'Activate video output' })).toBeChecked();
     await expect(output.locator('.video-window')).toBeHidden();

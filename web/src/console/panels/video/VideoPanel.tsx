@@ -24,6 +24,7 @@ import {
 } from '../../../api/video';
 import { showMessage } from '../../dialogs/dialogs';
 import { runAction } from '../messages/runAction';
+import { PanelClose } from '../PanelClose';
 import { texts } from './texts';
 import { videoAction } from './videoActions';
 import { previewNumber, takeState, video, watchVideo } from './videoStore';
@@ -189,7 +190,7 @@ function SnapshotPanel({ state }: { state: VideoState }) {
 export function VideoPanel() {
   useEffect(watchVideo, []);
   const state = video.value;
-  if (!state) return <div class="panel-body video-panel" />;
+  if (!state) return <div class="panel-body video-panel"><PanelClose kind="plain" label={texts.close} /></div>;
   return (
     <div class="panel-body video-panel">
       <h2 class="panel-caption">{texts.caption}</h2>
@@ -234,6 +235,7 @@ export function VideoPanel() {
         </figure>
       </div>
       {state.snapshot > 0 && <SnapshotPanel state={state} />}
+      <PanelClose kind="plain" label={texts.close} />
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // the snapshot panel and the video template box of the Template Manager.
 export const texts = {
   caption: 'Video Source Setup',
+  close: 'Close Video Source Setup',
   activate: 'Activate video output',
   snapShot: 'Snap Shot',
   enable: 'Enable On / Off',
