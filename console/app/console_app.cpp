@@ -28,6 +28,7 @@
 #include "console/chat/chat_routes.h"
 #include "console/users/users_routes.h"
 #include "console/slideshows/slideshow_routes.h"
+#include "console/video/video_routes.h"
 
 #ifndef ZEB_SOURCE_DIR
 #define ZEB_SOURCE_DIR ""
@@ -175,6 +176,11 @@ void ConsoleApp::BuildSubsystems() {
 
   // ==== System Setup's option controls (console/consolelocks) ====
   option_controls_ = std::make_unique<SetupOptionControls>(*ctx_);
+  parts_->video->set_monitor_count([this]() -> std::optional<int> {
+    const auto& monitors = option_controls_->monitors();
+    if (!monitors) return std::nullopt;
+    return static_cast<int>(monitors->size());
+  });
   WireSetupOptions(*option_controls_, hooks_, *ctx_, *parts_->output, [this] { ShowKiosk(); });
 
   // ==== the timers reset on the logo (console/consolelocks) ====
@@ -266,6 +272,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== slideshows and the weekly scheduler ====
   RegisterSlideshowRoutes(router_, *parts_->slideshows);
+
+  // ==== video input ====
+  RegisterVideoRoutes(router_, *parts_->video);
 }
 
 int ConsoleApp::Run() {

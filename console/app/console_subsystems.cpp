@@ -92,6 +92,15 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   pausing_rotation = std::make_unique<SlideshowPausingRotation>(moderation->rotation,
                                                                 [this] { slideshows->player.Pause(); });
   ctx.with.rotation = pausing_rotation.get();
+
+  // ==== video input (console/video) ====
+  video = std::make_unique<VideoInput>(ctx);
+  output->driver.set_video(video.get());
+  video->set_commit_pending_edits([&hooks, &ctx] { hooks.Run(LifecycleStep::kCommitPendingEdits, ctx); });
+  hooks.On(LifecycleStep::kSettingsLoaded, "LoadVideoSettings", [this] { video->LoadSettings(); });
+  hooks.On(LifecycleStep::kStartVideo, "ApplyVideoTemplate", [this] { video->StartUp(); });
+  hooks.On(LifecycleStep::kButtonsEnabled, "ActivateVideoBtn", [this] { video->ButtonsEnabled(); });
+  hooks.On(LifecycleStep::kStopTimers, "VideoInput", [this] { video->Close(); });
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

@@ -30,6 +30,7 @@
 #include "console/output/output.h"
 #include "console/slideshows/slideshows.h"
 #include "console/users/user_database.h"
+#include "console/video/video_input.h"
 #include "console/voting/voting_and_draws.h"
 
 namespace zeb {
@@ -68,6 +69,8 @@ struct ConsoleSubsystems {
   std::unique_ptr<OutputSlideScreen> slide_screen;
   std::unique_ptr<Slideshows> slideshows;
   std::unique_ptr<SlideshowPausingRotation> pausing_rotation;
+  // video input:
+  std::unique_ptr<VideoInput> video;
 };
 
 }  // namespace zeb

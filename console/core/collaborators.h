@@ -57,6 +57,18 @@ class ScreenOutput {
   virtual const std::string& CurrentTemplate() const = 0;
 };
 
+// The video input's part in a render (video/).
+class VideoOutput {
+ public:
+  virtual ~VideoOutput() = default;
+  // Places the video for the template (its placement file); without one the
+  // video is not shown over that template.
+  virtual void ApplyVideoTemplate(const std::string& stored_template) = 0;
+  virtual bool VideoShown() const = 0;
+  // Switches the video window on the output screen off (full-screen pages).
+  virtual void SecondDisplayOff() = 0;
+};
+
 // The message store (intake/): the one way a screen message enters Messages.
 class MessageSink {
  public:

@@ -83,7 +83,12 @@ std::deque<MainWindow::Step> MainWindow::FormCreateSteps() {
   step([this] {
     ApplyInstallMode();
     if (!ctx_.settings.file_unreadable) WriteSetting(ctx_.zebconf, setting::RunConf, false);
-    // 12-13: no video input on this platform; the layout steps have nothing to do.
+    // 12-13. The device is the output page's, which reports it once open.
+    if (ctx_.settings.setup.AutoVideo && hooks_.Has(LifecycleStep::kStartVideo)) {
+      progress_.Report(80, "Initialising Video (Please Wait) .............");
+      progress_.Report(85, "Loading Settings.............");
+    }
+    hooks_.Run(LifecycleStep::kStartVideo, ctx_);
     progress_.Report(90);
     WriteVenueNumberFile();
     hooks_.Run(LifecycleStep::kSetupOutgoingQueue, ctx_);

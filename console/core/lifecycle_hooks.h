@@ -33,6 +33,7 @@ enum class LifecycleStep {
                            // (serial choices, rotation interval, vote pictures)
   kLoadRiraZezaTags,       // LoadSettings 12
   kLoadHtmlTags,           // LoadSettings 13
+  kStartVideo,             // steps 12-13: the video input and the message template's layout
   kSetupOutgoingQueue,     // step 15
   // FormShow.
   kStopPolling,            // step 7, RunConf set: polling stays off

@@ -79,7 +79,7 @@ TEST(StartupTest, ReadyHomeRunsEveryStepInOrder) {
 
   EXPECT_EQ(h.window->phase(), ConsolePhase::kEnabling);
   EXPECT_THAT(h.ran, ElementsAre("RegisterWorkerNotices", "CreateLists", "LoadWordLists", "LoadQuickImages",
-                                 "FillSerialPorts", "SettingsLoaded", "LoadRiraZezaTags", "LoadHtmlTags",
+                                 "FillSerialPorts", "SettingsLoaded", "LoadRiraZezaTags", "LoadHtmlTags", "StartVideo",
                                  "SetupOutgoingQueue", "StartPolling", "FillPanels", "StartOutput", "FillSchedule",
                                  "ShowOutput"));
   EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123");

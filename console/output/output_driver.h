@@ -51,17 +51,6 @@ struct RenderResult {
   std::string reason;
 };
 
-// The video subsystem's part in a render.
-class VideoOutput {
- public:
-  virtual ~VideoOutput() = default;
-  // Loads the video layout that belongs to the template.
-  virtual void ApplyVideoTemplate(const std::string& stored_template) = 0;
-  virtual bool VideoShown() const = 0;
-  // Switches the video's second display off (full-screen pages).
-  virtual void SecondDisplayOff() = 0;
-};
-
 // Every screen shows a new state this long after the console published it,
 // so screens that load the page at different speeds switch together.
 inline constexpr Millis kShowAhead{1000};

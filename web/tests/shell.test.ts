@@ -5,9 +5,9 @@ import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
 test.use({ prepareHome: homeWith((home) => writeIni(zebconfPath(home), readyZebconf())) });
 
 // The user database opens from System Setup and the Manager panel only.
-const panelButtons = ['Messages', 'Photos and Slideshows', 'Voting', 'Manager', 'System Setup'];
+const panelButtons = ['Messages', 'Photos and Slideshows', 'Voting', 'Video Source Setup', 'Manager', 'System Setup'];
 
-test('the console page shows the toolbar with the five panel buttons', async ({ page }) => {
+test('the console page shows the toolbar with its panel buttons', async ({ page }) => {
   await page.goto('/');
   const toolbar = page.getByRole('navigation', { name: 'Panels' });
   for (const caption of panelButtons) {

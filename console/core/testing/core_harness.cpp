@@ -25,6 +25,7 @@ const char* StepName(LifecycleStep step) {
     case LifecycleStep::kSettingsLoaded: return "SettingsLoaded";
     case LifecycleStep::kLoadRiraZezaTags: return "LoadRiraZezaTags";
     case LifecycleStep::kLoadHtmlTags: return "LoadHtmlTags";
+    case LifecycleStep::kStartVideo: return "StartVideo";
     case LifecycleStep::kSetupOutgoingQueue: return "SetupOutgoingQueue";
     case LifecycleStep::kStopPolling: return "StopPolling";
     case LifecycleStep::kStartPolling: return "StartPolling";

@@ -1,11 +1,12 @@
 import { useEffect } from 'preact/hooks';
 
 import { currentPanel, openPanel } from './panelState';
-import { actionFor, perform } from './actions';
+import { actionFor, labelFor, perform } from './actions';
 import { toolbarEnabled } from './consoleState';
 import { FileMenu } from './FileMenu';
 import { Logo } from './Logo';
 import { watchQuickTemplate } from './panels/quickimages/outputCommands';
+import { watchVideo } from './panels/video/videoStore';
 import { panels } from './panels/registry';
 import { texts } from './texts';
 
@@ -15,6 +16,7 @@ const screenCommands = [
   texts.menu.showQuickTemplate,
   texts.menu.showVoting,
   texts.menu.showVotingResults,
+  texts.menu.showVideo,
 ];
 
 // The toolbar: the File menu, one button per work panel, the screen
@@ -22,6 +24,7 @@ const screenCommands = [
 // is registered as "About").
 export function Toolbar() {
   useEffect(watchQuickTemplate, []);
+  useEffect(watchVideo, []);
   const about = actionFor('About');
   return (
     <header class="toolbar">
@@ -52,7 +55,7 @@ export function Toolbar() {
               disabled={!toolbarEnabled.value || !action}
               onClick={() => action && void perform(action)}
             >
-              {caption}
+              {labelFor(caption)}
             </button>
           );
         })}

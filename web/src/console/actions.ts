@@ -15,13 +15,20 @@ export type Action = () => void | Promise<void>;
 interface Command {
   action: Action;
   enabled?: ReadonlySignal<boolean>;
+  /** The button's caption when it changes with the state ("Show video" / "Hide video"). */
+  label?: ReadonlySignal<string>;
 }
 
 const registered = signal<ReadonlyMap<string, Command>>(new Map());
 
-export function registerAction(caption: string, action: Action, enabled?: ReadonlySignal<boolean>): void {
+export function registerAction(
+  caption: string,
+  action: Action,
+  enabled?: ReadonlySignal<boolean>,
+  label?: ReadonlySignal<string>,
+): void {
   const next = new Map(registered.value);
-  next.set(caption, { action, enabled });
+  next.set(caption, { action, enabled, label });
   registered.value = next;
 }
 
@@ -30,6 +37,11 @@ export function actionFor(caption: string): Action | undefined {
   const command = registered.value.get(caption);
   if (!command || (command.enabled && !command.enabled.value)) return undefined;
   return command.action;
+}
+
+/** The caption a button of that command shows now. */
+export function labelFor(caption: string): string {
+  return registered.value.get(caption)?.label?.value ?? caption;
 }
 
 /** Runs a command; a failure is shown in a message box. */

@@ -25,6 +25,8 @@ import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
 import { localTimeOf, measureClockOffset } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
+import { currentOutput, type OutputState } from '../api/output';
+import { VideoWindow } from './videoWindow';
 import './output.css';
 
 const kReportEvery = 10_000;
@@ -198,6 +200,7 @@ function start(): void {
   const splash = new Splash(host);
   const frames = new StackedFrames(host);
   const id = screenId();
+  new VideoWindow(host).start();
   let shown: string | null = null;
   let showing: { shows: ScreenShows; url: string | null } = { shows: 'dark', url: null };
 

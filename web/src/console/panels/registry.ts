@@ -1,4 +1,4 @@
-// The six work panels of the console, in toolbar order. A panel is keyed by
+// The work panels of the console, in toolbar order. A panel is keyed by
 // its name; showPanel(name) brings it to the front (console/panelState.ts).
 import { h, type ComponentType } from 'preact';
 
@@ -10,6 +10,7 @@ import { SchedulerTab } from './scheduler/SchedulerTab';
 import { SlideshowCreatorTab } from './slideshows/SlideshowCreatorTab';
 import { SystemPanel } from './system/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
+import { VideoPanel } from './video/VideoPanel';
 import { VotingPanel } from './voting/VotingPanel';
 import { texts as managers } from './managers/texts';
 import { texts as messages } from './messages/texts';
@@ -18,9 +19,10 @@ import { texts as scheduler } from './scheduler/texts';
 import { texts as slideshowsTexts } from './slideshows/texts';
 import { texts as system } from './system/texts';
 import { texts as userdata } from './userdata/texts';
+import { texts as video } from './video/texts';
 import { texts as voting } from './voting/texts';
 
-export type PanelName = 'messages' | 'photos' | 'voting' | 'managers' | 'system' | 'userdata';
+export type PanelName = 'messages' | 'photos' | 'voting' | 'managers' | 'system' | 'userdata' | 'video';
 
 export interface PanelEntry {
   name: PanelName;
@@ -40,6 +42,7 @@ export const panels: readonly PanelEntry[] = [
   { name: 'messages', caption: messages.caption, component: MessagesPanel },
   { name: 'photos', caption: photos.caption, component: PhotosPanel },
   { name: 'voting', caption: voting.caption, component: VotingPanel },
+  { name: 'video', caption: video.caption, component: VideoPanel },
   { name: 'managers', caption: managers.caption, component: ManagersPanel, guarded: true },
   { name: 'system', caption: system.caption, component: SystemPanel, guarded: true },
   { name: 'userdata', caption: userdata.caption, component: UserDataPanel, guarded: true, noToolbarButton: true },

@@ -16,6 +16,7 @@ import {
 import { confirm, openDialog } from '../../dialogs/dialogs';
 import { Modal } from '../../dialogs/Modal';
 import { runAction } from '../messages/runAction';
+import { VideoTemplateBox } from '../video/VideoTemplateBox';
 import './templateManager.css';
 import { templateManagerTexts as texts } from './templateManagerTexts';
 
@@ -169,6 +170,8 @@ export function TemplateManagerTab() {
           {texts.remove}
         </button>
       </fieldset>
+
+      <VideoTemplateBox templates={lists?.VideoTemplateDropDown ?? []} />
     </div>
   );
 }
