@@ -19,6 +19,7 @@
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
+#include "console/pictures/picture_routes.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/app/option_wiring.h"
 #include "console/voting/voting_routes.h"
@@ -189,6 +190,9 @@ void ConsoleApp::BuildSubsystems() {
         rotation.Start();
         rotation.StartRotationIfStopped();
       });
+  Pictures& pictures = *parts_->pictures;
+  timers_reset_->Add("PictureMessageTimer", pictures.watch.timer());
+  timers_reset_->Add("AutoSlideShowTimer", pictures.display.auto_slideshow_timer());
 }
 
 // A demo home opens with passwords everybody may know: they are printed and
@@ -238,6 +242,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== private chat ====
   RegisterChatRoutes(router_, *parts_->chat);
+
+  // ==== picture intake and library ====
+  RegisterPictureRoutes(router_, *parts_->pictures);
 
   // ==== user database administration ====
   RegisterUsersRoutes(router_, *parts_->users);

@@ -80,6 +80,12 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
 
   // ==== user database administration (console/users) ====
   users = std::make_unique<UserDatabase>(ctx);
+
+  // ==== picture intake and library (console/pictures) ====
+  picture_screen = std::make_unique<OutputPictureScreen>(output->driver);
+  pictures = std::make_unique<Pictures>(ctx, *picture_screen);
+  pictures->HookLifecycle(hooks);
+  moderation->rotation.AddOutputTickListener([this] { pictures->display.OutputTick(); });
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

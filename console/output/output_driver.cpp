@@ -263,6 +263,16 @@ void OutputDriver::RenderBluff(const fs::path& template_file) {
   bluff_->SendBluffTitlerStart();
 }
 
+bool OutputDriver::PlayShowFile(const fs::path& show_file) {
+  if (!ShowPlayerRunning()) return false;
+  bluff_->LoadIntoBluffTitler(show_file.generic_string());
+  if (video_) video_->SecondDisplayOff();
+  page_.bluff_panel = true;
+  Publish();
+  bluff_->SendBluffTitlerStart();
+  return true;
+}
+
 std::string OutputDriver::ExpandForPage(std::string_view template_text) {
   const TagInputs inputs = InputsFor(true, snippet_files_);
   return TagRenderer(inputs).MSGProducer(template_text);

@@ -97,6 +97,9 @@ class OutputDriver final : public ScreenOutput {
   std::optional<std::string> RenderObstacle(bool full_screen) const;
   // A show player was started and has not gone: BluffTitler templates play.
   bool ShowPlayerRunning() const;
+  // A library's ".bt" show as it is (no tags expanded) on the show player,
+  // which gets the screen. False, and nothing changed, without a player.
+  bool PlayShowFile(const std::filesystem::path& show_file);
   void SetCurrentTemplate(const std::string& stored_name) override { current_template_ = stored_name; }
   const std::string& CurrentTemplate() const override { return current_template_; }
 
