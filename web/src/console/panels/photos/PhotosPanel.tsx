@@ -1,10 +1,35 @@
+import { useSignal } from '@preact/signals';
+import { useEffect } from 'preact/hooks';
+
+import { photos } from '../../../api/photos';
+import { currentPanel } from '../../panelState';
+import { TabStrip } from '../messages/TabStrip';
+import { PanelClose } from '../PanelClose';
+import { PhotosTab } from './PhotosTab';
+import './photos.css';
+import { startPhotoUpdates, take } from './photosStore';
 import { texts } from './texts';
 
-// The Photos and Slideshows panel. Its controls are added by the subsystem that owns it.
+// The Photos and Slideshows panel. Opening it re-reads the library and puts
+// the logo back in place of the new-photo icon.
 export function PhotosPanel() {
+  const current = useSignal('photos');
+  useEffect(() => startPhotoUpdates(), []);
+  const inFront = currentPanel.value === 'photos';
+  useEffect(() => {
+    if (inFront) void take(photos.opened()).catch(() => {});
+  }, [inFront]);
+
   return (
-    <div class="panel-body">
+    <div class="panel-body photos-panel">
+      <PanelClose kind="saving" label={texts.close} />
       <h2 class="panel-caption">{texts.caption}</h2>
+      <TabStrip
+        label={texts.caption}
+        current={current.value}
+        onSelect={(key) => (current.value = key)}
+        tabs={[{ key: 'photos', caption: texts.tabs.photos, content: <PhotosTab /> }]}
+      />
     </div>
   );
 }
