@@ -49,10 +49,10 @@ struct Pixels {
   std::vector<unsigned char> rgb;  // 3 bytes a pixel, rows top to bottom
 };
 
-Pixels Decode(void* handle, std::string_view jpeg, int width, int height) {
+// flags: TJFLAG_ACCURATEDCT for pixels that are kept, the fast ones for previews.
+Pixels Decode(void* handle, std::string_view jpeg, int width, int height, int flags) {
   Pixels p{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
-  if (tjDecompress2(handle, Bytes(jpeg), jpeg.size(), p.rgb.data(), width, 0, height, TJPF_RGB, TJFLAG_ACCURATEDCT) !=
-      0)
+  if (tjDecompress2(handle, Bytes(jpeg), jpeg.size(), p.rgb.data(), width, 0, height, TJPF_RGB, flags) != 0)
     Fail(handle, "the JPEG picture could not be decoded");
   return p;
 }
@@ -164,7 +164,8 @@ std::string JpegThumbnail(std::string_view jpeg, int max_side) {
       best_side = side;
     }
   }
-  const Pixels scaled = Decode(handle.get(), jpeg, TJSCALED(h.width, best), TJSCALED(h.height, best));
+  const Pixels scaled = Decode(handle.get(), jpeg, TJSCALED(h.width, best), TJSCALED(h.height, best),
+                               TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE);
   const int longest = std::max(scaled.width, scaled.height);
   if (longest <= max_side) return Encode(scaled, TJSAMP_420, 80);
   const int width = std::max(1, scaled.width * max_side / longest);
@@ -190,7 +191,8 @@ RotatedJpeg RotateJpeg(std::string_view jpeg, QuarterTurn turn) {
     const Handle handle = Open(tjInitDecompress());
     const Header h = ReadHeader(handle.get(), jpeg);
     const int subsampling = h.subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TurnedSubsampling(h.subsampling);
-    result.bytes = Encode(Turn(Decode(handle.get(), jpeg, h.width, h.height), turn), subsampling, kReencodeQuality);
+    result.bytes = Encode(Turn(Decode(handle.get(), jpeg, h.width, h.height, TJFLAG_ACCURATEDCT), turn), subsampling,
+                          kReencodeQuality);
     // The camera's details stay with the picture.
     if (const std::string exif = ExifSegment(jpeg); !exif.empty()) result.bytes.insert(2, exif);
   }

@@ -1,5 +1,6 @@
 #include "console/pictures/thumbnail_cache.h"
 
+#include <fstream>
 #include <system_error>
 
 #include "common/files/file_io.h"
@@ -21,8 +22,16 @@ std::optional<fs::path> ThumbnailCache::ThumbnailFor(const fs::path& picture) {
   const auto bytes = ReadFileIfExists(picture);
   if (!bytes) return std::nullopt;
   fs::create_directories(folder_);
-  ReplaceFileAtomically(thumbnail, JpegThumbnail(*bytes, kThumbnailSide));
-  fs::last_write_time(thumbnail, picture_time);
+  const std::string small = JpegThumbnail(*bytes, kThumbnailSide);
+  // Renamed in whole, but not synced: a thumbnail lost in a crash is made again.
+  const fs::path part = folder_ / ("." + thumbnail.filename().string() + ".part");
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(small.data(), static_cast<std::streamsize>(small.size()));
+    if (!out.flush()) throw FileError("The thumbnail " + part.string() + " could not be written");
+  }
+  fs::last_write_time(part, picture_time);
+  fs::rename(part, thumbnail);
   return thumbnail;
 }
 
