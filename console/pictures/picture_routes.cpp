@@ -1,5 +1,8 @@
 #include "console/pictures/picture_routes.h"
 
+#include <filesystem>
+
+#include "common/files/file_io.h"
 #include "console/pictures/pictures.h"
 #include "console/server/body_fields.h"
 #include "console/server/router.h"
@@ -127,6 +130,11 @@ void RegisterPictureRoutes(Router& router, Pictures& pictures) {
           {{"place", result.place == UploadResult::Place::Library ? "library" : "drop"}, {"name", result.name}});
     } catch (const UploadRefused& e) {
       return Response::error(415, e.what());
+    } catch (const FileError& e) {
+      return Response::error(422, e.what());
+    } catch (const std::filesystem::filesystem_error& e) {
+      // A full disk, a name the folder cannot hold: the operator can act on it.
+      return Response::error(422, std::string("The file could not be stored: ") + e.code().message());
     }
   });
   router.add(Method::Get, "/api/photos/thumbnail", [&p](const Request& request) {

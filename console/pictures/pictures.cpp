@@ -40,6 +40,14 @@ fs::path WriteNew(const fs::path& folder, const std::string& name, std::string_v
   return target;
 }
 
+// Changes when the file does (a rotation, a replacement): pages load its
+// picture and thumbnail again only then. 0 for a file that has gone.
+std::int64_t Stamp(const fs::path& file) {
+  std::error_code error;
+  const auto time = fs::last_write_time(file, error);
+  return error ? 0 : static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
 }  // namespace
 
 Pictures::Pictures(ConsoleContext& ctx, PictureScreen& screen)
@@ -155,7 +163,8 @@ nlohmann::json Pictures::StateJson() const {
   nlohmann::json list = nlohmann::json::array();
   for (const std::string& name : library.List(view_)) {
     const auto kind = LibraryKindOf(name);
-    list.push_back({{"name", name}, {"kind", kind ? KindText(*kind) : "Picture"}});
+    list.push_back(
+        {{"name", name}, {"kind", kind ? KindText(*kind) : "Picture"}, {"stamp", Stamp(library.folder() / name)}});
   }
   nlohmann::json preview = nullptr;
   if (!display.preview_file().empty()) {
@@ -163,6 +172,7 @@ nlohmann::json Pictures::StateJson() const {
     const auto kind = LibraryKindOf(file.filename().string());
     preview = {{"name", file.filename().string()},
                {"kind", kind ? KindText(*kind) : "Picture"},
+               {"stamp", Stamp(file)},
                {"in_library", file.parent_path() == library.folder()}};
   }
   nlohmann::json questions = nlohmann::json::array();

@@ -9,6 +9,8 @@ export type LibraryKind = 'Picture' | 'Flash' | 'Show';
 export interface LibraryEntry {
   name: string;
   kind: LibraryKind;
+  /** Changes when the file does: its picture and thumbnail load again. */
+  stamp: number;
 }
 
 export interface PhotosState {
@@ -16,7 +18,7 @@ export interface PhotosState {
   view: number;
   list: LibraryEntry[];
   selected: string | null;
-  preview: { name: string; kind: LibraryKind; in_library: boolean } | null;
+  preview: { name: string; kind: LibraryKind; in_library: boolean; stamp: number } | null;
   /** The template picker's shown name; empty when none is chosen. */
   template: string;
   photo_template: string;
@@ -42,8 +44,8 @@ const post = (path: string, body: unknown = {}) => api.post<PhotosState>(`/api/p
 /** The library file's address (the same one the output page uses). */
 export const libraryFileUrl = (name: string) =>
   `/home-files/Conf/Picture%20Messages/${encodeURIComponent(name)}`;
-export const thumbnailUrl = (name: string, version: string) =>
-  `/api/photos/thumbnail?name=${encodeURIComponent(name)}&v=${encodeURIComponent(version)}`;
+export const thumbnailUrl = (entry: LibraryEntry) =>
+  `/api/photos/thumbnail?name=${encodeURIComponent(entry.name)}&v=${entry.stamp}`;
 
 export const photos = {
   state: () => api.get<PhotosState>('/api/photos'),

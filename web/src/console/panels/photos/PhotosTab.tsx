@@ -7,18 +7,18 @@ import { subscribe } from '../../../api/events';
 import { perform } from '../../actions';
 import { confirm, showMessage } from '../../dialogs/dialogs';
 import { FlashPreview } from './FlashPreview';
-import { photosState, photosVersion, take } from './photosStore';
+import { photosState, take } from './photosStore';
 import { texts } from './texts';
 
 const kAutoIntervals = 8;  // the first eight display times
 
-function Thumbnail(props: { entry: LibraryEntry; version: string }) {
+function Thumbnail(props: { entry: LibraryEntry }) {
   if (props.entry.kind !== 'Picture')
     return <span class="photo-thumb photo-thumb-kind">{props.entry.kind === 'Flash' ? 'SWF' : 'BT'}</span>;
-  return <img class="photo-thumb" loading="lazy" alt="" src={thumbnailUrl(props.entry.name, props.version)} />;
+  return <img class="photo-thumb" loading="lazy" alt="" src={thumbnailUrl(props.entry)} />;
 }
 
-function Preview(props: { state: PhotosState; version: number }) {
+function Preview(props: { state: PhotosState }) {
   const preview = props.state.preview;
   if (!preview) return <div class="photo-preview" aria-label={texts.preview} />;
   if (preview.kind === 'Show')
@@ -33,7 +33,7 @@ function Preview(props: { state: PhotosState; version: number }) {
       {preview.kind === 'Flash' ? (
         <FlashPreview url={url} label={preview.name} />
       ) : (
-        <img class="photo-preview-image" alt={preview.name} src={`${url}?v=${props.version}`} />
+        <img class="photo-preview-image" alt={preview.name} src={`${url}?v=${preview.stamp}`} />
       )}
     </div>
   );
@@ -59,7 +59,6 @@ export function PhotosTab() {
 
   const state = photosState.value;
   if (!state) return <div class="photos-tab" />;
-  const version = String(photosVersion.value);
   const selectedKind = state.list.find((entry) => entry.name === state.selected)?.kind;
   const previewKind = state.preview?.kind;
 
@@ -132,7 +131,7 @@ export function PhotosTab() {
               class="photos-entry"
               onClick={() => void run(() => photos.select(entry.name))}
             >
-              <Thumbnail entry={entry} version={version} />
+              <Thumbnail entry={entry} />
               <span class="photos-name">{entry.name}</span>
             </li>
           ))}
@@ -176,7 +175,7 @@ export function PhotosTab() {
         {busy.value && <p class="photos-busy">{texts.busy}</p>}
       </div>
 
-      <Preview state={state} version={photosVersion.value} />
+      <Preview state={state} />
 
       <div class="photos-controls">
         <fieldset class="photos-configuration" disabled={busy.value}>

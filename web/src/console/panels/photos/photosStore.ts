@@ -10,13 +10,10 @@ import { showPanel } from '../../panelState';
 import { texts } from './texts';
 
 export const photosState = signal<PhotosState | null>(null);
-// Changes at every reload, so previews and thumbnails of a rotated picture load again.
-export const photosVersion = signal(0);
 
 export async function reloadPhotos(): Promise<void> {
   try {
     photosState.value = await photos.state();
-    photosVersion.value += 1;
   } catch {
     // the next notice or reconnection reloads
   }
@@ -25,7 +22,6 @@ export async function reloadPhotos(): Promise<void> {
 /** Takes the answer of a call that returns the tab's state. */
 export async function take(call: Promise<PhotosState>): Promise<void> {
   photosState.value = await call;
-  photosVersion.value += 1;
 }
 
 let started = false;
