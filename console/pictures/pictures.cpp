@@ -70,6 +70,8 @@ void Pictures::HookLifecycle(LifecycleHooks& hooks) {
 void Pictures::Changed() { ctx_.notifier.Changed("photos"); }
 
 void Pictures::PictureMovedIn(const std::string& name) {
+  // Made now, one picture at a time, so opening the panel later costs nothing.
+  ctx_.Guarded("ThumbnailFor - ", [&] { thumbnails.ThumbnailFor(library.PathOf(name)); });
   new_photo_icon_ = true;
   ctx_.ui.SetAttention(true);
   if (ctx_.settings.setup.ShowPicMsg) questions_.push_back({next_question_++, name});

@@ -50,6 +50,7 @@ TEST_F(PicturesTest, AReceivedPictureRaisesTheFlagsAndAsksWhenTheOptionIsOn) {
   const std::string name = Receive("a.jpg");
   EXPECT_TRUE(pictures.new_photo_icon());
   EXPECT_TRUE(console.ctx().ui.attention());
+  EXPECT_TRUE(fs::exists(pictures.thumbnails.folder() / (name + ".jpg")));  // made on arrival
   ASSERT_EQ(pictures.questions().size(), 1u);
   EXPECT_EQ(pictures.questions()[0].name, name);
 
