@@ -22,6 +22,7 @@
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
+#include "console/pictures/picture_routes.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/app/option_wiring.h"
 #include "console/voting/voting_routes.h"
@@ -205,6 +206,9 @@ void ConsoleApp::BuildSubsystems() {
         slideshows.player.display_timer().start();
         slideshows.player.interval_timer().start();
       });
+  Pictures& pictures = *parts_->pictures;
+  timers_reset_->Add("PictureMessageTimer", pictures.watch.timer());
+  timers_reset_->Add("AutoSlideShowTimer", pictures.display.auto_slideshow_timer());
 }
 
 // The kiosk browser on the output monitor, when the machine can tell where
@@ -266,6 +270,9 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== private chat ====
   RegisterChatRoutes(router_, *parts_->chat);
+
+  // ==== picture intake and library ====
+  RegisterPictureRoutes(router_, *parts_->pictures);
 
   // ==== user database administration ====
   RegisterUsersRoutes(router_, *parts_->users);

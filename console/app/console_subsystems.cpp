@@ -81,6 +81,12 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   // ==== user database administration (console/users) ====
   users = std::make_unique<UserDatabase>(ctx);
 
+  // ==== picture intake and library (console/pictures) ====
+  picture_screen = std::make_unique<OutputPictureScreen>(output->driver);
+  pictures = std::make_unique<Pictures>(ctx, *picture_screen);
+  pictures->HookLifecycle(hooks);
+  moderation->rotation.AddOutputTickListener([this] { pictures->display.OutputTick(); });
+
   // ==== slideshows and the weekly scheduler (console/slideshows) ====
   slide_screen = std::make_unique<OutputSlideScreen>(output->driver);
   slideshows = std::make_unique<Slideshows>(ctx, *slide_screen);
@@ -101,6 +107,14 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   hooks.On(LifecycleStep::kStartVideo, "ApplyVideoTemplate", [this] { video->StartUp(); });
   hooks.On(LifecycleStep::kButtonsEnabled, "ActivateVideoBtn", [this] { video->ButtonsEnabled(); });
   hooks.On(LifecycleStep::kStopTimers, "VideoInput", [this] { video->Close(); });
+
+  // A picture on screen holds the slideshow, and the slideshow returns to it.
+  pictures->display.set_slideshow_pause([this] { slideshows->player.Pause(); });
+  slide_screen->set_picture_state([this] {
+    return PictureScreenState{.showing = pictures->display.picture_showing(),
+                              .permanent = pictures->display.permanent(),
+                              .auto_slideshow = pictures->display.auto_slideshow_on()};
+  });
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;

@@ -17,6 +17,7 @@
 #include "console/campaigns/campaigns.h"
 #include "console/chat/private_chat_system.h"
 #include "console/consolelocks/console_locks.h"
+#include "console/app/picture_screen.h"
 #include "console/core/console_context.h"
 #include "console/core/lifecycle_hooks.h"
 #include "console/core/main_window.h"
@@ -28,6 +29,7 @@
 #include "console/intake/intake.h"
 #include "console/moderation/moderation.h"
 #include "console/output/output.h"
+#include "console/pictures/pictures.h"
 #include "console/slideshows/slideshows.h"
 #include "console/users/user_database.h"
 #include "console/video/video_input.h"
@@ -65,6 +67,9 @@ struct ConsoleSubsystems {
   std::unique_ptr<PrivateChatSystem> chat;
   // user database administration:
   std::unique_ptr<UserDatabase> users;
+  // picture intake and library:
+  std::unique_ptr<OutputPictureScreen> picture_screen;
+  std::unique_ptr<Pictures> pictures;
   // slideshows and their scheduler:
   std::unique_ptr<OutputSlideScreen> slide_screen;
   std::unique_ptr<Slideshows> slideshows;

@@ -22,7 +22,7 @@ class OutputSlideScreen final : public SlideScreen {
     driver_.pictures().SlideShowFile = file;
     driver_.pictures().CombiImageFile = file;
   }
-  void PlayShowFile(const std::string& file) override { driver_.ShowBluffFile(file); }
+  void PlayShowFile(const std::string& file) override { driver_.PlayShowFile(file); }
   PictureScreenState PictureState() const override { return picture_state_ ? picture_state_() : PictureScreenState{}; }
 
   void set_picture_state(std::function<PictureScreenState()> state) { picture_state_ = std::move(state); }

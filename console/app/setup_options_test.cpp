@@ -95,6 +95,10 @@ TEST_F(SetupOptionsTest, EachControlStoresItsSettingAndTakesEffectAtOnce) {
       {"Enable auto message authorisation", [&] { controls_.SetSwitch(SwitchOption::kAutoMSG, true); },
        [&] { return Stored("AutoMSG").value_or("-"); }, "1",
        [&] { EXPECT_TRUE(console_.settings().setup.AutoMSG); }},
+      {"Show notification for pictures messages", [&] { controls_.SetSwitch(SwitchOption::kShowPicMsg, false); },
+       // In memory at once; the close writes it.
+       [&] { return Stored("ShowPicMsg").value_or("-"); }, "-",
+       [&] { EXPECT_FALSE(console_.settings().setup.ShowPicMsg); }},
       {"Message Display Interval", [&] { moderation_.rotation.SetMessageInterval(3); },
        [&] { return Stored("MSGInterval").value_or("-"); }, "3",
        [&] { EXPECT_EQ(moderation_.rotation.msg_interval().interval(), Millis(15000)); }},

@@ -47,6 +47,9 @@ void SetupOptionControls::SetSwitch(SwitchOption which, bool on) {
       WriteSetting(ctx_.zebconf, setting::AutoMSG, on);
       setup.AutoMSG = on;
       return;
+    case SwitchOption::kShowPicMsg:
+      setup.ShowPicMsg = on;
+      return;
   }
 }
 

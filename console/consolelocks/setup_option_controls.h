@@ -4,6 +4,8 @@
 // and the further effect happens at once:
 //   MessageText, SystemName       the screen's texts at the next render
 //   AutoSession, AutoVideo        the next start-up
+//   ShowPicMsg                    the next picture received (in memory; the
+//                                 close writes it)
 //   AutoMSG                       the next incoming message (the page asks
 //                                 its question before switching it on)
 //   ControlPanelMonitor,
@@ -48,7 +50,7 @@ class OptionError : public std::invalid_argument {
 };
 
 enum class TextOption { kMessageText, kSystemName };
-enum class SwitchOption { kAutoSession, kAutoVideo, kAutoMSG };
+enum class SwitchOption { kAutoSession, kAutoVideo, kAutoMSG, kShowPicMsg };
 enum class MonitorOption { kControlPanel, kOutput };
 enum class SetupFlag { kManagerDBAccess, kManagerSlideShowAccess, kPopulateBlankMsg };
 

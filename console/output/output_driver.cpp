@@ -287,13 +287,14 @@ void OutputDriver::RenderBluff(const fs::path& template_file) {
   bluff_->SendBluffTitlerStart();
 }
 
-void OutputDriver::ShowBluffFile(const std::string& file) {
-  if (!bluff_) return;
-  if (video_ && video_->VideoShown()) video_->SecondDisplayOff();
-  bluff_->LoadIntoBluffTitler(file);
+bool OutputDriver::PlayShowFile(const fs::path& show_file) {
+  if (!ShowPlayerRunning()) return false;
+  bluff_->LoadIntoBluffTitler(show_file.generic_string());
+  if (video_) video_->SecondDisplayOff();
   page_.bluff_panel = true;
   Publish();
   bluff_->SendBluffTitlerStart();
+  return true;
 }
 
 std::string OutputDriver::ExpandForPage(std::string_view template_text) {

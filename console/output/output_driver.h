@@ -96,6 +96,10 @@ class OutputDriver final : public ScreenOutput {
   std::optional<std::string> RenderObstacle(bool full_screen) const;
   // A show player was started and has not gone: BluffTitler templates play.
   bool ShowPlayerRunning() const;
+  // A ".bt" show of the picture library or a slideshow, as it is (no tags
+  // expanded), on the show player,
+  // which gets the screen. False, and nothing changed, without a player.
+  bool PlayShowFile(const std::filesystem::path& show_file);
   void SetCurrentTemplate(const std::string& stored_name) override { current_template_ = stored_name; }
   const std::string& CurrentTemplate() const override { return current_template_; }
 
@@ -121,11 +125,6 @@ class OutputDriver final : public ScreenOutput {
   void ApplyVideoTemplate(const std::string& stored_template) {
     if (video_) video_->ApplyVideoTemplate(stored_template);
   }
-
-  // A show file of the picture library or a slideshow: the show player
-  // loads and starts it and the output page shows the player's panel
-  // (nothing without a show player).
-  void ShowBluffFile(const std::string& file);
 
   // The first output tick shows the HTML panel (until then the page shows
   // the splash).

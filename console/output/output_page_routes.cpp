@@ -33,6 +33,28 @@ Response RenderedFile(const fs::path& templates, const std::string& relative) {
   return Page(WithFlashPlayer(*text));
 }
 
+// The folders whose files come from guests: the drop folder and the picture
+// library (with the video snapshots).
+bool IsGuestFolder(std::string_view folder) {
+  return folder == "Conf/Picture Messages" || folder == "Conf/Bluetooth Received";
+}
+
+// A guest's file is served only as a picture or a Flash movie (for the
+// player), never as a page or a drawing that could run script as the console.
+Response GuestFile(Response file, const std::string& relative) {
+  if (file.kind != Response::Kind::File) return file;
+  const std::string extension = Lower(fs::path(relative).extension().string());
+  if (extension == ".jpg" || extension == ".jpeg") {
+    file.content_type = "image/jpeg";
+  } else if (extension == ".swf") {
+    file.content_type = "application/x-shockwave-flash";
+  } else {
+    return Response::error(403, "only pictures and Flash movies are served from this folder");
+  }
+  file.with_header("Content-Security-Policy", "sandbox").with_header("X-Content-Type-Options", "nosniff");
+  return file;
+}
+
 // "/home-files/<folder>/<file>": served from that folder only, so nothing
 // outside the media folders can be reached, not even through a link.
 Response HomeFile(const DataHome& home, const std::string& relative) {
@@ -41,6 +63,7 @@ Response HomeFile(const DataHome& home, const std::string& relative) {
   const std::size_t folder_end = relative.find('/', relative.find('/') + 1);
   const std::string folder = relative.substr(0, folder_end);
   Response file = ServeFileFrom(home.root() / folder, relative.substr(folder_end + 1));
+  if (IsGuestFolder(folder)) return GuestFile(std::move(file), relative);
   if (file.kind == Response::Kind::File && Lower(fs::path(relative).extension().string()) == ".html")
     if (const auto text = ReadFileIfExists(file.file)) return Page(WithFlashPlayer(*text));
   return file;

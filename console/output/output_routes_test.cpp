@@ -105,6 +105,39 @@ TEST_F(OutputRoutesTest, HomeFilesServeOnlyTheMediaFolders) {
     EXPECT_GE(client.get(path).status, 403) << path;
 }
 
+TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
+  for (const char* folder : {"Picture Messages", "Bluetooth Received"}) {
+    Put(home().conf() / folder / "a.JPG", "<html><script>alert(1)</script>");
+    Put(home().conf() / folder / "m.swf", "FWS");
+    Put(home().conf() / folder / "page.html", "<script>alert(1)</script>");
+    Put(home().conf() / folder / "draw.svg", "<svg onload=alert(1)>");
+  }
+  auto client = harness.client();
+  const struct {
+    const char* path;
+    int status;
+    const char* type;
+  } cases[] = {
+      {"/home-files/Conf/Picture%20Messages/a.JPG", 200, "image/jpeg"},
+      {"/home-files/Conf/Bluetooth%20Received/a.JPG", 200, "image/jpeg"},
+      {"/home-files/Conf/Picture%20Messages/m.swf", 200, "application/x-shockwave-flash"},
+      {"/home-files/Conf/Picture%20Messages/page.html", 403, nullptr},
+      {"/home-files/Conf/Bluetooth%20Received/page.html", 403, nullptr},
+      {"/home-files/Conf/Picture%20Messages/draw.svg", 403, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto answer = client.get(c.path);
+    EXPECT_EQ(answer.status, c.status) << c.path;
+    if (!c.type) continue;
+    EXPECT_EQ(answer.header("Content-Type"), c.type) << c.path;
+    EXPECT_EQ(answer.header("Content-Security-Policy"), "sandbox") << c.path;
+    EXPECT_EQ(answer.header("X-Content-Type-Options"), "nosniff") << c.path;
+  }
+  // The operator's own media folders keep their pages.
+  Put(home().quick_images() / "show.html", "<p>quick</p>");
+  EXPECT_EQ(client.get("/home-files/Conf/Quick%20Images/show.html").status, 200);
+}
+
 TEST_F(OutputRoutesTest, TemplateManagerNeedsTheSystemRight) {
   auto client = harness.client();
   EXPECT_EQ(client.post("/api/templates/set", {{"description", "Six"}}).status, 403);

@@ -68,6 +68,8 @@ test('every option control is stored, and reads back after a restart', async ({ 
   await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
   await expect(panel.getByLabel('Enable auto message authorisation')).toBeChecked();
   await panel.getByLabel('Populate Blank Messages On Start Up').check();
+  // Taken at once, stored at close.
+  await panel.getByLabel('Show notification for pictures messages').uncheck();
   await panel.getByLabel('Control Panel Monitor Number').selectOption({ label: '2' });
   await answerMessage(page, restartForMonitor);
   await panel.getByLabel('Output Monitor Number').selectOption({ label: '1' });
@@ -101,6 +103,7 @@ test('every option control is stored, and reads back after a restart', async ({ 
     BluffEnabled: '1',
     EnableOutput: '0',
   });
+  expect(setup.ShowPicMsg).not.toBe('0');
   expect(sql(home, 'SELECT ManagerDBAccess, ManagerSlideShowAccess, PopulateBlankMsg FROM Setup')).toBe('1|1|1');
 
   await zebConsole.restart();
@@ -115,6 +118,7 @@ test('every option control is stored, and reads back after a restart', async ({ 
   await expect(panel.getByLabel('Enable auto video on start-up')).toBeChecked();
   await expect(panel.getByLabel('Enable auto message authorisation')).toBeChecked();
   await expect(panel.getByLabel('Populate Blank Messages On Start Up')).toBeChecked();
+  await expect(panel.getByLabel('Show notification for pictures messages')).not.toBeChecked();
   await expect(panel.getByLabel('Control Panel Monitor Number')).toHaveValue('1');
   await expect(panel.getByLabel('Output Monitor Number')).toHaveValue('0');
   await expect(panel.getByLabel('XML path', { exact: true })).toHaveValue(join(home, 'xmlout'));

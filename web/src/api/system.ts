@@ -26,6 +26,8 @@ export interface SetupOptions {
   SystemName: string;
   AutoSession: boolean;
   AutoVideo: boolean;
+  /** Asks the operator when a picture arrives; stored at close. */
+  ShowPicMsg: boolean;
   AutoMSG: boolean;
   ControlPanelMonitor: MonitorPicker;
   OutPutMonitor: MonitorPicker;

@@ -2,7 +2,9 @@ import { effect, signal } from '@preact/signals';
 
 import { core } from '../api/core';
 import { perform } from './actions';
-import { currentPanel } from './panelState';
+import { photosState } from './panels/photos/photosStore';
+import { texts as photoTexts } from './panels/photos/texts';
+import { currentPanel, openPanel } from './panelState';
 import { texts } from './texts';
 
 // The logo in the toolbar's right corner, shown once the "Photos and
@@ -14,6 +16,13 @@ effect(() => {
 });
 
 export function Logo() {
+  // A picture came in: the new-photo icon stands in the logo's place until the panel opens.
+  if (photosState.value?.new_photo)
+    return (
+      <button type="button" class="new-photo" title={photoTexts.newPhotoIcon} onClick={() => void openPanel('photos')}>
+        {photoTexts.newPhotoIcon}
+      </button>
+    );
   if (!photosOpened.value) return null;
   return (
     <img

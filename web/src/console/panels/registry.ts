@@ -6,6 +6,7 @@ import type { TabEntry } from './messages/TabStrip';
 import { ManagersPanel } from './managers/ManagersPanel';
 import { MessagesPanel } from './messages/MessagesPanel';
 import { PhotosPanel } from './photos/PhotosPanel';
+import { PhotosTab } from './photos/PhotosTab';
 import { SchedulerTab } from './scheduler/SchedulerTab';
 import { SlideshowCreatorTab } from './slideshows/SlideshowCreatorTab';
 import { SystemPanel } from './system/SystemPanel';
@@ -50,6 +51,7 @@ export const panels: readonly PanelEntry[] = [
 
 // The tabs of the Photos and Slideshows panel, in their order.
 export const photosTabs: TabEntry[] = [
+  { key: 'photos', caption: photos.tabs.photos, content: h(PhotosTab, null) },
   { key: 'slideshows', caption: slideshowsTexts.tab, content: h(SlideshowCreatorTab, null) },
   { key: 'scheduler', caption: scheduler.tab, content: h(SchedulerTab, null) },
 ];

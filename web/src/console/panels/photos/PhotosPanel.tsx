@@ -1,17 +1,33 @@
 import { useSignal } from '@preact/signals';
+import { useEffect } from 'preact/hooks';
 
+import { photos } from '../../../api/photos';
+import { currentPanel } from '../../panelState';
 import { TabStrip } from '../messages/TabStrip';
 import { photosTabs } from '../registry';
+import './photos.css';
+import { startPhotoUpdates, take } from './photosStore';
 import { texts } from './texts';
 
-// The Photos and Slideshows panel: one tab per part of the picture work
-// (panels/registry.ts lists them).
+// The Photos and Slideshows panel. Opening it re-reads the library and puts
+// the logo back in place of the new-photo icon.
 export function PhotosPanel() {
-  const current = useSignal(photosTabs[0]?.key ?? '');
+  const current = useSignal('photos');
+  useEffect(() => startPhotoUpdates(), []);
+  const inFront = currentPanel.value === 'photos';
+  useEffect(() => {
+    if (inFront) void take(photos.opened()).catch(() => {});
+  }, [inFront]);
+
   return (
-    <div class="panel-body">
+    <div class="panel-body photos-panel">
       <h2 class="panel-caption">{texts.caption}</h2>
-      <TabStrip label={texts.caption} tabs={photosTabs} current={current.value} onSelect={(key) => (current.value = key)} />
+      <TabStrip
+        label={texts.caption}
+        current={current.value}
+        onSelect={(key) => (current.value = key)}
+        tabs={photosTabs}
+      />
     </div>
   );
 }

@@ -128,6 +128,7 @@ export function OptionControls() {
         <Check name="AutoSession" label={t.autoSession} checked={o.AutoSession} />
         <Check name="AutoVideo" label={t.autoVideo} checked={o.AutoVideo} />
         <Check name="AutoMSG" label={t.autoMessages} checked={o.AutoMSG} onChange={(on) => void autoMessages(on)} />
+        <Check name="ShowPicMsg" label={t.showPicMsg} checked={o.ShowPicMsg} />
         <Check name="PopulateBlankMsg" label={t.populateBlank} checked={o.PopulateBlankMsg} />
       </fieldset>
       <fieldset>

@@ -5,6 +5,7 @@ export const optionTexts = {
   systemNameHint: 'Used to set the Bluetooth name for users to send photos',
   autoSession: 'Enable auto session name',
   autoVideo: 'Enable auto video on start-up',
+  showPicMsg: 'Show notification for pictures messages',
   autoMessages: 'Enable auto message authorisation',
   autoMessagesQuestion:
     'This feature is not recommended, messages will be filtered by the word filter but the content can not be ' +

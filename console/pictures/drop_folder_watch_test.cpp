@@ -1,0 +1,140 @@
+#include "console/pictures/drop_folder_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/files/file_io.h"
+#include "common/text/date_format.h"
+#include "console/pictures/testing/test_jpegs.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeJpeg;
+using testing::TestConsole;
+
+void Put(const fs::path& file, std::string_view bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class DropFolderWatchTest : public ::testing::Test {
+ protected:
+  DropFolderWatchTest()
+      : library(console.home()),
+        watch(console.ctx(), library, [this](const std::string& name) { moved.push_back(name); }) {
+    fs::create_directories(drop());
+    fs::create_directories(library.folder());
+    watch.timer().start();
+    Tick();  // the watch is looking from here on
+  }
+
+  fs::path drop() const { return console.home().bluetooth_received(); }
+  std::string StampNow() { return FormatDateTime("ddd_dd_mmm_yyyy_hh_nn_ss", console.loop().wall_now()); }
+  void Tick() { console.loop().advance(DropFolderWatch::kInterval); }
+  std::vector<std::string> Library() const { return library.FolderListing(); }
+
+  TestConsole console;
+  PictureLibrary library;
+  std::vector<std::string> moved;
+  DropFolderWatch watch;
+  const std::string jpeg = MakeJpeg(32, 32);
+};
+
+TEST_F(DropFolderWatchTest, AFinishedPictureMovesInUnderTheTimeOfItsMove) {
+  Put(drop() / "IMG_0001.jpg", jpeg);
+  Tick();
+  const std::string name = StampNow() + ".jpg";
+  EXPECT_EQ(Library(), std::vector<std::string>{name});
+  EXPECT_EQ(*ReadFileIfExists(library.folder() / name), jpeg);
+  EXPECT_FALSE(fs::exists(drop() / "IMG_0001.jpg"));
+  EXPECT_EQ(moved, std::vector<std::string>{name});
+  EXPECT_EQ(library.session_pictures(), std::vector<std::string>{name});
+  EXPECT_EQ(library.undisplayed_pictures(), std::vector<std::string>{name});
+}
+
+TEST_F(DropFolderWatchTest, TheSecondOfTwoPicturesInOneSecondWaitsForTheNextTick) {
+  Put(drop() / "a.jpg", jpeg);
+  Put(drop() / "b.jpg", jpeg);
+  Tick();
+  const std::string first = StampNow() + ".jpg";
+  EXPECT_EQ(Library(), std::vector<std::string>{first});
+  EXPECT_TRUE(fs::exists(drop() / "b.jpg"));
+  Tick();
+  const std::string second = StampNow() + ".jpg";
+  EXPECT_NE(first, second);
+  EXPECT_EQ(moved, (std::vector<std::string>{first, second}));
+  EXPECT_FALSE(fs::exists(drop() / "b.jpg"));
+}
+
+TEST_F(DropFolderWatchTest, SubfoldersAreSearchedAndKept) {
+  fs::create_directories(drop() / "phone" / "deeper");
+  Tick();  // the new folders are watched from their first search
+  Put(drop() / "phone" / "deeper" / "x.jpg", jpeg);
+  Tick();
+  EXPECT_EQ(Library(), std::vector<std::string>{StampNow() + ".jpg"});
+  EXPECT_TRUE(fs::is_directory(drop() / "phone" / "deeper"));
+}
+
+TEST_F(DropFolderWatchTest, ExtensionsAreFoundInAnyCaseAndKept) {
+  Put(drop() / "one.jpeg", jpeg);
+  Tick();
+  const std::string jpeg_name = StampNow() + ".jpeg";
+  Put(drop() / "two.JPG", jpeg);
+  Tick();
+  const std::string upper_name = StampNow() + ".JPG";
+  EXPECT_EQ(moved, (std::vector<std::string>{jpeg_name, upper_name}));
+}
+
+TEST_F(DropFolderWatchTest, AFileStillBeingWrittenWaitsUntilItsWriterIsDone) {
+  std::ofstream writer(drop() / "slow.jpg", std::ios::binary);
+  writer << jpeg.substr(0, 100) << std::flush;
+  Tick();
+  EXPECT_TRUE(moved.empty());
+  writer << jpeg.substr(100, 100) << std::flush;  // still growing at the next tick
+  Tick();
+  EXPECT_TRUE(moved.empty());
+  writer << jpeg.substr(200) << std::flush;
+  writer.close();
+  Tick();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(*ReadFileIfExists(library.folder() / moved[0]), jpeg);
+}
+
+TEST_F(DropFolderWatchTest, AFileNobodyClosedMovesOnceItHasNotChangedForATick) {
+  // Copied in while the console was not running: no close is ever seen.
+  fs::remove_all(drop());
+  Put(drop() / "old.jpg", jpeg);
+  Tick();  // the drop folder is new to the watch: a first look only
+  EXPECT_TRUE(moved.empty());
+  Tick();
+  EXPECT_EQ(moved.size(), 1u);
+}
+
+TEST_F(DropFolderWatchTest, WhatIsNotAJpegIsMovedAsideAndLogged) {
+  Put(drop() / "evil.jpg", "<html><script>alert(1)</script></html>");
+  Tick();
+  EXPECT_TRUE(moved.empty());
+  EXPECT_TRUE(Library().empty());
+  EXPECT_FALSE(fs::exists(drop() / "evil.jpg"));
+  EXPECT_TRUE(fs::exists(RejectedPicturesFolder(console.home()) / "evil.jpg"));
+  const auto log = console.ErrorLogLines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("ProcessReceivedPictures - evil.jpg is not a JPEG picture"), std::string::npos);
+}
+
+TEST_F(DropFolderWatchTest, OtherFilesStayWhereTheyAre) {
+  Put(drop() / "notes.txt", "hello");
+  Put(drop() / "movie.swf", "FWS");
+  Tick();
+  Tick();
+  EXPECT_TRUE(moved.empty());
+  EXPECT_TRUE(fs::exists(drop() / "notes.txt"));
+  EXPECT_TRUE(fs::exists(drop() / "movie.swf"));
+}
+
+}  // namespace
+}  // namespace zeb

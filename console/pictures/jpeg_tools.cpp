@@ -1,0 +1,234 @@
+#include "console/pictures/jpeg_tools.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zeb {
+namespace {
+
+struct HandleCloser {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+Handle Open(tjhandle handle) {
+  if (!handle) throw JpegError(std::string("JPEG library: ") + tjGetErrorStr());
+  return Handle(handle);
+}
+
+struct TjBuffer {
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  ~TjBuffer() { tjFree(data); }
+  std::string bytes() const { return std::string(reinterpret_cast<const char*>(data), size); }
+};
+
+const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
+[[noreturn]] void Fail(void* handle, const char* what) {
+  throw JpegError(std::string(what) + ": " + tjGetErrorStr2(handle));
+}
+
+struct Header {
+  int width = 0, height = 0, subsampling = TJSAMP_420, colorspace = TJCS_YCbCr;
+};
+
+Header ReadHeader(void* handle, std::string_view jpeg) {
+  Header h;
+  if (tjDecompressHeader3(handle, Bytes(jpeg), jpeg.size(), &h.width, &h.height, &h.subsampling, &h.colorspace) != 0)
+    Fail(handle, "not a readable JPEG picture");
+  return h;
+}
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // 3 bytes a pixel, rows top to bottom
+};
+
+// flags: TJFLAG_ACCURATEDCT for pixels that are kept, the fast ones for previews.
+Pixels Decode(void* handle, std::string_view jpeg, int width, int height, int flags) {
+  Pixels p{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
+  if (tjDecompress2(handle, Bytes(jpeg), jpeg.size(), p.rgb.data(), width, 0, height, TJPF_RGB, flags) != 0)
+    Fail(handle, "the JPEG picture could not be decoded");
+  return p;
+}
+
+std::string Encode(const Pixels& p, int subsampling, int quality) {
+  const Handle handle = Open(tjInitCompress());
+  TjBuffer out;
+  if (tjCompress2(handle.get(), p.rgb.data(), p.width, 0, p.height, TJPF_RGB, &out.data, &out.size, subsampling,
+                  quality, TJFLAG_ACCURATEDCT) != 0)
+    Fail(handle.get(), "the JPEG picture could not be encoded");
+  return out.bytes();
+}
+
+// Averages every source pixel that falls into each destination pixel.
+Pixels Reduce(const Pixels& src, int width, int height) {
+  Pixels dst{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
+  for (int y = 0; y < height; ++y) {
+    const int y0 = y * src.height / height, y1 = std::max(y0 + 1, (y + 1) * src.height / height);
+    for (int x = 0; x < width; ++x) {
+      const int x0 = x * src.width / width, x1 = std::max(x0 + 1, (x + 1) * src.width / width);
+      unsigned sum[3] = {0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 3; ++c) sum[c] += src.rgb[(static_cast<std::size_t>(sy) * src.width + sx) * 3 + c];
+      const unsigned count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      for (int c = 0; c < 3; ++c)
+        dst.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] = static_cast<unsigned char>(sum[c] / count);
+    }
+  }
+  return dst;
+}
+
+Pixels Turn(const Pixels& src, QuarterTurn turn) {
+  Pixels dst{src.height, src.width, std::vector<unsigned char>(src.rgb.size())};
+  for (int y = 0; y < src.height; ++y)
+    for (int x = 0; x < src.width; ++x) {
+      // Clockwise: the source's bottom-left corner comes to the top-left.
+      const int dx = turn == QuarterTurn::Clockwise ? src.height - 1 - y : y;
+      const int dy = turn == QuarterTurn::Clockwise ? x : src.width - 1 - x;
+      std::copy_n(&src.rgb[(static_cast<std::size_t>(y) * src.width + x) * 3], 3,
+                  &dst.rgb[(static_cast<std::size_t>(dy) * dst.width + dx) * 3]);
+    }
+  return dst;
+}
+
+// A quarter turn swaps the directions in which chroma is halved.
+int TurnedSubsampling(int subsampling) {
+  if (subsampling == TJSAMP_422) return TJSAMP_440;
+  if (subsampling == TJSAMP_440) return TJSAMP_422;
+  if (subsampling == TJSAMP_411) return TJSAMP_444;
+  return subsampling;
+}
+
+std::uint32_t ReadUnsigned(const std::string& b, std::size_t at, int size, bool little) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(b[at + static_cast<std::size_t>(little ? size - 1 - i : i)]);
+    v = (v << 8) | byte;
+  }
+  return v;
+}
+
+// The picture's EXIF block (APP1 "Exif"), whole with its marker; empty
+// without one.
+std::string ExifSegment(std::string_view jpeg) {
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xFF) {
+    const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker == 0xDA || marker == 0xD9) break;
+    const std::size_t end =
+        at + 2 + ((static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]));
+    if (end > jpeg.size()) break;
+    if (marker == 0xE1 && jpeg.substr(at + 4, 6) == std::string_view("Exif\0\0", 6))
+      return std::string(jpeg.substr(at, end - at));
+    at = end;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::string_view bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+bool LooksLikeFlash(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes.substr(1, 2) != "WS") return false;
+  return bytes[0] == 'F' || bytes[0] == 'C' || bytes[0] == 'Z';
+}
+
+JpegSize ReadJpegSize(std::string_view jpeg) {
+  const Handle handle = Open(tjInitDecompress());
+  const Header h = ReadHeader(handle.get(), jpeg);
+  return {h.width, h.height};
+}
+
+std::string JpegThumbnail(std::string_view jpeg, int max_side) {
+  const Handle handle = Open(tjInitDecompress());
+  const Header h = ReadHeader(handle.get(), jpeg);
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  tjscalingfactor best{1, 1};
+  int best_side = std::max(h.width, h.height);
+  for (int i = 0; i < count; ++i) {
+    const int side = std::max(TJSCALED(h.width, factors[i]), TJSCALED(h.height, factors[i]));
+    if (side >= max_side && side < best_side) {
+      best = factors[i];
+      best_side = side;
+    }
+  }
+  const Pixels scaled = Decode(handle.get(), jpeg, TJSCALED(h.width, best), TJSCALED(h.height, best),
+                               TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE);
+  const int longest = std::max(scaled.width, scaled.height);
+  if (longest <= max_side) return Encode(scaled, TJSAMP_420, 80);
+  const int width = std::max(1, scaled.width * max_side / longest);
+  const int height = std::max(1, scaled.height * max_side / longest);
+  return Encode(Reduce(scaled, width, height), TJSAMP_420, 80);
+}
+
+RotatedJpeg RotateJpeg(std::string_view jpeg, QuarterTurn turn) {
+  RotatedJpeg result;
+  {
+    const Handle handle = Open(tjInitTransform());
+    ReadHeader(handle.get(), jpeg);
+    tjtransform transform{};
+    transform.op = turn == QuarterTurn::Clockwise ? TJXOP_ROT90 : TJXOP_ROT270;
+    transform.options = TJXOPT_PERFECT;
+    TjBuffer out;
+    if (tjTransform(handle.get(), Bytes(jpeg), jpeg.size(), 1, &out.data, &out.size, &transform, 0) == 0) {
+      result = {out.bytes(), true};
+    }
+  }
+  if (!result.lossless) {
+    // Partial blocks at the edges: a lossless turn would move them or drop them.
+    const Handle handle = Open(tjInitDecompress());
+    const Header h = ReadHeader(handle.get(), jpeg);
+    const int subsampling = h.subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TurnedSubsampling(h.subsampling);
+    result.bytes = Encode(Turn(Decode(handle.get(), jpeg, h.width, h.height, TJFLAG_ACCURATEDCT), turn), subsampling,
+                          kReencodeQuality);
+    // The camera's details stay with the picture.
+    if (const std::string exif = ExifSegment(jpeg); !exif.empty()) result.bytes.insert(2, exif);
+  }
+  ResetExifOrientation(result.bytes);
+  return result;
+}
+
+bool ResetExifOrientation(std::string& jpeg) {
+  if (!LooksLikeJpeg(jpeg)) return false;
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xFF) {
+    const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+    if (marker == 0xDA || marker == 0xD9) return false;  // image data: no more headers
+    const std::size_t length = ReadUnsigned(jpeg, at + 2, 2, false);
+    const std::size_t payload = at + 4, end = at + 2 + length;
+    if (length < 2 || end > jpeg.size()) return false;
+    if (marker == 0xE1 && end - payload >= 14 && jpeg.compare(payload, 6, std::string("Exif\0\0", 6)) == 0) {
+      const std::size_t tiff = payload + 6;
+      const bool little = jpeg.compare(tiff, 2, "II") == 0;
+      if (!little && jpeg.compare(tiff, 2, "MM") != 0) return false;
+      const std::size_t ifd = tiff + ReadUnsigned(jpeg, tiff + 4, 4, little);
+      if (ifd + 2 > end) return false;
+      const std::size_t entries = ReadUnsigned(jpeg, ifd, 2, little);
+      for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + i * 12;
+        if (entry + 12 > end) return false;
+        if (ReadUnsigned(jpeg, entry, 2, little) != 0x0112 || ReadUnsigned(jpeg, entry + 2, 2, little) != 3) continue;
+        jpeg[entry + 8] = static_cast<char>(little ? 1 : 0);
+        jpeg[entry + 9] = static_cast<char>(little ? 0 : 1);
+        return true;
+      }
+      return false;
+    }
+    at = end;
+  }
+  return false;
+}
+
+}  // namespace zeb

@@ -1,0 +1,153 @@
+#include "console/pictures/picture_routes.h"
+
+#include <filesystem>
+
+#include "common/files/file_io.h"
+#include "console/pictures/pictures.h"
+#include "console/server/body_fields.h"
+#include "console/server/router.h"
+
+namespace zeb {
+namespace {
+
+Response State(const Pictures& pictures) { return Response::json(pictures.StateJson()); }
+
+int Position(const Request& request, const char* name, int count) {
+  const std::int64_t position = WholeNumber(request, name);
+  if (position < 0 || position >= count)
+    throw HttpError(400, std::string(name) + " must be 0 to " + std::to_string(count - 1));
+  return static_cast<int>(position);
+}
+
+std::optional<int> OptionalPosition(const Request& request, const char* name, int count) {
+  if (!BodyField(request, name)) return std::nullopt;
+  return Position(request, name, count);
+}
+
+// A refused display answers 422 with the operator's message.
+Response Answer(const Pictures& pictures, std::optional<std::string_view> refusal) {
+  if (refusal) return Response::error(422, std::string(*refusal));
+  return State(pictures);
+}
+
+// Runs body; a bad name or a picture that does not decode is the page's mistake.
+template <typename Body>
+Response Checked(Body body) {
+  try {
+    return body();
+  } catch (const std::invalid_argument& e) {
+    return Response::error(400, e.what());
+  } catch (const JpegError& e) {
+    return Response::error(422, e.what());
+  }
+}
+
+}  // namespace
+
+void RegisterPictureRoutes(Router& router, Pictures& pictures) {
+  Pictures& p = pictures;
+  router.add(Method::Get, "/api/photos", [&p](const Request&) { return State(p); });
+  router.add(Method::Post, "/api/photos/opened", [&p](const Request&) {
+    p.PanelOpened();
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/view", [&p](const Request& request) {
+    p.SetView(static_cast<PictureView>(Position(request, "view", 3)));
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/select", [&p](const Request& request) {
+    return Checked([&] {
+      p.SelectPicture(RequiredText(request, "name"));
+      return State(p);
+    });
+  });
+  router.add(Method::Post, "/api/photos/rotate", [&p](const Request& request) {
+    const std::string direction = RequiredText(request, "direction");
+    if (direction != "left" && direction != "right") throw HttpError(400, "direction must be \"left\" or \"right\"");
+    return Checked([&] {
+      const RotatedJpeg rotated =
+          p.RotateSelected(direction == "right" ? QuarterTurn::Clockwise : QuarterTurn::Anticlockwise);
+      nlohmann::json state = p.StateJson();
+      state["lossless"] = rotated.lossless;
+      return Response::json(state);
+    });
+  });
+  router.add(Method::Post, "/api/photos/delete", [&p](const Request& request) {
+    return Checked([&] {
+      p.DeleteSelected(RequiredText(request, "name"));
+      return State(p);
+    });
+  });
+  router.add(Method::Post, "/api/photos/delete-all", [&p](const Request&) {
+    p.DeleteAll();
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/template", [&p](const Request& request) {
+    const auto refusal = p.display.ChooseTemplate(RequiredText(request, "name"));
+    p.Changed();
+    return Answer(p, refusal);
+  });
+  router.add(Method::Post, "/api/photos/display", [&p](const Request& request) {
+    p.display.set_display_time(OptionalPosition(request, "display_time", kPermanentPosition + 1));
+    const auto refusal = p.display.DisplayImage(Text(request, "caption"));
+    p.Changed();
+    return Answer(p, refusal);
+  });
+  router.add(Method::Post, "/api/photos/cancel", [&p](const Request&) {
+    p.display.CancelDisplay();
+    p.Changed();
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/auto/add", [&p](const Request& request) {
+    return Checked([&] {
+      const std::optional<int> after = BodyField(request, "after")
+                                           ? std::optional<int>(static_cast<int>(WholeNumber(request, "after")))
+                                           : std::nullopt;
+      p.display.AddToAutoSlideshow(RequiredText(request, "name"), after);
+      p.Changed();
+      return State(p);
+    });
+  });
+  router.add(Method::Post, "/api/photos/auto/delete", [&p](const Request& request) {
+    p.display.DeleteAutoSlideshowLine(static_cast<int>(WholeNumber(request, "line")));
+    p.Changed();
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/auto", [&p](const Request& request) {
+    const auto refusal = p.display.SetAutoSlideshow(Flag(request, "on"), OptionalPosition(request, "interval", 8));
+    p.Changed();
+    return Answer(p, refusal);
+  });
+  router.add(Method::Post, "/api/photos/question", [&p](const Request& request) {
+    if (!p.AnswerNewPicture(static_cast<std::uint64_t>(WholeNumber(request, "id")), Flag(request, "view")))
+      return Response::error(404, "That question has already been answered");
+    return State(p);
+  });
+  router.add(Method::Post, "/api/photos/upload", [&p](const Request& request) {
+    try {
+      const UploadResult result = p.Upload(request.param("name"), request.raw_body);
+      return Response::json(
+          {{"place", result.place == UploadResult::Place::Library ? "library" : "drop"}, {"name", result.name}});
+    } catch (const UploadRefused& e) {
+      return Response::error(415, e.what());
+    } catch (const FileError& e) {
+      return Response::error(422, e.what());
+    } catch (const std::filesystem::filesystem_error& e) {
+      // A full disk, a name the folder cannot hold: the operator can act on it.
+      return Response::error(422, std::string("The file could not be stored: ") + e.code().message());
+    }
+  });
+  router.add(Method::Get, "/api/photos/thumbnail", [&p](const Request& request) {
+    return Checked([&] {
+      const std::string name = request.param("name");
+      if (LibraryKindOf(name) != LibraryKind::Picture) throw std::invalid_argument("only pictures have thumbnails");
+      const auto thumbnail = p.thumbnails.ThumbnailFor(p.library.PathOf(name));
+      if (!thumbnail) return Response::error(404, "not found");
+      return Response::file_at(*thumbnail, "image/jpeg")
+          .with_header("X-Content-Type-Options", "nosniff")
+          .with_header("Cache-Control", "no-cache");
+    });
+  });
+}
+
+}  // namespace zeb

@@ -1,0 +1,111 @@
+// Picture intake and the picture library as the composition root builds
+// them: the drop folder watch, the library and its session lists, the
+// thumbnails, the "Photos  " tab's working values (view, selected entry,
+// preview, rotation), the new-picture question and the new-photo icon, the
+// console's upload, and the screen display of photo_display.h. Every change
+// a page should see is told on the event stream (topic "photos").
+//
+// REQUIRES: loop thread; ctx and screen outlive it.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/core/console_context.h"
+#include "console/core/lifecycle_hooks.h"
+#include "console/pictures/drop_folder_watch.h"
+#include "console/pictures/jpeg_tools.h"
+#include "console/pictures/photo_display.h"
+#include "console/pictures/picture_library.h"
+#include "console/pictures/picture_screen.h"
+#include "console/pictures/thumbnail_cache.h"
+
+namespace zeb {
+
+inline constexpr std::string_view kNewPictureQuestion = "New Picture recived via Bluetooth, would you like to view it?";
+
+// Where an upload went.
+struct UploadResult {
+  enum class Place { DropFolder, Library } place;
+  std::string name;  // its file name there
+};
+
+// An upload that is neither a JPEG nor a Flash movie named ".swf", or whose
+// name is taken in the library. what() is for the operator.
+class UploadRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Pictures {
+ public:
+  Pictures(ConsoleContext& ctx, PictureScreen& screen);
+  Pictures(const Pictures&) = delete;
+  Pictures& operator=(const Pictures&) = delete;
+
+  // The watch runs from start-up to exit; missing templates stop it.
+  void HookLifecycle(LifecycleHooks& hooks);
+
+  // The tab's whole state for the page.
+  nlohmann::json StateJson() const;
+
+  // Opening the panel: the new-photo icon gives way to the logo again.
+  void PanelOpened();
+  void SetView(PictureView view);
+  PictureView view() const { return view_; }
+
+  // Clicking a list entry: previewed when it exists; false when it has gone.
+  bool SelectPicture(const std::string& name);
+  const std::string& selected_picture() const { return selected_; }
+
+  // RotatePicture on the selected entry. Throws std::invalid_argument when
+  // none is selected or it is not a picture, JpegError when it does not
+  // decode.
+  RotatedJpeg RotateSelected(QuarterTurn turn);
+
+  // Delete Selected; false when the file had already gone.
+  bool DeleteSelected(const std::string& name);
+  // Delete All, after both questions on the page.
+  int DeleteAll();
+
+  // The new-picture question's answer; false for an unknown id.
+  bool AnswerNewPicture(std::uint64_t id, bool view);
+
+  // The console's upload. A JPEG (by content, whatever its name) goes into
+  // the drop folder and takes the watch's path; a Flash movie named ".swf"
+  // goes straight into the library under its own name. Throws UploadRefused.
+  UploadResult Upload(const std::string& file_name, std::string_view bytes);
+
+  // Tells pages the tab changed.
+  void Changed();
+
+  PictureLibrary library;
+  PhotoDisplay display;
+  ThumbnailCache thumbnails;
+  DropFolderWatch watch;
+
+  struct Question {
+    std::uint64_t id;
+    std::string name;
+  };
+  const std::vector<Question>& questions() const { return questions_; }
+  bool new_photo_icon() const { return new_photo_icon_; }
+
+ private:
+  void PictureMovedIn(const std::string& name);
+  void ClearPreviewFields();
+
+  ConsoleContext& ctx_;
+  PictureScreen& screen_;
+  PictureView view_ = PictureView::All;
+  std::string selected_;
+  std::vector<Question> questions_;
+  std::uint64_t next_question_ = 1;
+  bool new_photo_icon_ = false;
+};
+
+}  // namespace zeb

@@ -1,0 +1,163 @@
+#include "console/pictures/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/files/file_io.h"
+#include "console/pictures/testing/recording_picture_screen.h"
+#include "console/pictures/testing/test_jpegs.h"
+#include "console/testing/test_console.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeJpeg;
+using testing::RecordingPictureScreen;
+using testing::TestConsole;
+
+void Put(const fs::path& file, std::string_view bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  PicturesTest() : pictures(console.ctx(), screen) {
+    fs::create_directories(console.home().bluetooth_received());
+    fs::create_directories(pictures.library.folder());
+    pictures.watch.timer().start();
+    Tick();
+  }
+  void Tick() { console.loop().advance(DropFolderWatch::kInterval); }
+  // Drops a picture and lets the watch take it; returns its library name.
+  std::string Receive(const std::string& file) {
+    Put(console.home().bluetooth_received() / file, jpeg);
+    Tick();
+    return pictures.library.session_pictures().back();
+  }
+
+  TestConsole console;
+  RecordingPictureScreen screen;
+  Pictures pictures;
+  const std::string jpeg = MakeJpeg(64, 32);
+};
+
+TEST_F(PicturesTest, AReceivedPictureRaisesTheFlagsAndAsksWhenTheOptionIsOn) {
+  console.settings().setup.ShowPicMsg = true;
+  const std::string name = Receive("a.jpg");
+  EXPECT_TRUE(pictures.new_photo_icon());
+  EXPECT_TRUE(console.ctx().ui.attention());
+  EXPECT_TRUE(fs::exists(pictures.thumbnails.folder() / (name + ".jpg")));  // made on arrival
+  ASSERT_EQ(pictures.questions().size(), 1u);
+  EXPECT_EQ(pictures.questions()[0].name, name);
+
+  ASSERT_TRUE(pictures.AnswerNewPicture(pictures.questions()[0].id, true));
+  const std::string file = (pictures.library.folder() / name).string();
+  EXPECT_EQ(pictures.display.preview_file(), file);
+  EXPECT_EQ(screen.files.PictureMessageFile, file);
+  EXPECT_EQ(screen.files.CombiImageFile, file);
+  EXPECT_TRUE(pictures.questions().empty());
+  EXPECT_FALSE(pictures.AnswerNewPicture(1, true));
+
+  pictures.PanelOpened();
+  EXPECT_FALSE(pictures.new_photo_icon());
+}
+
+TEST_F(PicturesTest, WithTheOptionOffNothingIsAsked) {
+  console.settings().setup.ShowPicMsg = false;
+  Receive("a.jpg");
+  EXPECT_TRUE(pictures.questions().empty());
+  EXPECT_TRUE(pictures.new_photo_icon());
+  EXPECT_EQ(pictures.library.List(PictureView::ReceivedThisSession).size(), 1u);
+}
+
+TEST_F(PicturesTest, DeletingRemovesAPictureFromEveryList) {
+  const std::string first = Receive("a.jpg");
+  const std::string second = Receive("b.jpg");
+  Put(pictures.library.folder() / "movie.swf", "FWS");
+  ASSERT_TRUE(pictures.SelectPicture(first));
+  EXPECT_TRUE(pictures.DeleteSelected(first));
+  for (PictureView view : {PictureView::All, PictureView::ReceivedThisSession, PictureView::ReceivedNotDisplayed}) {
+    const std::vector<std::string> listed = pictures.library.List(view);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), first), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), second), 1);
+  }
+  EXPECT_EQ(pictures.display.preview_file(), "");
+  EXPECT_EQ(pictures.library.FolderListing(), (std::vector<std::string>{second, "movie.swf"}));
+
+  EXPECT_EQ(pictures.DeleteAll(), 2);
+  EXPECT_TRUE(pictures.library.FolderListing().empty());
+  EXPECT_TRUE(pictures.library.session_pictures().empty());
+}
+
+TEST_F(PicturesTest, AVanishedEntryIsNotPreviewed) {
+  EXPECT_FALSE(pictures.SelectPicture("gone.jpg"));
+  EXPECT_EQ(pictures.display.preview_file(), "");
+  for (const char* bad : {"../zebconf.ini", "a/b.jpg", "..", "x.txt", "a\tb.jpg"})
+    EXPECT_THROW(pictures.SelectPicture(bad), std::invalid_argument) << bad;
+}
+
+TEST_F(PicturesTest, RotationReplacesTheSelectedPicture) {
+  const std::string name = Receive("a.jpg");
+  ASSERT_TRUE(pictures.SelectPicture(name));
+  EXPECT_TRUE(pictures.RotateSelected(QuarterTurn::Clockwise).lossless);
+  const JpegSize size = ReadJpegSize(*ReadFileIfExists(pictures.library.folder() / name));
+  EXPECT_EQ(size.width, 32);
+  EXPECT_EQ(size.height, 64);
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(pictures.library.folder()), fs::directory_iterator()), 1);
+
+  Put(pictures.library.folder() / "movie.swf", "FWS");
+  ASSERT_TRUE(pictures.SelectPicture("movie.swf"));
+  EXPECT_THROW(pictures.RotateSelected(QuarterTurn::Clockwise), std::invalid_argument);
+  Put(pictures.library.folder() / "fake.jpg", "not a picture");
+  ASSERT_TRUE(pictures.SelectPicture("fake.jpg"));
+  EXPECT_THROW(pictures.RotateSelected(QuarterTurn::Clockwise), JpegError);
+}
+
+TEST_F(PicturesTest, UploadsGoWhereTheirContentSays) {
+  const UploadResult picture = pictures.Upload("C:\\Users\\me\\IMG 1.JPG", jpeg);
+  EXPECT_EQ(picture.place, UploadResult::Place::DropFolder);
+  EXPECT_EQ(picture.name, "IMG 1.JPG");
+  EXPECT_EQ(pictures.Upload("camera.png", jpeg).name, "camera.png.jpg");  // a JPEG whatever its name
+  EXPECT_EQ(pictures.Upload("IMG 1.JPG", jpeg).name, "IMG 1 (2).JPG");
+  Tick();
+  Tick();
+  // ".JPG" and ".jpg" names differ; the two ".JPG" files share a second and go a tick apart.
+  EXPECT_EQ(pictures.library.session_pictures().size(), 3u);
+
+  const UploadResult movie = pictures.Upload("intro.swf", "CWS\x09rest");
+  EXPECT_EQ(movie.place, UploadResult::Place::Library);
+  EXPECT_TRUE(pictures.library.Exists("intro.swf"));
+  EXPECT_THROW(pictures.Upload("intro.swf", "FWS"), UploadRefused);
+
+  for (const auto& [name, bytes] :
+       std::vector<std::pair<std::string, std::string>>{{"page.jpg", "<html><script>alert(1)</script>"},
+                                                        {"draw.svg", "<svg onload=alert(1)>"},
+                                                        {"movie.jpg", "FWS"},
+                                                        {"../../zebconf.ini", "x"}})
+    EXPECT_THROW(pictures.Upload(name, bytes), UploadRefused) << name;
+  EXPECT_FALSE(fs::exists(console.home().conf() / "zebconf.ini.jpg"));
+}
+
+TEST_F(PicturesTest, ThumbnailsLiveBesideTheLibraryAndFollowTheirPicture) {
+  const std::string name = Receive("a.jpg");
+  const fs::path picture = pictures.library.folder() / name;
+  const auto thumbnail = pictures.thumbnails.ThumbnailFor(picture);
+  ASSERT_TRUE(thumbnail);
+  EXPECT_NE(thumbnail->parent_path(), pictures.library.folder());
+  EXPECT_EQ(pictures.library.FolderListing(), std::vector<std::string>{name});
+  EXPECT_EQ(ReadJpegSize(*ReadFileIfExists(*thumbnail)).width, 64);
+
+  ASSERT_TRUE(pictures.SelectPicture(name));
+  pictures.RotateSelected(QuarterTurn::Clockwise);
+  fs::last_write_time(picture, fs::last_write_time(picture) + std::chrono::seconds(5));
+  EXPECT_EQ(ReadJpegSize(*ReadFileIfExists(*pictures.thumbnails.ThumbnailFor(picture))).width, 32);
+  EXPECT_FALSE(pictures.thumbnails.ThumbnailFor(pictures.library.folder() / "gone.jpg"));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,30 @@
+// JPEG pictures made on the spot for tests and benchmarks: two colour
+// halves (left, right) so a turn can be seen, and an EXIF block with an
+// orientation tag. Test and benchmark code only.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace zeb::testing {
+
+using Rgb = std::array<unsigned char, 3>;
+inline constexpr Rgb kRed{220, 20, 20};
+inline constexpr Rgb kBlue{20, 20, 220};
+
+// A baseline 4:2:0 JPEG, width x height, left half one colour, right half
+// the other; noisy adds a pattern that makes it compress like a photograph.
+std::string MakeJpeg(int width, int height, Rgb left = kRed, Rgb right = kBlue, bool noisy = false);
+
+// jpeg with an EXIF block (APP1) after its start marker whose first image
+// directory holds orientation, in Intel ("II") or Motorola ("MM") order.
+std::string WithExifOrientation(const std::string& jpeg, int orientation, bool little_endian);
+// The orientation tag's value, or 0 without one.
+int ExifOrientation(const std::string& jpeg);
+
+// The colour at (x, y) of the decoded picture.
+Rgb PixelAt(const std::string& jpeg, int x, int y);
+// True when a and b differ by at most tolerance in every channel.
+bool Near(Rgb a, Rgb b, int tolerance = 40);
+
+}  // namespace zeb::testing
