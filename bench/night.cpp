@@ -45,14 +45,7 @@ constexpr auto kPollEvery = 15s;
 constexpr auto kModerationEvery = 60s;
 constexpr auto kSampleEvery = 10min;
 
-const std::vector<std::string> kTexts = {
-    "Happy birthday Sarah from all of us at table six!",
-    "Can we have some Oasis please DJ, it's been a long week",
-    "Shout out to the bar staff, best night out in ages",
-    "Who owns the red car outside? Your lights are on",
-    "Mike loves Jenny xx",
-    "Anyone up for karaoke after this? Meet by the door at 11",
-};
+const std::vector<std::string>& kTexts = bench::kGuestTexts;
 
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
