@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/db/database.h"
 #include "common/ini/ini_file.h"
@@ -16,6 +18,16 @@
 #include "console/server/event_stream.h"
 
 namespace zeb::bench {
+
+// What guests text on a night out, for the benchmarks' SMS.
+inline const std::vector<std::string> kGuestTexts = {
+    "Happy birthday Sarah from all of us at table six!",
+    "Can we have some Oasis please DJ, it's been a long week",
+    "Shout out to the bar staff, best night out in ages",
+    "Who owns the red car outside? Your lights are on",
+    "Mike loves Jenny xx",
+    "Anyone up for karaoke after this? Meet by the door at 11",
+};
 
 // Empties root and makes it a home that starts through without a page: the
 // shipped files, the session named after the weekday, the terms agreed, no

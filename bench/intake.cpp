@@ -36,14 +36,7 @@ constexpr int kNewGuests = 2'000;
 constexpr int kFilterRuns = 100'000;
 constexpr int kQueueSizes[] = {0, 1'000, 5'000, 20'000};
 
-const std::vector<std::string> kTexts = {
-    "Happy birthday Sarah from all of us at table six!",
-    "Can we have some Oasis please DJ, it's been a long week",
-    "Shout out to the bar staff, best night out in ages",
-    "Who owns the red car outside? Your lights are on",
-    "Mike loves Jenny xx",
-    "Anyone up for karaoke after this? Meet by the door at 11",
-};
+const std::vector<std::string>& kTexts = bench::kGuestTexts;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 

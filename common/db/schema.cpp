@@ -184,9 +184,13 @@ CREATE INDEX IF NOT EXISTS NumbersSessionName ON Numbers (SessionName);
 CREATE INDEX IF NOT EXISTS NumbersBanned ON Numbers (Banned);
 )sql";
 
+// Version 4: a message is looked up by sender and time before it is stored,
+// so one read again after a crash is not stored twice.
+constexpr const char* kVersion4 = "CREATE INDEX IF NOT EXISTS MessagesNumberTime ON Messages (Number, Time);";
+
 // Step i brings a file from version i to version i + 1. Append only.
 const std::vector<std::string>& migration_steps() {
-  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3};
+  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3, kVersion4};
   return steps;
 }
 

@@ -229,7 +229,10 @@ std::optional<WallTime> TryParseShortDate(std::string_view text) {
   }
   if (year_text.size() <= 2) year += year < 50 ? 2000 : 1900;
   static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999) return std::nullopt;
+  // The years a WallTime holds (nanoseconds from 1970 in 64 bits); a date
+  // outside them would overflow, not parse.
+  static constexpr int kFirstYear = 1678, kLastYear = 2261;
+  if (month < 1 || month > 12 || day < 1 || year < kFirstYear || year > kLastYear) return std::nullopt;
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   const int days = kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0);
   if (day > days) return std::nullopt;

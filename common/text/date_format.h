@@ -34,7 +34,7 @@ std::string FormatLongTime(WallTime t);   // "21:05:00"
 
 // Midnight (local) of a short date "d/m/yyyy" (zeros optional; a two-digit
 // year means 20yy below 50, else 19yy), or nullopt when the text is not a
-// valid date.
+// valid date of the years 1678 to 2261 (those a WallTime holds).
 std::optional<WallTime> TryParseShortDate(std::string_view text);
 // As above, but an unparseable text gives LongPastDate().
 WallTime ParseShortDate(std::string_view text);

@@ -74,6 +74,11 @@ TEST(DateFormatTest, ParsesTheShortDateBackToMidnight) {
       {"07/03", std::nullopt},
       {"a/b/c", std::nullopt},
       {"", std::nullopt},
+      // Beyond the years the clock holds: refused instead of overflowing.
+      {"07/03/1007", std::nullopt},
+      {"31/12/9999", std::nullopt},
+      {"01/01/1678", MakeLocalTime(1678, 1, 1)},
+      {"31/12/2261", MakeLocalTime(2261, 12, 31)},
   };
   for (const auto& c : cases) EXPECT_EQ(TryParseShortDate(c.text), c.expected) << c.text;
   EXPECT_EQ(ParseShortDate(FormatShortDate(MakeLocalTime(2014, 3, 7, 21, 5))), march_7);

@@ -209,7 +209,8 @@ TEST_F(PortListTest, StoredPortsKeepTheirNamesAndStayChosenWhilePresentOrNot) {
     setup.FillPortList();
     setup.LoadChoices();
     EXPECT_EQ(setup.form().port, c.stored) << c.what;
-    const PortEntry* entry = Entry(setup.port_entries(), c.stored);
+    const std::vector<PortEntry> entries = setup.port_entries();  // the entry points into it
+    const PortEntry* entry = Entry(entries, c.stored);
     ASSERT_TRUE(entry) << c.what;
     EXPECT_EQ(entry->present, c.present) << c.what;
 
@@ -227,7 +228,8 @@ TEST_F(PortListTest, ALinkIsListedUnderItsOwnNameWithTheDeviceItNamesNow) {
   Link("serial/by-id/usb-Huawei_E173-if00-port0");
   SerialSetup setup = MakeSetup();
   setup.FillPortList();
-  const PortEntry* entry = Entry(setup.port_entries(), Dev("serial/by-id/usb-Huawei_E173-if00-port0"));
+  const std::vector<PortEntry> entries = setup.port_entries();  // the entry points into it
+  const PortEntry* entry = Entry(entries, Dev("serial/by-id/usb-Huawei_E173-if00-port0"));
   ASSERT_TRUE(entry);
   EXPECT_TRUE(entry->present);
   EXPECT_EQ(entry->device, std::filesystem::canonical(modem_pty_.slave_path()).string());

@@ -50,9 +50,10 @@ TEST_F(TestPhoneTest, WorksOnlyWhileTheVirtualModemIsInUse) {
 
 TEST_F(TestPhoneTest, RefusesBadInput) {
   UseVirtualModem();
-  for (const auto& [number, text] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& bad : std::vector<std::pair<std::string, std::string>>{
            {"", "hi"}, {"+44 7700", "hi"}, {"abc", "hi"}, {"+", "hi"}, {"+441111", ""}, {"+441111", std::string(3000, 'a')}}) {
-    EXPECT_EQ(StatusOf([&] { phone_.ReceiveSms(number, text); }), 400) << number << " / " << text.size();
+    EXPECT_EQ(StatusOf([&] { phone_.ReceiveSms(bad.first, bad.second); }), 400)
+        << bad.first << " / " << bad.second.size();
   }
   EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);
 }

@@ -64,6 +64,8 @@ std::string FilterText(std::string_view text, std::span<const FilterWord> filter
   std::vector<std::pair<std::size_t, const FilterWord*>> notes;
   for (const FilterWord& safe : safe_words) {
     if (!may_occur(safe)) continue;
+    // Blanking a word of blanks leaves it where it was, for ever.
+    if (safe.folded.find_first_not_of(U' ') == std::u32string::npos) continue;
     const std::size_t n = safe.folded.size();
     for (std::size_t at = folded.find(safe.folded); at != std::u32string::npos; at = folded.find(safe.folded)) {
       notes.emplace_back(at, &safe);

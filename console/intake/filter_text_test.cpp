@@ -32,6 +32,7 @@ TEST(FilterTextTest, MasksFilteredWordsAndKeepsSafeWords) {
       {{"damn"}, {}, "", ""},
       {{"café"}, {}, "CAFÉ au lait", "**** au lait"},  // one star per character
       {{"ass"}, {"class"}, "Class", "class"},         // a safe word comes back as listed
+      {{"ass"}, {"  "}, "a  ass", "a  ***"},          // a safe word of blanks keeps nothing
   };
   for (const Case& c : cases) {
     const auto filtered = Words(c.filtered);

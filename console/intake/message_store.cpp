@@ -16,6 +16,12 @@ bool MessageStore::TryAddMsg(const std::string& sender, const std::string& text,
   const bool stored = ctx_.Guarded("AddMsg - ", [&] {
     const UserRegistry::SenderDetails details = users_.Describe(sender);
     if (!ctx_.logs.WriteMessageLog(details.name + ": " + text + " - " + time_text)) return;
+    // The modem keeps what it was not yet told to delete, so after a crash a
+    // message already stored is read again: the table itself remembers it.
+    if (ctx_.db.query_one("SELECT 1 FROM Messages WHERE Number = ? AND Time = ? AND Msg = ? COLLATE BINARY LIMIT 1",
+                          sender, TrimText(time_text), TrimText(text))) {
+      return;
+    }
     const bool pseudo_sender = sender == kOperatorSender || sender == kChatSystemSender;
     const char* state = pseudo_sender || ctx_.settings.setup.AutoMSG ? "Stack" : "Auth";
     ctx_.db.execute(

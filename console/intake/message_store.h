@@ -1,10 +1,12 @@
 // AddMsg: the one way a screen message enters Messages, for guests' plain
 // messages, the operator's ("DJ") and the chat's ("ChatSys"). It writes the
 // message line (screen name, ": ", text, " - ", time text) to the message
-// log, refuses a line already seen in this run, copies the sender's name,
-// gender and chat state into the row, picks the first State ("Auth", or
-// "Stack" with AutoMSG and always for "DJ" and "ChatSys") and gives each
-// stored row the next value of the bubble tracker (0, 1, 0, ...).
+// log, refuses a line already seen in this run and a message already in the
+// table (same sender, text and time text: one the modem gives again after a
+// crash), copies the sender's name, gender and chat state into the row,
+// picks the first State ("Auth", or "Stack" with AutoMSG and always for "DJ"
+// and "ChatSys") and gives each stored row the next value of the bubble
+// tracker (0, 1, 0, ...).
 //
 // REQUIRES: loop thread; ctx and users outlive the store.
 #pragma once
@@ -23,8 +25,9 @@ class MessageStore final : public MessageSink {
   MessageStore(const MessageStore&) = delete;
   MessageStore& operator=(const MessageStore&) = delete;
 
-  // Stores the message unless its line was seen before, then refreshes the
-  // counts. A failure is logged ("AddMsg - "); the row is then not stored.
+  // Stores the message unless its line was seen before or it is stored
+  // already, then refreshes the counts. A failure is logged ("AddMsg - ");
+  // the row is then not stored.
   void AddMsg(const std::string& sender, const std::string& text, const std::string& time_text) override;
   // AddMsg, answering false when the row could not be stored (a failure,
   // already logged); a line seen before counts as stored.

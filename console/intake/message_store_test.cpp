@@ -71,6 +71,32 @@ TEST(MessageStoreTest, ALineSeenBeforeIsNotStoredAndDoesNotFlipTheTracker) {
   EXPECT_EQ(console.counts.calls, 3);  // the counts are refreshed for the refused line too
 }
 
+// A run that stored a message and was killed before the modem deleted it
+// reads it again in the next run, whose message log has not seen it.
+TEST(MessageStoreTest, AMessageStoredInAnEarlierRunIsNotStoredAgain) {
+  IntakeTestConsole console;
+  console.AddGuest(kPhone, "Sam");
+  const std::string number = EncodeStoredText(kPhone);
+  console.db().execute(
+      "INSERT INTO Messages (Number, Msg, Time, State) VALUES (?, 'hi there', '01/02/2024 21:00:00', 'Auth')", number);
+  MessageStore& store = console.intake.messages();
+
+  EXPECT_TRUE(store.TryAddMsg(number, " hi there ", "01/02/2024 21:00:00"));
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 1);
+  EXPECT_EQ(console.ctx().counters.SessionMessageCount, 0);
+  EXPECT_EQ(store.bubble_tracker(), 0);
+
+  // Another time, another sender or another spelling is another message.
+  console.loop().advance(Millis(1));
+  store.AddMsg(number, "hi there", "01/02/2024 21:00:01");
+  console.loop().advance(Millis(1));
+  store.AddMsg(EncodeStoredText("+447700900002"), "hi there", "01/02/2024 21:00:00");
+  console.loop().advance(Millis(1));
+  store.AddMsg(number, "Hi there", "01/02/2024 21:00:00");
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 4);
+  EXPECT_EQ(console.ctx().counters.SessionMessageCount, 3);
+}
+
 TEST(MessageStoreTest, TheFirstStateFollowsAutoMsgExceptForTheOperatorAndTheChat) {
   struct Case {
     bool auto_msg;

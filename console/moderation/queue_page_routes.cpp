@@ -29,8 +29,9 @@ constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 }  // namespace
 
 void RegisterQueuePageRoutes(Router& router, Moderation& m) {
-  for (const auto& [path, queue] : {std::pair{std::string("/api/moderation/awaiting"), QueueName::kAwaiting},
-                                    std::pair{std::string("/api/moderation/stack"), QueueName::kStack}}) {
+  for (const auto& [path, name] : {std::pair{std::string("/api/moderation/awaiting"), QueueName::kAwaiting},
+                                   std::pair{std::string("/api/moderation/stack"), QueueName::kStack}}) {
+    const QueueName queue = name;  // a lambda may not capture a structured binding before clang 16
     router.add(Method::Get, path, [&m, queue](const Request& request) {
       const std::int64_t after = NumberParam(request, "after", 0, 0, kLargest);
       const int limit = static_cast<int>(NumberParam(request, "limit", kQueuePageRows, 1, kMaxQueuePageRows));

@@ -134,16 +134,6 @@ std::string ExifSegment(std::string_view jpeg) {
 
 }  // namespace
 
-bool LooksLikeJpeg(std::string_view bytes) {
-  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-         static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
-
-bool LooksLikeFlash(std::string_view bytes) {
-  if (bytes.size() < 3 || bytes.substr(1, 2) != "WS") return false;
-  return bytes[0] == 'F' || bytes[0] == 'C' || bytes[0] == 'Z';
-}
-
 JpegSize ReadJpegSize(std::string_view jpeg) {
   const Handle handle = Open(tjInitDecompress());
   const Header h = ReadHeader(handle.get(), jpeg);

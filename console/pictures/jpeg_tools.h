@@ -9,17 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/media_kind.h"
+
 namespace zeb {
 
 class JpegError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// The content, whatever the file's name says: a JPEG starts FF D8 FF; a
-// Flash movie "FWS" (plain), "CWS" (zlib) or "ZWS" (LZMA).
-bool LooksLikeJpeg(std::string_view bytes);
-bool LooksLikeFlash(std::string_view bytes);
 
 // A JPEG no larger than max_side on either side, decoded at the smallest
 // scale libturbojpeg offers that still covers max_side, then reduced by

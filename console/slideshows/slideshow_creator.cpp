@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/files/file_io.h"
+#include "common/files/media_kind.h"
 #include "console/slideshows/slide_times.h"
 #include "console/slideshows/slideshow_names.h"
 
@@ -12,9 +13,9 @@ namespace fs = std::filesystem;
 
 bool LibraryContentMatches(const std::string& extension, std::string_view content) {
   if (extension == ".jpg" || extension == ".jpeg")
-    return content.size() >= 3 && content.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3);
+    return LooksLikeJpeg(content);
   if (extension == ".swf")
-    return content.size() >= 3 && (content.starts_with("FWS") || content.starts_with("CWS") || content.starts_with("ZWS"));
+    return LooksLikeFlash(content);
   // A BluffTitler show is a text file.
   if (extension == ".bt") return content.find('\0') == std::string_view::npos;
   return false;

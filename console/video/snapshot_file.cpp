@@ -11,10 +11,6 @@ namespace fs = std::filesystem;
 
 std::string SnapshotFileName(WallTime t) { return FormatDateTime("ddd-dd-mmm-yy-hh-nn-ss", t) + ".jpg"; }
 
-bool LooksLikeJpeg(std::string_view bytes) {
-  return bytes.size() >= 4 && bytes.substr(0, 2) == "\xFF\xD8" && bytes.substr(bytes.size() - 2) == "\xFF\xD9";
-}
-
 fs::path SaveSnapshot(const DataHome& home, std::string_view jpeg, WallTime t) {
   const fs::path folder = home.picture_messages();
   std::error_code error;

@@ -17,9 +17,6 @@ namespace zeb {
 // "ddd-dd-mmm-yy-hh-nn-ss" of t + ".jpg".
 std::string SnapshotFileName(WallTime t);
 
-// Starts with the JPEG start-of-image marker and ends with its end marker.
-bool LooksLikeJpeg(std::string_view bytes);
-
 // Writes the picture into the picture library folder (made when missing)
 // under SnapshotFileName(t), whole or not at all; a name already taken gets
 // " 2", " 3", ... before ".jpg" rather than replacing an earlier snapshot.

@@ -4,6 +4,7 @@
 
 #include "common/db/testing/temp_folder.h"
 #include "common/files/file_io.h"
+#include "common/files/media_kind.h"
 #include "console/video/overlay_text.h"
 #include "console/video/snapshot_file.h"
 #include "console/video/video_placement.h"
@@ -113,10 +114,10 @@ TEST(SnapshotFileTest, NameIsDayDateAndTimeThenJpg) {
 }
 
 TEST(SnapshotFileTest, OnlyAWholeJpegPasses) {
-  EXPECT_TRUE(LooksLikeJpeg("\xFF\xD8\xFF\xD9"));
-  EXPECT_FALSE(LooksLikeJpeg("BM bitmap"));
-  EXPECT_FALSE(LooksLikeJpeg("\xFF\xD8 cut short"));
-  EXPECT_FALSE(LooksLikeJpeg(""));
+  EXPECT_TRUE(LooksLikeWholeJpeg("\xFF\xD8\xFF\xD9"));
+  EXPECT_FALSE(LooksLikeWholeJpeg("BM bitmap"));
+  EXPECT_FALSE(LooksLikeWholeJpeg("\xFF\xD8 cut short"));
+  EXPECT_FALSE(LooksLikeWholeJpeg(""));
 }
 
 }  // namespace

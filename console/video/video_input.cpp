@@ -5,6 +5,8 @@
 // video_state_json.cpp.
 #include "console/video/video_input.h"
 
+#include "common/files/media_kind.h"
+
 #include "console/video/snapshot_file.h"
 #include "console/video/video_texts.h"
 
@@ -90,7 +92,7 @@ void VideoInput::WindowMoved(int left, int top) {
 }
 
 void VideoInput::PreviewFrame(std::string jpeg) {
-  if (!LooksLikeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
+  if (!LooksLikeWholeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
   preview_ = std::move(jpeg);
   ++preview_number_;
   ctx_.notifier.Changed("video-frame", {{"number", preview_number_}});
@@ -98,7 +100,7 @@ void VideoInput::PreviewFrame(std::string jpeg) {
 
 void VideoInput::FrameCaptured(std::string jpeg) {
   if (!snapshot_wanted_) return;  // a late frame after a new start or a second page
-  if (!LooksLikeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
+  if (!LooksLikeWholeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
   snapshot_ = std::move(jpeg);
   ++snapshot_number_;
   snapshot_wanted_ = false;
