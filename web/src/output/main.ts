@@ -25,7 +25,6 @@ import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
 import { localTimeOf, measureClockOffset } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
-import { currentOutput, type OutputState } from '../api/output';
 import { VideoWindow } from './videoWindow';
 import './output.css';
 
