@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "common/db/database.h"
 #include "common/ini/ini_file.h"
@@ -22,6 +23,11 @@ namespace zeb::bench {
 // backup due, the built-in virtual modem as the port, the event log as
 // asked. Fill its database before building a BenchConsole on it.
 DataHome SeedBenchHome(const std::filesystem::path& root, bool event_log);
+
+// A guest's number in the benchmarks: "+447710000000" onwards.
+std::string GuestPhone(int i);
+// Registers count guests (GuestPhone(0) onwards), as earlier in the night.
+void AddGuests(Database& db, int count);
 
 class BenchConsole {
  public:

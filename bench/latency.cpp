@@ -44,7 +44,7 @@ constexpr int kGuests = 10'000;
 constexpr int kEarlierMessages = 5'000;
 constexpr auto kGiveUp = std::chrono::seconds(60);
 
-std::string Phone(int i) { return "+4477" + std::to_string(10000000 + i); }
+std::string Phone(int i) { return bench::GuestPhone(i); }
 
 DataHome LongNightHome(const fs::path& root) {
   const DataHome home = bench::SeedBenchHome(root, /*event_log=*/false);
@@ -53,11 +53,7 @@ DataHome LongNightHome(const fs::path& root) {
   WriteSetting(zebconf, setting::MSGInterval, 0);  // "0": 500 ms
   Database db(home.database());
   Transaction fill(db);
-  for (int i = 0; i < kGuests; ++i) {
-    db.execute("INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Joined, LastUsed) VALUES (?, ?, ?, ?, ?)",
-               EncodeStoredText(Phone(i)), "Guest" + std::to_string(i), "Bench", "2014-03-07 20:00:00.000",
-               "2014-03-07 20:00:00.000");
-  }
+  bench::AddGuests(db, kGuests);
   for (int i = 0; i < kEarlierMessages; ++i) {
     db.execute("INSERT INTO Messages (Number, UserID, User, Msg, Time, State, TimeStamp) VALUES (?, ?, ?, ?, ?, 'Authorised', ?)",
                EncodeStoredText(Phone(i % kGuests)), std::to_string(i % kGuests + 1), "Guest" + std::to_string(i),
