@@ -35,7 +35,7 @@ struct GammuModemOptions {
   std::filesystem::path port_requests;
 };
 
-inline constexpr std::chrono::seconds kPortReleaseWait{20};
+inline constexpr std::chrono::seconds kPortReleaseWait{15};
 
 std::unique_ptr<Modem> make_gammu_modem(GammuModemOptions options);
 
