@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/encoder/stored_text.h"
 #include "common/text/date_format.h"
 #include "console/core/home_seeding.h"
 
@@ -25,6 +26,16 @@ DataHome SeedBenchHome(const fs::path& root, bool event_log) {
       << "\r\n[STYLE]\r\nMessageTemplate=800x600\\Blue Whirl\\6 MSG.htm\r\n"
       << "QuickTemplate=800x600\\Blue Circles\\1 MSG.htm\r\n";
   return home;
+}
+
+std::string GuestPhone(int i) { return "+4477" + std::to_string(10000000 + i); }
+
+void AddGuests(Database& db, int count) {
+  for (int i = 0; i < count; ++i) {
+    db.execute("INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Joined, LastUsed) VALUES (?, ?, ?, ?, ?)",
+               EncodeStoredText(GuestPhone(i)), "Guest" + std::to_string(i), "Bench", "2014-03-07 20:00:00.000",
+               "2014-03-07 20:00:00.000");
+  }
 }
 
 BenchConsole::BenchConsole(const DataHome& home, bool event_log)

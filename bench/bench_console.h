@@ -35,6 +35,11 @@ inline const std::vector<std::string> kGuestTexts = {
 // asked. Fill its database before building a BenchConsole on it.
 DataHome SeedBenchHome(const std::filesystem::path& root, bool event_log);
 
+// A guest's number in the benchmarks: "+447710000000" onwards.
+std::string GuestPhone(int i);
+// Registers count guests (GuestPhone(0) onwards), as earlier in the night.
+void AddGuests(Database& db, int count);
+
 class BenchConsole {
  public:
   // Builds every subsystem and runs start-up to its end.

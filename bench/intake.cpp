@@ -40,7 +40,7 @@ const std::vector<std::string>& kTexts = bench::kGuestTexts;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::string Phone(int i) { return "+4477" + std::to_string(10000000 + i); }
+std::string Phone(int i) { return bench::GuestPhone(i); }
 
 std::string RandomWord(std::mt19937& random, int min_length, int max_length) {
   std::uniform_int_distribution<int> length(min_length, max_length), letter('a', 'z');
@@ -70,11 +70,7 @@ DataHome PrepareHome(const fs::path& root, bool event_log, int awaiting) {
 
   Database db(home.database());
   Transaction fill(db);
-  for (int i = 0; i < kGuests; ++i) {
-    db.execute("INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Joined, LastUsed) VALUES (?, ?, ?, ?, ?)",
-               EncodeStoredText(Phone(i)), "Guest" + std::to_string(i), "Bench", "2014-03-07 20:00:00.000",
-               "2014-03-07 20:00:00.000");
-  }
+  bench::AddGuests(db, kGuests);
   // Messages of earlier in the night, still waiting for the operator.
   for (int i = 0; i < awaiting; ++i) {
     db.execute("INSERT INTO Messages (Number, UserID, User, Msg, Time, State, TimeStamp) VALUES (?, ?, ?, ?, ?, 'Auth', ?)",

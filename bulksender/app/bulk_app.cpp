@@ -176,7 +176,7 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
     std::fprintf(err, "zebbulksender: %s\n", e.what());
     return 1;
   }
-  if (!modems) modems = gammu_modem_factory(options.home);
+  if (!modems) modems = gammu_tool_modem_factory(options.home);
   std::unique_ptr<Modem> modem = modems();
   TerminalHooks hooks(err, numbers.size(), abort);
   const SendRunResult result = RunSend(*modem, settings, numbers, 0, text, hooks);
@@ -211,7 +211,7 @@ int RunBulkSenderPage(const BulkAppOptions& options) {
   std::unique_ptr<ToolServer> server;
   BulkSender sender(loop, db,
                     BulkSenderOptions{.home = options.home,
-                                      .modem_factory = gammu_modem_factory(options.home),
+                                      .modem_factory = gammu_tool_modem_factory(options.home),
                                       .list_ports = MachinePorts,
                                       .start = loop.wall_now()},
                     [&server] {

@@ -54,6 +54,9 @@ void configure(GSM_StateMachine* machine, const Connection& connection) {
   config->SyncTime = FALSE;
   config->StartInfo = FALSE;
   config->UseGlobalDebugFile = FALSE;
+  // New-message notices as "+CMTI" (stored, then announced), never "+CMT",
+  // which hands the SMS to the line unstored.
+  config->CNMIParams[1] = 1;
   const char* log_file = std::getenv("ZEB_GAMMU_LOG");
   replace_string(config->DebugFile, log_file != nullptr ? log_file : "");
   std::strcpy(config->DebugLevel, log_file != nullptr ? "textalldate" : "");

@@ -3,18 +3,23 @@
 #include <gammu.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/modem/gammu_config.h"
 #include "common/modem/gammu_errors.h"
 #include "common/modem/gammu_inbox.h"
 #include "common/modem/gammu_send.h"
+#include "common/modem/gammu_sms_codec.h"
 #include "common/modem/gammu_text.h"
 #include "common/modem/modem_error_codes.h"
 #include "common/modem/port_lock.h"
+#include "common/modem/port_release.h"
 #include "common/modem/virtual_modem.h"
 #include "common/modem/virtual_modem_records.h"
 
@@ -68,7 +73,9 @@ class GammuModem final : public Modem {
     if (connected_) return true;
     pending_failure_.reset();
     if (ModemError problem = why_port_unusable(); problem.code != 0) return connect_failed(problem);
-    if (!port_lock_.acquire(connection_.device) && port_lock_.busy()) return connect_failed(port_in_use());
+    if (!port_lock_.acquire(connection_.device) && port_lock_.busy() && !console_let_go()) {
+      return connect_failed(port_in_use());
+    }
     gammu::configure(machine_.get(), connection_);
     GSM_Error error = GSM_InitConnection(machine_.get(), kReplies);
     if (error != ERR_NONE) {
@@ -77,6 +84,7 @@ class GammuModem final : public Modem {
     }
     gammu::install_send_status_callback(machine_.get(), &send_status_);
     connected_ = true;
+    device_id_ = device_id();
     if (ModemError code = code_the_device_waits_for(); code.code != 0) {
       disconnect();
       return connect_failed(code);
@@ -87,9 +95,12 @@ class GammuModem final : public Modem {
   bool is_connected() const override { return connected_; }
 
   void disconnect() override {
+    // The console waits a little longer, in case this tool comes back soon.
+    if (asked_console_ && connected_) renew_request();
     close_machine();
     connected_ = false;
     inbox_open_ = false;
+    notices_enabled_ = false;
   }
 
   int error_code() const override { return error_.code; }
@@ -184,6 +195,46 @@ class GammuModem final : public Modem {
     return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
   }
 
+  bool enable_new_message_notices() override {
+    if (!require_connection()) return false;
+    // The virtual modem has no line to announce anything on; the test
+    // phone asks for the read itself.
+    if (connection_.is_virtual) return false;
+    if (notices_enabled_) return true;
+    GSM_SetIncomingSMSCallback(machine_.get(), &GammuModem::IncomingSms, this);
+    GSM_Error error = GSM_SetIncomingSMS(machine_.get(), TRUE);
+    if (error != ERR_NONE) {
+      if (!not_supported(error)) record(gammu::error_from_gammu(error));
+      return false;
+    }
+    notices_enabled_ = true;
+    return true;
+  }
+
+  LineState listen(Millis max_wait) override {
+    if (!require_connection()) return LineState::kLost;
+    if (direct_delivery_) stop_notices();
+    const auto end = std::chrono::steady_clock::now() + max_wait;
+    do {
+      if (notices_ > 0) return LineState::kNotice;
+      if (device_gone()) {
+        record(gammu::error_from_gammu(ERR_DEVICENOTEXIST));
+        return LineState::kLost;
+      }
+      // Without waiting for a reply: one read of what the line holds,
+      // waiting a little for it (gammu's serial read waits 50 ms).
+      if (GSM_ReadDevice(machine_.get(), FALSE) < 0) {
+        record(gammu::error_from_gammu(ERR_DEVICEREADERROR));
+        return LineState::kLost;
+      }
+    } while (notices_ == 0 && std::chrono::steady_clock::now() < end);
+    return notices_ > 0 ? LineState::kNotice : LineState::kQuiet;
+  }
+
+  int take_new_message_notices() override { return std::exchange(notices_, 0); }
+
+  std::vector<InboxItem> take_delivered() override { return std::exchange(delivered_, {}); }
+
   bool send_text(std::string_view number, std::string_view text, int flag) override {
     if (flag != 0 && flag != 1) return send_failed({kModemInvalidSetting, "Unknown send flag " + std::to_string(flag) + "."});
     if (!connected_ && !connect()) return false;  // connect has kept its failure for check_ready
@@ -203,6 +254,32 @@ class GammuModem final : public Modem {
 
  private:
   static constexpr int kReplies = 1;
+
+  // gammu's incoming-SMS callback, run inside whichever gammu call read the
+  // device's unsolicited line, on the thread that made that call.
+  static void IncomingSms(GSM_StateMachine* /*machine*/, GSM_SMSMessage* sms, void* user_data) {
+    auto* self = static_cast<GammuModem*>(user_data);
+    if (sms->PDU == SMS_Status_Report) return;
+    ++self->notices_;
+    if (sms->PDU != SMS_Deliver) return;  // a store notice (+CMTI): the read finds it
+    // Delivered without being stored (+CMT): this text exists nowhere
+    // else, so it is kept for the caller.
+    self->direct_delivery_ = true;
+    gammu::MultiSms one = gammu::new_multi_sms();
+    one->SMS[0] = *sms;
+    one->Number = 1;
+    self->delivered_.push_back(InboxItem{.phone = gammu::to_utf8(sms->Number),
+                                         .text = gammu::decode_text(*one),
+                                         .time = gammu::to_wall_time(sms->DateTime).value_or(self->now())});
+  }
+
+  // Back to polling alone: the device would keep delivering unstored SMS.
+  void stop_notices() {
+    direct_delivery_ = false;
+    if (!notices_enabled_) return;
+    GSM_SetIncomingSMS(machine_.get(), FALSE);
+    notices_enabled_ = false;
+  }
 
   bool read_received(const std::function<void(InboxItem&&)>& each) {
     items_.clear();
@@ -235,6 +312,46 @@ class GammuModem final : public Modem {
     }
     return {};
   }
+
+  // A tool's connect found the port held (by the console): asks it to let
+  // go and waits for that, a bounded time.
+  bool console_let_go() {
+    if (options_.port_requests.empty()) return false;
+    PortReleaseRequests requests(options_.port_requests);
+    try {
+      requests.Ask(serial_.port);
+    } catch (const std::exception&) {
+      return false;
+    }
+    asked_console_ = true;
+    const auto give_up = std::chrono::steady_clock::now() + kPortReleaseWait;
+    while (std::chrono::steady_clock::now() < give_up) {
+      ::usleep(100 * 1000);
+      if (port_lock_.acquire(connection_.device)) return true;
+      if (!port_lock_.busy()) return false;
+    }
+    return false;
+  }
+
+  void renew_request() {
+    try {
+      PortReleaseRequests(options_.port_requests).Ask(serial_.port);
+    } catch (const std::exception&) {
+      // The lease then ends sooner; the console takes the port back.
+    }
+  }
+
+  // The device behind the port's name; 0 for none (or the virtual modem).
+  dev_t device_id() const {
+    struct stat status {};
+    if (connection_.is_virtual || ::stat(connection_.device.c_str(), &status) != 0) return 0;
+    return status.st_rdev;
+  }
+
+  // An unplugged modem takes its device away, and one plugged in again is
+  // another device under the same name; either way this line is dead. A
+  // hung-up line reads as merely quiet, so the device is looked at.
+  bool device_gone() const { return !connection_.is_virtual && device_id() != device_id_; }
 
   // While connected: a PIN or other code the SIM or device asks for.
   ModemError code_the_device_waits_for() {
@@ -323,9 +440,22 @@ class GammuModem final : public Modem {
   bool inbox_open_ = false;
   GSM_MemoryType inbox_memory_ = MEM_SM;
   std::vector<InboxItem> items_;
+  dev_t device_id_ = 0;
+  bool asked_console_ = false;
+  bool notices_enabled_ = false;
+  int notices_ = 0;
+  bool direct_delivery_ = false;
+  std::vector<InboxItem> delivered_;
 };
 
 }  // namespace
+
+ModemFactory gammu_tool_modem_factory(std::filesystem::path data_home, ModemClock clock) {
+  return [root = VirtualModemFolder::default_root(data_home), requests = PortReleaseRequests::default_root(data_home),
+          clock = std::move(clock)] {
+    return make_gammu_modem(GammuModemOptions{.virtual_modem_root = root, .clock = clock, .port_requests = requests});
+  };
+}
 
 std::unique_ptr<Modem> make_gammu_modem(GammuModemOptions options) {
   return std::make_unique<GammuModem>(std::move(options));

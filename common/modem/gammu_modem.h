@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,12 +29,21 @@ using ModemClock = std::function<WallTime()>;
 struct GammuModemOptions {
   std::filesystem::path virtual_modem_root;  // folder of the port "virtual"
   ModemClock clock;                          // empty = the system clock
+  // For the tools: where to ask a console that holds the port to let go
+  // (port_release.h); connect then waits up to kPortReleaseWait for it.
+  // Empty: a held port fails the connect at once (the console's own).
+  std::filesystem::path port_requests;
 };
+
+inline constexpr std::chrono::seconds kPortReleaseWait{15};
 
 std::unique_ptr<Modem> make_gammu_modem(GammuModemOptions options);
 
 // Creates GammuModems whose virtual port lives in
 // VirtualModemFolder::default_root(data_home).
 ModemFactory gammu_modem_factory(std::filesystem::path data_home, ModemClock clock = {});
+// The same for a tool that shares the port with the console: it asks a
+// console holding the port to let go.
+ModemFactory gammu_tool_modem_factory(std::filesystem::path data_home, ModemClock clock = {});
 
 }  // namespace zeb

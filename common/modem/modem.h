@@ -1,7 +1,8 @@
 // The modem component: what the programs need of the GSM modem, by role.
 // ZebConsole's poller and sender, ZebBulkSender and ZebGsmTester talk to the
-// modem only through this interface; each worker creates its own instance
-// through a ModemFactory, uses it for one exchange and drops it.
+// modem only through this interface; an instance is made through a
+// ModemFactory and may stay connected across exchanges (the console holds
+// one between its workers), each exchange on one worker at a time.
 //
 // Roles and their names here:
 //   Port, BaudRate, DataBits     set_port / set_baud_rate / set_data_bits
@@ -21,6 +22,8 @@
 //   DeleteItem, DeleteAll        delete_item, delete_all
 //   SendText                     send_text; its result is also reported by
 //                                the check_ready that follows
+//   (new-message notices)        enable_new_message_notices, listen,
+//                                take_new_message_notices, take_delivered
 //
 // Threads: an instance is not thread-safe. It may be created on one thread
 // and then used by one worker thread at a time; it blocks that thread while
@@ -158,6 +161,29 @@ class Modem {
   // Connects first when not connected. True when every part was accepted;
   // on failure the next check_ready reports the error.
   virtual bool send_text(std::string_view number, std::string_view text, int flag) = 0;
+
+  // --- New-message notices ---
+  // Asks the device to store every new SMS and say where it put it (store
+  // and notify), never to hand an SMS over unstored, which would bypass the
+  // store. True when the device agreed. REQUIRES: connected. Default: a
+  // device without notices, found by polling alone.
+  virtual bool enable_new_message_notices() { return false; }
+
+  enum class LineState {
+    kQuiet,   // nothing came
+    kNotice,  // a new message was announced
+    kLost,    // the line has gone (device unplugged or dead)
+  };
+  // Listens to the line for about max_wait, for the device's unsolicited
+  // notices. REQUIRES: connected.
+  virtual LineState listen(Millis /*max_wait*/) { return LineState::kQuiet; }
+  // How many new-message notices came since the last call, during listen
+  // or any other exchange; counting starts afresh.
+  virtual int take_new_message_notices() { return 0; }
+  // SMS a device delivered to the line instead of storing them (one that
+  // ignores the store-and-notify request); handed out once. Such a device
+  // has its notices switched off again, so the poll finds the rest.
+  virtual std::vector<InboxItem> take_delivered() { return {}; }
 };
 
 // Creates a fresh modem per worker; tests swap in their own.

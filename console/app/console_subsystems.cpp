@@ -33,10 +33,13 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
     serial_setup = std::make_unique<SerialSetup>(ctx, *gsm);
     connection_test = std::make_unique<ConnectionTest>(ctx, *gsm, *serial_setup, make_modem);
     test_phone = std::make_unique<TestPhone>(ctx, *gsm, VirtualModemFolder::default_root(ctx.home.root()));
+    port_release = std::make_unique<PortReleaseWatch>(
+        ctx, *gsm, PortReleaseRequests(PortReleaseRequests::default_root(ctx.home.root())));
     hooks.On(LifecycleStep::kFillSerialPorts, "FillPortList", [this] { serial_setup->FillPortList(); });
     hooks.On(LifecycleStep::kSettingsLoaded, "LoadSerialSettings", [this] { serial_setup->LoadChoices(); });
     hooks.On(LifecycleStep::kStopPolling, "GetTxtTimer", [this] { gsm->StopPolling(); });
     hooks.On(LifecycleStep::kStartPolling, "ApplySerialSettings", [this, &ctx] {
+      port_release->Start();
       try {
         serial_setup->ApplySerialSettings();
       } catch (const SerialSettingsError& e) {
@@ -47,7 +50,10 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
       gsm->StopPolling();
       gsm->SendSMSTimer().stop();
     });
-    hooks.On(LifecycleStep::kStopTimers, "GSM timers", [this] { gsm->Close(); });
+    hooks.On(LifecycleStep::kStopTimers, "GSM timers", [this] {
+      port_release->Stop();
+      gsm->Close();
+    });
   }
 
   // ==== moderation (console/moderation) ====
@@ -66,6 +72,7 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   voting = std::make_unique<VotingAndDraws>(ctx);
   RegisterVoteDispatch(intake->dispatch(), voting->voting);
   output->driver.set_vote_source(&voting->voting);
+  output->driver.add_render_listener([this] { gsm->NoteScreenRendered(); });
   gsm->set_draw_hooks([this] { voting->draws.SmsSent(); }, {});
 
   // ==== SMS campaigns (console/campaigns) ====

@@ -25,6 +25,7 @@
 #include "console/gsm/gsm_link.h"
 #include "console/gsm/serial_setup.h"
 #include "console/gsm/test_connection.h"
+#include "console/gsm/port_release_watch.h"
 #include "console/gsm/test_phone.h"
 #include "console/intake/intake.h"
 #include "console/moderation/moderation.h"
@@ -55,6 +56,7 @@ struct ConsoleSubsystems {
   std::unique_ptr<SerialSetup> serial_setup;
   std::unique_ptr<ConnectionTest> connection_test;
   std::unique_ptr<TestPhone> test_phone;
+  std::unique_ptr<PortReleaseWatch> port_release;
   // moderation:
   std::unique_ptr<Moderation> moderation;
   // output:

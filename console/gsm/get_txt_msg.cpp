@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/modem/modem_error_codes.h"
 #include "common/text/date_format.h"
 #include "console/gsm/gsm_texts.h"
 
@@ -19,9 +20,10 @@ std::string Trim(std::string_view text) {
   return std::string(text);
 }
 
-// Disconnects the modem however the worker leaves.
+// Disconnects the modem however the worker leaves, unless it went back to
+// be held.
 struct DisconnectOnExit {
-  std::unique_ptr<Modem>& modem;
+  std::shared_ptr<Modem>& modem;
   ~DisconnectOnExit() {
     if (modem && modem->is_connected()) modem->disconnect();
   }
@@ -37,14 +39,15 @@ constexpr Memory kMemories[] = {{"SM", gsm_text::kSimInboxContext, gsm_text::kSi
 
 class PollRun {
  public:
-  PollRun(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel)
-      : job_(job), steps_(steps), channel_(channel) {}
+  PollRun(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel)
+      : job_(std::move(job)), steps_(steps), channel_(channel) {}
 
   void Run() {
     DisconnectOnExit disconnect{modem_};
     try {
       if (!Poll()) return;  // not ready: nothing is handed over
       channel_.HandOver(steps_.finished);
+      GiveBack();
     } catch (const WorkerAbandoned&) {
       throw;
     } catch (const std::exception& e) {
@@ -57,8 +60,12 @@ class PollRun {
  private:
   // False when the modem was not ready (the poll ends silently).
   bool Poll() {
-    modem_ = job_.make_modem();
-    modem_->set_serial_settings(job_.serial);
+    modem_ = std::move(job_.held);
+    if (!modem_) {
+      modem_ = job_.make_modem();
+      modem_->set_serial_settings(job_.serial);
+    }
+    const bool fresh = !modem_->is_connected();
     if (modem_->check_ready(0, kModemAppName) != 0) {
       if (modem_->is_connected()) modem_->disconnect();
       Failed(/*reported=*/false);
@@ -69,13 +76,42 @@ class PollRun {
       Report(std::string(gsm_text::kConnectContext), modem_->error_code(), modem_->error_description());
       return true;
     }
+    // Notices are asked for before the first read of a connection, so
+    // nothing stored after that read goes unannounced.
+    notices_on_ = (!fresh && job_.notices_on) || modem_->enable_new_message_notices();
     imei_ = modem_->imei();
     manufacturer_ = modem_->manufacturer();
     model_ = modem_->model();
     signal_ = modem_->signal_strength();
     channel_.HandOver([&] { steps_.check_gsm_device(signal_); });
+    // What the notices announced is in the stores; only SMS a device put
+    // on the line unstored come this way.
+    modem_->take_new_message_notices();
+    for (const InboxItem& item : modem_->take_delivered()) HandOverItem(item);
     for (const Memory& memory : kMemories) ReadMemory(memory);
     return true;
+  }
+
+  // A connection whose line did not fail goes back to be held.
+  void GiveBack() {
+    if (!modem_ || !modem_->is_connected() || line_failed_) return;
+    const int notices = modem_->take_new_message_notices();
+    std::shared_ptr<Modem> modem = std::move(modem_);
+    try {
+      channel_.HandOver([&] { steps_.keep(std::move(modem), notices_on_, notices); });
+    } catch (...) {
+      if (modem) modem_ = std::move(modem);  // not taken: it is disconnected here
+      throw;
+    }
+  }
+
+  void HandOverItem(const InboxItem& item) {
+    const std::string sender = CleanModemField(item.phone);
+    const std::string text = CleanModemField(item.text);
+    const std::string time_text = ModemTimeText(item.time);
+    if (!sender.empty() && !text.empty() && !time_text.empty()) {
+      channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
+    }
   }
 
   void ReadMemory(const Memory& memory) {
@@ -88,12 +124,7 @@ class PollRun {
     // kept, so a full store needs no more memory than an empty one.
     std::vector<std::vector<SmsLocation>> read;
     const bool complete = modem_->read_inbox_each([&](const InboxItem& item) {
-      const std::string sender = CleanModemField(item.phone);
-      const std::string text = CleanModemField(item.text);
-      const std::string time_text = ModemTimeText(item.time);
-      if (!sender.empty() && !text.empty() && !time_text.empty()) {
-        channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
-      }
+      HandOverItem(item);
       read.push_back(item.locations);
     });
     // A store that could not be read to its end stays whole on the modem;
@@ -124,6 +155,9 @@ class PollRun {
   }
 
   void Report(std::string context, int code, std::string description) {
+    // A store the SIM refuses leaves the line sound; a device that stopped
+    // answering does not.
+    if (code == kModemNotAnswering) line_failed_ = true;
     last_code_ = code;
     last_description_ = description;
     channel_.HandOver([&] { steps_.error_report(context, code, description); });
@@ -138,10 +172,12 @@ class PollRun {
     Report(std::string(gsm_text::kThreadErrorContext) + what, code, description);
   }
 
-  const PollJob& job_;
+  PollJob job_;
   const PollSteps& steps_;
   ModemWorker::Channel& channel_;
-  std::unique_ptr<Modem> modem_;
+  std::shared_ptr<Modem> modem_;
+  bool notices_on_ = false;
+  bool line_failed_ = false;  // the device stopped answering: the connection is not held
   std::string imei_, manufacturer_, model_;
   int signal_ = -1;
   int last_code_ = 0;
@@ -159,8 +195,8 @@ std::string CleanModemField(std::string_view text) {
 
 std::string ModemTimeText(WallTime time) { return Trim(FormatShortDate(time) + " " + FormatLongTime(time)); }
 
-void RunGetTxtMsg(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel) {
-  PollRun(job, steps, channel).Run();
+void RunGetTxtMsg(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel) {
+  PollRun(std::move(job), steps, channel).Run();
 }
 
 }  // namespace zeb

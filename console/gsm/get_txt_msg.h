@@ -1,14 +1,17 @@
-// TGetTxtMsg, the inbox poller's worker: opens a fresh modem, reads the SIM
+// TGetTxtMsg, the inbox poller's worker: takes the console's held modem
+// connection (or opens a fresh modem when none is held), reads the SIM
 // store and then the device store, hands every message to the loop thread
 // as it is read, deletes exactly the messages it has read (unless in test
-// mode), logging every delete the modem refuses, and ends. Messages that
-// arrive after it has read a store stay for the next poll.
+// mode), logging every delete the modem refuses, hands the connection back
+// when it is still sound, and ends. Messages that arrive after it has read
+// a store stay for the next poll.
 //
 // RunGetTxtMsg runs on the worker thread; the steps run on the loop thread,
 // one at a time, while the worker waits.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/modem/modem.h"
@@ -21,6 +24,8 @@ namespace zeb {
 // What the poll worker is created with: a copy of what it needs, taken on
 // the loop thread when the poll starts.
 struct PollJob {
+  std::shared_ptr<Modem> held;  // the held connection; null: one is made
+  bool notices_on = false;      // the held connection gives new-message notices
   ModemFactory make_modem;
   SerialSettings serial;
   bool test_mode = false;  // leave read messages on the modem
@@ -40,9 +45,12 @@ struct PollSteps {
   std::function<void(const std::string& memory, int deleted, int read)> deleted;
   std::function<void(const std::string& context, int code, const std::string& description)> error_report;
   std::function<void()> finished;
+  // The connection, still sound, back to be held: whether it gives
+  // new-message notices, and how many came during the poll.
+  std::function<void(std::shared_ptr<Modem> modem, bool notices_on, int notices)> keep;
 };
 
-void RunGetTxtMsg(const PollJob& job, const PollSteps& steps, ModemWorker::Channel& channel);
+void RunGetTxtMsg(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel);
 
 // How the poller cleans the sender and text the modem gives: every line
 // feed removed, then blanks and control characters trimmed at both ends.

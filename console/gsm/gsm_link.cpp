@@ -9,7 +9,8 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
       make_modem_(std::move(make_modem)),
       process_message_(std::move(process_message)),
       get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
-      send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }) {}
+      send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
+      reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }) {}
 
 GsmLink::~GsmLink() { Close(); }
 
@@ -17,11 +18,24 @@ void GsmLink::Close() {
   closed_ = true;
   get_txt_timer_.stop();
   send_sms_timer_.stop();
+  reconnect_timer_.stop();
+  // The port is let go at once; a worker still running lets go of its
+  // connection when it ends.
+  StopListening();
+  DropHeldModem();
 }
 
 void GsmLink::set_serial(SerialSettings serial) {
+  if (serial == serial_) return;
   const bool other_port = serial.port != serial_.port;
   serial_ = std::move(serial);
+  // The held connection is for the old settings; a worker's comes back to
+  // be closed.
+  StopListening();
+  DropHeldModem();
+  reconnecting_ = false;
+  reconnect_delay_ = kFirstReconnectDelay;
+  reconnect_timer_.stop();
   if (!other_port) return;
   modem_status_.Reset(serial_.port.empty() ? ModemState::NoPort : ModemState::Checking, ctx_.loop.wall_now());
   reports_last_poll_.clear();
@@ -59,7 +73,7 @@ void GsmLink::WriteGSMLog(const std::string& text) {
 void GsmLink::set_connection_test_running(bool running) {
   connection_test_running_ = running;
   Changed();
-  if (!running) RunIdleTasks();
+  if (!running) ModemFreed();
 }
 
 void GsmLink::WhenModemIdle(std::function<void()> fn) {
@@ -79,13 +93,18 @@ void GsmLink::RunIdleTasks() {
 }
 
 void GsmLink::ThreadFinished(const ModemWorker* worker) {
+  if (worker != nullptr && worker == listen_worker_.get()) {
+    ListenThreadFinished();
+    ModemFreed();
+    return;
+  }
   ShowResetAdvice();
   if (worker != nullptr && worker == poll_worker_.get()) {
     PollThreadFinished();
   } else if (worker != nullptr && worker == send_worker_.get()) {
     SendThreadFinished();
   }
-  RunIdleTasks();
+  ModemFreed();
 }
 
 void GsmLink::ShowResetAdvice() {

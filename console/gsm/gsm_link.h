@@ -4,9 +4,18 @@
 // `TSendSMS`, the sent list `SMSSentGrid` and the list of SMS that could
 // not be sent, `ThreadFinished`, the end notice of every modem worker, and
 // the modem's state as the workers last saw it. At most one modem worker runs at a time
-// (the poller, the sender or the connection test), because they all share
-// the serial port; the two timers check the worker references before they
-// start one.
+// (the poller, the sender, the connection test or the idle listener),
+// because they all share the serial port; the two timers check the worker
+// references before they start one.
+//
+// The connection is held between the workers: the first poll connects, and
+// each worker takes the held connection for its run and hands it back while
+// it is sound. A connection that fails is dropped and made again, soon at
+// first and then less often (ReconnectTimer). While no worker needs the
+// modem, the idle listener waits on the held connection for the device's
+// new-message notices; a notice has the inbox read at once, and notices
+// that come during a read have it read once more. The poll timer stays as
+// the fallback for a device without notices or a notice that got lost.
 //
 // It is the console's SmsOutbox: QueueSMS is the one way to send an SMS.
 //
@@ -14,6 +23,7 @@
 // only through their hand-over steps.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +36,7 @@
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
+#include "console/gsm/message_timing.h"
 #include "console/gsm/modem_status.h"
 #include "console/gsm/modem_worker.h"
 #include "console/gsm/sms_grid.h"
@@ -94,8 +105,35 @@ class GsmLink final : public SmsOutbox {
   const SmsGrid& SMSFailedGrid() const { return sms_failed_grid_; }
   int queue_count() const { return static_cast<int>(send_msg_grid_.count()); }
 
+  // --- The held connection ---
+  static constexpr Millis kFirstReconnectDelay{1000};
+  // A new message is in the modem (a device's notice, the test phone): the
+  // inbox is read at once, or as soon as the modem is free.
+  void NewMessageNotice();
+  // A sound connection is held between workers.
+  bool connection_held() const { return held_modem_ != nullptr; }
+  // The idle listener runs (it does not count as busy: it lets go of the
+  // modem whenever a worker needs it).
+  bool listening() const { return listen_worker_ != nullptr; }
+  // Runs fn once the idle listener has let go of the modem (at once when
+  // none listens); for workers started outside the link.
+  void ClaimModem(std::function<void()> fn);
+  // The held connection, for a worker's run; null when none is held.
+  // REQUIRES: not listening() (ClaimModem first).
+  std::shared_ptr<Modem> TakeHeldModem();
+  // A worker's connection back after its run; held when it is still for
+  // the port in use, otherwise closed.
+  void KeepModem(std::shared_ptr<Modem> modem, bool notices_on);
+  bool held_notices_on() const { return held_notices_; }
+  // Next attempt after a lost connection; stopped while none is due.
+  Timer& ReconnectTimer() { return reconnect_timer_; }
+  // Another program has the port: the connection is closed and no poll or
+  // send runs until it is taken back (then the inbox is read at once).
+  void SetPortReleased(bool released);
+  bool port_released() const { return port_released_; }
+
   // --- Shared ---
-  // True while any modem worker runs (poller, sender or connection test).
+  // True while a poll, send or connection test runs.
   bool modem_busy() const { return poll_running() || send_running() || connection_test_running_; }
   // The connection test's own worker counts as a modem worker.
   void set_connection_test_running(bool running);
@@ -109,6 +147,9 @@ class GsmLink final : public SmsOutbox {
   // The end notice of a modem worker.
   void ThreadFinished(const ModemWorker* worker);
 
+  // After a render: the GSM log (when on) notes the messages now on screen.
+  void NoteScreenRendered();
+
   // Writes to the GSM log (when GSMLog is set) and to the listener.
   void WriteGSMLog(const std::string& text);
 
@@ -120,6 +161,8 @@ class GsmLink final : public SmsOutbox {
   // Poll hand-over steps.
   void PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
   void CheckGSMDevice(int signal);
+  // The newest row of Messages, for the timings.
+  std::optional<std::int64_t> NewestMessageId();
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();
@@ -130,6 +173,17 @@ class GsmLink final : public SmsOutbox {
   void ModemObserved(const ModemObservation& seen);
 
   void ShowResetAdvice();
+  void StartPoll();
+  void StartListening();
+  void StopListening();
+  void ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why);
+  void ListenThreadFinished();
+  // After any worker: idle tasks and claims, then a read that waits or the
+  // listener.
+  void ModemFreed();
+  void DropHeldModem();
+  void ScheduleReconnect();
+  void ReconnectTimerTimer();
   void PollThreadFinished();
   void SendThreadFinished();
   void SetTestConnectionEnabled(bool enabled);
@@ -148,6 +202,19 @@ class GsmLink final : public SmsOutbox {
   Timer send_sms_timer_;
   std::unique_ptr<ModemWorker> poll_worker_;
   std::unique_ptr<ModemWorker> send_worker_;
+  std::unique_ptr<ModemWorker> listen_worker_;
+  std::shared_ptr<std::atomic<bool>> listen_stop_;
+  std::vector<std::function<void()>> claims_;  // waiting for the listener to let go
+  std::shared_ptr<Modem> held_modem_;
+  bool held_notices_ = false;
+  bool notice_pending_ = false;  // a read is due as soon as the modem is free
+  bool poll_wanted_ = false;     // a poll tick came while the listener ran
+  bool poll_had_connection_ = false;
+  bool reconnecting_ = false;
+  bool port_released_ = false;
+  MessageTiming timing_;  // a held connection was lost and is not back yet
+  Millis reconnect_delay_ = kFirstReconnectDelay;
+  Timer reconnect_timer_;
   std::optional<SmsRow> sending_row_;  // the queue row the sender works on
   bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;

@@ -84,6 +84,11 @@ TEST_F(GsmPollTest, HandsOverCleanedMessagesAndLogsEachStep) {
   EXPECT_EQ(signal_at_hand_over_, "Signal strength: N/A");
   EXPECT_EQ(console_.ctx().ui.Label("signal"), "");
   EXPECT_EQ(console_.ctx().ui.title(), "ZEB Variro Number - 00000000000");
+  // Each message handed over is timed; this intake stores nothing.
+  ASSERT_GE(gsm_log_.size(), 2u);
+  EXPECT_TRUE(gsm_log_[1].starts_with("Message timing - read ")) << gsm_log_[1];
+  EXPECT_TRUE(gsm_log_[1].ends_with(" after the poll began (no screen message)")) << gsm_log_[1];
+  gsm_log_.erase(gsm_log_.begin() + 1);
   EXPECT_EQ(gsm_log_, (std::vector<std::string>{
                           "GetTxtTimer - Thread 1 Created",
                           "Running Thread 1 - Synchronize(ProcessMessage) - Singnal Strenght:= N/A%",

@@ -73,7 +73,7 @@ TEST_F(GsmSendTest, BurstGoesOutNewestFirstOneIntervalAfterTheFirstThenPollingRe
   EXPECT_EQ(link_.poll_count(), 1);
   EXPECT_TRUE(link_.polling_enabled());
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(modem_.instances(), 4);  // one worker per SMS, then the poll
+  EXPECT_EQ(modem_.instances(), 1);  // one connection held for the three SMS and the poll
   EXPECT_EQ(console_.ctx().ui.title(), "ZEB Variro Number - 00000000000");
   EXPECT_FALSE(console_.ctx().ui.busy());
 }
@@ -101,14 +101,14 @@ TEST_F(GsmSendTest, SentAndFailedSmsAreListedApartAndEveryFailureIsLogged) {
       {"accepted", [] {}, ""},
       {"refused by the network", [&] { modem_.refused_texts = {"refused by the network"}; },
        "Error (2100): The network refused the SMS - Fake Phone 1 (Thread Send SMS)"},
-      {"modem not ready", [&] { modem_.ready_code = 3004; },
-       "Modem not ready - Error (3004): not ready (Thread Send SMS)"},
+      {"modem not ready", [&] { modem_.ready_code = modem_.connected_ready_code = 3004; },
+       "Modem not ready - Error (3004): SIM PIN required (Thread Send SMS)"},
       {"modem did not connect", [&] { modem_.connect_ok = false; },
        "Modem did not connect - Error (1034): The device does not answer (Thread Send SMS)"},
   };
   for (const Case& c : cases) {
     modem_.refused_texts.clear();
-    modem_.ready_code = 0;
+    modem_.ready_code = modem_.connected_ready_code = 0;
     modem_.connect_ok = true;
     c.script();
     const std::size_t failed_before = link_.SMSFailedGrid().count();

@@ -1,5 +1,7 @@
 // The poll side of GsmLink: GetTxtTimer's tick, the poll worker's hand-over
 // steps and its end notice.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/modem/modem_error_codes.h"
@@ -24,14 +26,32 @@ void GsmLink::GetTxtTimerTimer() {
     WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " is still assigned");
     return;
   }
-  if (send_worker_ || connection_test_running_) return;
+  if (send_worker_ || connection_test_running_ || port_released_) return;
+  if (listening()) {
+    // The listener lets go within a moment; the poll follows then.
+    poll_wanted_ = true;
+    StopListening();
+    return;
+  }
+  StartPoll();
+}
 
+void GsmLink::StartPoll() {
+  timing_.PollStarted();
+  notice_pending_ = false;
+  poll_wanted_ = false;
   SetTestConnectionEnabled(false);
   ctx_.ui.SetBusy(true);
   if (get_txt_timer_.interval() != kPollInterval) get_txt_timer_.set_interval(kPollInterval);
   ++poll_count_;
 
-  PollJob job{.make_modem = make_modem_, .serial = serial_, .test_mode = ctx_.settings.setup.AM};
+  const bool notices_on = held_notices_;
+  poll_had_connection_ = held_modem_ != nullptr;
+  PollJob job{.held = TakeHeldModem(),
+              .notices_on = notices_on,
+              .make_modem = make_modem_,
+              .serial = serial_,
+              .test_mode = ctx_.settings.setup.AM};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 int signal) { PolledMessage(sender, text, time_text, signal); },
@@ -42,20 +62,52 @@ void GsmLink::GetTxtTimerTimer() {
       .error_report = [this](const std::string& context, int code,
                              const std::string& description) { PollErrorReport(context, code, description); },
       .finished = [this] { PollFinishedStep(); },
+      .keep =
+          [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
+            KeepModem(std::move(modem), notices_on);
+            // Announced during the read: perhaps after it, so once more.
+            if (notices > 0) notice_pending_ = true;
+          },
   };
   poll_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
   const ModemWorker* worker = poll_worker_.get();
-  poll_worker_->Start([job = std::move(job), steps = std::move(steps)](
-                          ModemWorker::Channel& channel) { RunGetTxtMsg(job, steps, channel); },
+  poll_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+    RunGetTxtMsg(std::move(job), steps, channel);
+  },
                       [this, worker] { ThreadFinished(worker); });
   WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " Created");
 }
 
 void GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
                             int signal) {
+  const bool timed = ctx_.logs.gsm_log_enabled();
+  std::optional<std::int64_t> newest_before;
+  if (timed) {
+    timing_.Read();
+    newest_before = NewestMessageId();
+  }
   if (process_message_) process_message_(sender, text, time_text);
+  if (timed) {
+    const std::optional<std::int64_t> newest = NewestMessageId();
+    WriteGSMLog(timing_.Stored(newest != newest_before ? newest : std::nullopt));
+  }
   WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
               " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
+}
+
+std::optional<std::int64_t> GsmLink::NewestMessageId() {
+  try {
+    const auto row = ctx_.db.query_one("SELECT MAX(id) FROM Messages");
+    if (row && !row->at(0).is_null()) return row->at(0).as_int();
+  } catch (const std::exception& e) {
+    ctx_.LogError(std::string("Message timing - ") + e.what());
+  }
+  return std::nullopt;
+}
+
+void GsmLink::NoteScreenRendered() {
+  if (!ctx_.logs.gsm_log_enabled()) return;
+  for (const std::string& line : timing_.Rendered(ctx_.displayed, ctx_.DisplayCount)) WriteGSMLog(line);
 }
 
 void GsmLink::CheckGSMDevice(int signal) {
@@ -89,6 +141,7 @@ void GsmLink::PollThreadFinished() {
   poll_worker_.reset();
   reports_last_poll_ = std::move(reports_this_poll_);
   reports_this_poll_.clear();
+  if (!held_modem_ && (poll_had_connection_ || reconnecting_)) ScheduleReconnect();
   StartPolling();
   SetTestConnectionEnabled(true);
   WriteGSMLog("ThreadFinshed Thread " + std::to_string(poll_count_));

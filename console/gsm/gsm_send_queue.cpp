@@ -22,7 +22,7 @@ void GsmLink::SendSMSTimerTimer() {
   ctx_.logs.WriteEventLog("SendSMSWinnerTimerTimer");
   get_txt_timer_.stop();
   send_sms_timer_.stop();
-  if (modem_busy()) {
+  if (modem_busy() || port_released_) {
     if (!closed_) send_sms_timer_.start();
     return;
   }
@@ -37,9 +37,13 @@ void GsmLink::SendSMSTimerTimer() {
 
 void GsmLink::SendNextSMS() {
   if (send_worker_ || send_msg_grid_.empty()) return;
-  if (modem_busy()) {
+  if (modem_busy() || port_released_) {
     // Never two workers on one port: try again at the next send tick.
     if (!closed_ && !send_sms_timer_.enabled()) send_sms_timer_.start();
+    return;
+  }
+  if (listening()) {
+    ClaimModem([this] { SendNextSMS(); });
     return;
   }
   ctx_.ui.SetBusy(true);
@@ -51,7 +55,9 @@ void GsmLink::SendNextSMS() {
   sending_row_ = row;
   sending_outcome_ = false;
 
-  SendJob job{.make_modem = make_modem_,
+  const bool notices_on = held_notices_;
+  SendJob job{.held = TakeHeldModem(),
+              .make_modem = make_modem_,
               .serial = serial_,
               .send_sms = ctx_.settings.setup.SendSMS,
               .number = row.number,
@@ -60,11 +66,13 @@ void GsmLink::SendNextSMS() {
       .modem_seen = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .sent = [this] { SentStep(); },
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
+      .keep = [this, notices_on](std::shared_ptr<Modem> modem) { KeepModem(std::move(modem), notices_on); },
   };
   send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
   const ModemWorker* worker = send_worker_.get();
-  send_worker_->Start([job = std::move(job), steps = std::move(steps)](
-                          ModemWorker::Channel& channel) { RunSendSMS(job, steps, channel); },
+  send_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+    RunSendSMS(std::move(job), steps, channel);
+  },
                       [this, worker] { ThreadFinished(worker); });
   Changed();
 }

@@ -3,13 +3,14 @@
 #include <exception>
 #include <memory>
 
+#include "common/modem/modem_error_codes.h"
 #include "console/gsm/gsm_texts.h"
 
 namespace zeb {
 namespace {
 
 struct DisconnectOnExit {
-  std::unique_ptr<Modem>& modem;
+  std::shared_ptr<Modem>& modem;
   ~DisconnectOnExit() {
     if (modem && modem->is_connected()) modem->disconnect();
   }
@@ -22,8 +23,8 @@ std::string SendErrorText(Modem& modem) {
 
 class SendRun {
  public:
-  SendRun(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel)
-      : job_(job), steps_(steps), channel_(channel) {}
+  SendRun(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel)
+      : job_(std::move(job)), steps_(steps), channel_(channel) {}
 
   void Run() {
     DisconnectOnExit disconnect{modem_};
@@ -40,15 +41,37 @@ class SendRun {
 
  private:
   void Send() {
-    modem_ = job_.make_modem();
-    modem_->set_serial_settings(job_.serial);
+    modem_ = std::move(job_.held);
+    if (!modem_) {
+      modem_ = job_.make_modem();
+      modem_->set_serial_settings(job_.serial);
+    }
     if (modem_->check_ready(0, kModemAppName) != 0) return Dropped(gsm_text::kSendNotReady);
     if (!modem_->connect()) return Dropped(gsm_text::kSendConnectFailed);
     const ModemObservation connected = ObservedConnected(-1);
     channel_.HandOver([&] { steps_.modem_seen(connected); });
     if (job_.send_sms) modem_->send_text(job_.number, job_.text, 0);
-    if (modem_->check_ready(0, kModemAppName) != 0) return Failed(SendErrorText(*modem_));
+    if (modem_->check_ready(0, kModemAppName) != 0) {
+      // A refused SMS leaves the line sound; a device that stopped
+      // answering does not.
+      const bool line_failed = modem_->error_code() == kModemNotAnswering;
+      Failed(SendErrorText(*modem_));
+      if (!line_failed) GiveBack();
+      return;
+    }
     channel_.HandOver(steps_.sent);
+    GiveBack();
+  }
+
+  void GiveBack() {
+    if (!modem_->is_connected()) return;
+    std::shared_ptr<Modem> modem = std::move(modem_);
+    try {
+      channel_.HandOver([&] { steps_.keep(std::move(modem)); });
+    } catch (...) {
+      if (modem) modem_ = std::move(modem);  // not taken: it is disconnected here
+      throw;
+    }
   }
 
   // The SMS never reached the modem; the modem's state says why.
@@ -69,17 +92,17 @@ class SendRun {
     Failed(what);
   }
 
-  const SendJob& job_;
+  SendJob job_;
   const SendSteps& steps_;
   ModemWorker::Channel& channel_;
-  std::unique_ptr<Modem> modem_;
+  std::shared_ptr<Modem> modem_;
   std::string error_text_;
 };
 
 }  // namespace
 
-void RunSendSMS(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel) {
-  SendRun(job, steps, channel).Run();
+void RunSendSMS(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel) {
+  SendRun(std::move(job), steps, channel).Run();
 }
 
 }  // namespace zeb

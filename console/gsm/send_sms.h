@@ -1,6 +1,8 @@
-// TSendSMS, the sender's worker: opens a fresh modem, sends one SMS (unless
+// TSendSMS, the sender's worker: takes the held modem connection (or opens
+// a fresh modem when none is held), sends one SMS (unless
 // sending is switched off), learns from the check that follows whether it
-// went, hands the outcome to the loop thread and ends. A modem that is not
+// went, hands the outcome to the loop thread, hands a sound connection
+// back to be held and ends. A modem that is not
 // ready, or a connection that fails, drops the SMS: that is a failure too,
 // with the modem's error.
 //
@@ -9,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/modem/modem.h"
@@ -19,6 +22,7 @@
 namespace zeb {
 
 struct SendJob {
+  std::shared_ptr<Modem> held;  // the held connection; null: one is made
   ModemFactory make_modem;
   SerialSettings serial;
   bool send_sms = true;  // the SendSMS setting: off = nothing reaches the modem
@@ -32,8 +36,10 @@ struct SendSteps {
   std::function<void()> sent;
   // error_text: what went wrong, without the "Could not send SMS - " prefix.
   std::function<void(const std::string& error_text)> failed;
+  // The connection, still sound after the send, back to be held.
+  std::function<void(std::shared_ptr<Modem> modem)> keep;
 };
 
-void RunSendSMS(const SendJob& job, const SendSteps& steps, ModemWorker::Channel& channel);
+void RunSendSMS(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel);
 
 }  // namespace zeb

@@ -43,16 +43,26 @@ void ConnectionTest::Start(const SerialForm& form) {
   ctx_.ui.SetBusy(true);
   fields_ = ConnectionFields{};
   link_.set_connection_test_running(true);
+  link_.ClaimModem([this] { StartWorker(); });
+  ctx_.notifier.Changed("gsm");
+}
 
+void ConnectionTest::StartWorker() {
   const SerialSettings serial = link_.serial();
+  const bool notices_on = link_.held_notices_on();
   worker_ = std::make_unique<ModemWorker>(ctx_.loop);
   worker_->Start(
-      [this, make_modem = make_modem_, serial](ModemWorker::Channel& channel) {
+      [this, make_modem = make_modem_, serial, notices_on,
+       held = link_.TakeHeldModem()](ModemWorker::Channel& channel) mutable {
         Report report;
-        std::unique_ptr<Modem> modem;
+        // The held connection is tested as it stands, and stays held.
+        std::shared_ptr<Modem> modem = std::move(held);
+        const bool was_held = modem != nullptr;
         try {
-          modem = make_modem();
-          modem->set_serial_settings(serial);
+          if (!modem) {
+            modem = make_modem();
+            modem->set_serial_settings(serial);
+          }
           if (modem->check_ready(-1, kModemAppName) == 0) {
             modem->connect();
             if (modem->check_ready(0, kModemAppName) != 0) {
@@ -72,18 +82,20 @@ void ConnectionTest::Start(const SerialForm& form) {
               f.timeout = SecondsText(modem->timeout_ms());
               f.send_retry = std::to_string(modem->send_retry());
             }
-            if (modem->is_connected()) modem->disconnect();
           }
         } catch (const std::exception& e) {
           report.kind = Report::Kind::Raised;
           report.error_text = e.what();
         }
-        if (modem && modem->is_connected()) modem->disconnect();
-        modem.reset();
-        channel.HandOver([this, &report] { Reported(report); });
+        const bool keep = was_held && report.kind == Report::Kind::Succeeded && modem->is_connected();
+        if (!keep && modem && modem->is_connected()) modem->disconnect();
+        if (!keep) modem.reset();
+        channel.HandOver([this, &report, &modem, notices_on] {
+          Reported(report);
+          link_.KeepModem(std::move(modem), notices_on);
+        });
       },
       [this] { Finished(); });
-  ctx_.notifier.Changed("gsm");
 }
 
 void ConnectionTest::Reported(const Report& report) {

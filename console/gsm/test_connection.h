@@ -66,6 +66,7 @@ class ConnectionTest {
 
  private:
   struct Report;
+  void StartWorker();
   void Reported(const Report& report);
   void Finished();
 

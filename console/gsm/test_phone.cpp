@@ -46,6 +46,8 @@ bool TestPhone::ReceiveSms(const std::string& number, const std::string& text) {
       throw TestPhoneError(400, std::string("The test phone could not store the SMS: ") + e.what());
     }
     ctx_.notifier.Changed("testphone");
+    // As a modem's notice would: read at once rather than at the next poll.
+    link_.NewMessageNotice();
   };
   if (idle) {
     put();

@@ -1,6 +1,6 @@
 // The test phone: lets an operator rehearse a night without a modem. It puts
-// an SMS from any number into the virtual modem's SIM inbox, where the next
-// poll finds it, and lists what the system has sent through the virtual
+// an SMS from any number into the virtual modem's SIM inbox and has the
+// inbox read at once (or at the next poll while polling is off), and lists what the system has sent through the virtual
 // modem. It works only while "virtual" is the port in use.
 //
 // The virtual modem's files are never touched while a modem worker uses

@@ -74,15 +74,28 @@ TEST_F(TestPhoneTest, IncomingSmsReachesTheNextPollAndSentSmsAreListed) {
   EXPECT_EQ(sent[0].text, "Thanks, you are on screen");
 }
 
-TEST_F(TestPhoneTest, SmsTypedDuringAPollGoesInOnceTheModemIsIdle) {
+TEST_F(TestPhoneTest, SmsTypedDuringAPollGoesInOnceTheModemIsIdleAndIsReadThen) {
   UseVirtualModem();
   link_.GetTxtTimerTimer();
   ASSERT_TRUE(link_.poll_running());
   EXPECT_FALSE(phone_.ReceiveSms("+441111", "typed during the poll"));
   EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);
+  ASSERT_TRUE(console_.loop().run_until([&] { return !handed_.empty() && !link_.modem_busy(); }));
+  EXPECT_EQ(handed_, std::vector<std::string>{"+441111|typed during the poll"});
+  EXPECT_EQ(link_.poll_count(), 2);
+}
+
+TEST_F(TestPhoneTest, AnSmsFromTheTestPhoneIsReadAtOnceOnTheHeldConnection) {
+  UseVirtualModem();
+  link_.StartPolling();
+  console_.loop().advance(GsmLink::kFirstPollInterval);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 1);
-  EXPECT_TRUE(handed_.empty());
+  ASSERT_TRUE(link_.connection_held());
+  EXPECT_TRUE(phone_.ReceiveSms("+447700900123", "straight to the screen"));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(handed_, std::vector<std::string>{"+447700900123|straight to the screen"});
+  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);
+  EXPECT_EQ(link_.poll_count(), 2);
 }
 
 }  // namespace

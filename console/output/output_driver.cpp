@@ -162,6 +162,7 @@ void OutputDriver::Render(bool tell) {
     ctx_.logs.WriteEventLog("UpdateHTML Function Run");
     pictures_.PictureCaption.clear();
     last_error_.clear();
+    for (const auto& listener : render_listeners_) listener();
   } catch (const std::exception& error) {
     last_render_ = {false, error.what()};
     ctx_.LogError("UpdateHTML - " + last_render_.reason);  // holds when the disk refuses the log too

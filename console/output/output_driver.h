@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,6 +89,9 @@ class OutputDriver final : public ScreenOutput {
   // once, as no request waits for a timer's render.
   void UpdateHTML() override;
   const RenderResult& last_render() const { return last_render_; }
+  // Told after every render that put the page on the screen (the GSM log's
+  // timings, the latency benchmark).
+  void add_render_listener(std::function<void()> listener) { render_listeners_.push_back(std::move(listener)); }
   // UpdateHTML for an operator's request, whose answer carries the reason:
   // nothing is told besides (the failure is still logged).
   const RenderResult& RenderForRequest();
@@ -182,6 +186,7 @@ class OutputDriver final : public ScreenOutput {
   OutputPageState page_;
   std::string last_error_;
   RenderResult last_render_;
+  std::vector<std::function<void()>> render_listeners_;
   std::vector<std::filesystem::path> written_;
   // Recent page addresses and the template each came from, newest last.
   std::deque<std::pair<std::string, std::string>> recent_pages_;

@@ -53,7 +53,7 @@ TesterAppOptions ParseTesterCommandLine(int argc, const char* const* argv) {
 }
 
 int RunGsmTesterScan(const TesterAppOptions& options, std::FILE* out, std::FILE* err, ModemFactory modems) {
-  if (!modems) modems = gammu_modem_factory(options.home);
+  if (!modems) modems = gammu_tool_modem_factory(options.home);
   const std::vector<std::string> ports = options.ports.empty() ? ListTesterPorts() : options.ports;
   ScanOptions scan;
   scan.answer_timeout = options.answer_timeout;
@@ -72,7 +72,7 @@ int RunGsmTesterPage(const TesterAppOptions& options) {
   scan.answer_timeout = options.answer_timeout;
   GsmTester tester(loop,
                    GsmTesterOptions{.home = options.home,
-                                    .modem_factory = gammu_modem_factory(options.home),
+                                    .modem_factory = gammu_tool_modem_factory(options.home),
                                     .list_ports = [extra = options.ports] { return ListTesterPorts({}, extra); },
                                     .scan = scan},
                    [&server] {

@@ -2,6 +2,7 @@
 // the counts, the logs tab, and the refusal while another program drives the
 // modem.
 import { spawn } from 'node:child_process';
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { expect, sentThroughVirtualModem, test } from './fixtures/tools';
@@ -96,7 +97,9 @@ test('a date range that selects nobody leaves nothing to send', async ({ page })
 });
 
 test('while another program drives the modem nothing is sent, and the next try goes out', async ({ page, zebTool }) => {
-  // flock(1) holds the port's lock as the console's poller does while it polls.
+  // The run first asks the holder to let go and waits for it a while.
+  test.setTimeout(60_000);
+  // flock(1) holds the port's lock as the console does, but honours no request.
   const holder = spawn('flock', ['--exclusive', join(zebTool.home, 'Data', 'virtual-modem'), 'cat'], {
     stdio: ['pipe', 'ignore', 'ignore'],
   });
@@ -107,7 +110,9 @@ test('while another program drives the modem nothing is sent, and the next try g
     await page.getByLabel('The Text Message').fill('Doors open at eight');
     await page.getByRole('button', { name: 'Send Message' }).click();
     const dialog = page.getByRole('alertdialog', { name: 'ZEBMobileSMSSender' });
-    await expect(dialog).toContainText('in use by another program');
+    await expect(dialog).toContainText('in use by another program', { timeout: 30_000 });
+    // The request it left names the port.
+    expect(readdirSync(join(zebTool.home, 'Data', 'port-requests'))).toEqual(['virtual.request']);
     await dialog.getByRole('button', { name: 'OK' }).click();
     expect(sentThroughVirtualModem(zebTool.home)).toBe(0);
   } finally {

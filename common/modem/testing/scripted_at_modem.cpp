@@ -109,6 +109,27 @@ void Reply(std::string& out, std::string_view line) {
 }  // namespace
 
 ScriptedAtModem::ScriptedAtModem() {
+  char dir[] = "/tmp/zeb-scripted-modem-XXXXXX";
+  if (::mkdtemp(dir) == nullptr) ThrowErrno("mkdtemp");
+  link_dir_ = dir;
+  link_path_ = link_dir_ + "/ttyModem";
+  OpenTerminal();
+  if (::pipe(stop_pipe_) != 0 || ::pipe(wake_pipe_) != 0) ThrowErrno("pipe");
+  thread_ = std::thread([this] { Serve(); });
+}
+
+ScriptedAtModem::~ScriptedAtModem() {
+  char stop = 1;
+  if (::write(stop_pipe_[1], &stop, 1) != 1) std::perror("stop scripted modem");
+  if (thread_.joinable()) thread_.join();
+  for (int fd : {master_, slave_, stop_pipe_[0], stop_pipe_[1], wake_pipe_[0], wake_pipe_[1]}) {
+    if (fd >= 0) ::close(fd);
+  }
+  ::unlink(link_path_.c_str());
+  ::rmdir(link_dir_.c_str());
+}
+
+void ScriptedAtModem::OpenTerminal() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0) ThrowErrno("posix_openpt");
   if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) ThrowErrno("unlockpt");
@@ -123,16 +144,74 @@ ScriptedAtModem::ScriptedAtModem() {
   if (::tcgetattr(slave_, &mode) != 0) ThrowErrno("tcgetattr");
   ::cfmakeraw(&mode);
   if (::tcsetattr(slave_, TCSANOW, &mode) != 0) ThrowErrno("tcsetattr");
-  if (::pipe(stop_pipe_) != 0) ThrowErrno("pipe");
-  thread_ = std::thread([this] { Serve(); });
+  // The stable name moves to the new terminal in one step.
+  const std::string next = link_path_ + ".next";
+  ::unlink(next.c_str());
+  if (::symlink(device_.c_str(), next.c_str()) != 0 || ::rename(next.c_str(), link_path_.c_str()) != 0) {
+    ThrowErrno("symlink");
+  }
 }
 
-ScriptedAtModem::~ScriptedAtModem() {
-  char stop = 1;
-  if (::write(stop_pipe_[1], &stop, 1) != 1) std::perror("stop scripted modem");
-  if (thread_.joinable()) thread_.join();
-  for (int fd : {master_, slave_, stop_pipe_[0], stop_pipe_[1]}) {
-    if (fd >= 0) ::close(fd);
+void ScriptedAtModem::StopAnswering() {
+  {
+    std::lock_guard lock(mutex_);
+    if (master_ < 0) return;
+    ::close(master_);
+    ::close(slave_);
+    master_ = slave_ = -1;
+    // The name leads nowhere until the modem comes back, as a by-id name
+    // vanishes with an unplugged modem.
+    const std::string next = link_path_ + ".next";
+    ::unlink(next.c_str());
+    if (::symlink((link_dir_ + "/unplugged").c_str(), next.c_str()) == 0) ::rename(next.c_str(), link_path_.c_str());
+    in_submission_ = false;
+    echo_ = true;
+    notice_mode_ = 0;
+  }
+  char wake = 1;
+  if (::write(wake_pipe_[1], &wake, 1) != 1) std::perror("wake scripted modem");
+}
+
+void ScriptedAtModem::ComeBack() {
+  {
+    std::lock_guard lock(mutex_);
+    if (master_ >= 0) return;
+    OpenTerminal();
+  }
+  char wake = 1;
+  if (::write(wake_pipe_[1], &wake, 1) != 1) std::perror("wake scripted modem");
+}
+
+void ScriptedAtModem::SetNoticesOffered(bool offered) {
+  std::lock_guard lock(mutex_);
+  notices_offered_ = offered;
+}
+
+int ScriptedAtModem::NoticeMode() const {
+  std::lock_guard lock(mutex_);
+  return notice_mode_;
+}
+
+std::vector<int> ScriptedAtModem::ReceiveSms(std::string_view memory, std::string_view number,
+                                             std::string_view text, WallTime time) {
+  std::vector<std::string> pdus = DeliverPdus(number, text, time);
+  std::lock_guard lock(mutex_);
+  std::vector<int> indexes;
+  std::string notices;
+  for (std::string& pdu : pdus) {
+    indexes.push_back(PutLocked(StoreNamed(memory), std::move(pdu)));
+    notices += "\r\n+CMTI: \"" + std::string(memory) + "\"," + std::to_string(indexes.back()) + "\r\n";
+  }
+  if (notice_mode_ == 1) WriteToLine(notices);
+  return indexes;
+}
+
+void ScriptedAtModem::WriteToLine(const std::string& out) {
+  if (master_ < 0) return;
+  for (std::size_t written = 0; written < out.size();) {
+    ssize_t n = ::write(master_, out.data() + written, out.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
   }
 }
 
@@ -207,53 +286,61 @@ const ScriptedAtModem::Store& ScriptedAtModem::StoreNamed(std::string_view memor
 void ScriptedAtModem::Serve() {
   std::string pending;
   for (;;) {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-    int ready = ::poll(fds, 2, kPollTimeoutMs);
+    int master = -1;
+    {
+      std::lock_guard lock(mutex_);
+      master = master_;
+    }
+    pollfd fds[3] = {{master, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+    int ready = ::poll(fds, 3, kPollTimeoutMs);
     if (ready < 0 && errno != EINTR) return;
     if (fds[1].revents != 0) return;
+    if (fds[2].revents != 0) {
+      // The line was hung up or replaced: what was half received is gone.
+      char drained[16];
+      if (::read(wake_pipe_[0], drained, sizeof drained) < 0) std::perror("scripted modem wake");
+      pending.clear();
+      continue;
+    }
     if (ready <= 0 || (fds[0].revents & POLLIN) == 0) continue;
     char buffer[4096];
-    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    ssize_t got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) continue;
+
+    std::lock_guard lock(mutex_);
+    if (master != master_) continue;  // hung up meanwhile
     pending.append(buffer, static_cast<std::size_t>(got));
     // gammu asks for the terminal to itself on every open; a later
     // connection (a new worker) must be able to open it again.
     ::ioctl(slave_, TIOCNXCL);
 
     std::string out;
-    {
-      std::lock_guard lock(mutex_);
-      for (;;) {
-        if (in_submission_) {
-          std::size_t end = pending.find_first_of(std::string{kCtrlZ, kEscape});
-          if (end == std::string::npos) break;
-          bool send = pending[end] == kCtrlZ;
-          std::string pdu = pending.substr(0, end);
-          pending.erase(0, end + 1);
-          in_submission_ = false;
-          if (send) {
-            HandleSubmission(pdu, out);
-          } else {
-            Reply(out, "OK");
-          }
-          continue;
-        }
-        std::size_t end = pending.find('\r');
+    for (;;) {
+      if (in_submission_) {
+        std::size_t end = pending.find_first_of(std::string{kCtrlZ, kEscape});
         if (end == std::string::npos) break;
-        std::string line = pending.substr(0, end);
+        bool send = pending[end] == kCtrlZ;
+        std::string pdu = pending.substr(0, end);
         pending.erase(0, end + 1);
-        std::erase_if(line, [](char c) { return c == '\n' || c == kEscape; });
-        if (line.empty()) continue;
-        if (echo_) out += line + "\r";
-        commands_.push_back(line);
-        HandleLine(line, out);
+        in_submission_ = false;
+        if (send) {
+          HandleSubmission(pdu, out);
+        } else {
+          Reply(out, "OK");
+        }
+        continue;
       }
+      std::size_t end = pending.find('\r');
+      if (end == std::string::npos) break;
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      std::erase_if(line, [](char c) { return c == '\n' || c == kEscape; });
+      if (line.empty()) continue;
+      if (echo_) out += line + "\r";
+      commands_.push_back(line);
+      HandleLine(line, out);
     }
-    for (std::size_t written = 0; written < out.size();) {
-      ssize_t n = ::write(master_, out.data() + written, out.size() - written);
-      if (n <= 0) break;
-      written += static_cast<std::size_t>(n);
-    }
+    WriteToLine(out);
   }
 }
 
@@ -334,6 +421,19 @@ void ScriptedAtModem::HandleLine(const std::string& raw, std::string& out) {
     Reply(out, "OK");
   } else if (starts("AT+CMGD=")) {
     Reply(out, StoreNamed(selected_).erase(Argument(line)) == 1 ? "OK" : "+CMS ERROR: 321");
+  } else if (is("AT+CNMI=?")) {
+    if (!notices_offered_) return Reply(out, "ERROR");
+    // Offers every mode, so the mode asked for is the program's choice.
+    Reply(out, "+CNMI: (0-2),(0-3),(0,2),(0-2),(0,1)");
+    Reply(out, "OK");
+  } else if (is("AT+CNMI?")) {
+    Reply(out, "+CNMI: 2," + std::to_string(notice_mode_) + ",0,0,0");
+    Reply(out, "OK");
+  } else if (starts("AT+CNMI=")) {
+    if (!notices_offered_) return Reply(out, "ERROR");
+    std::size_t comma = line.find(',');
+    notice_mode_ = comma == std::string::npos ? 0 : std::atoi(line.c_str() + comma + 1);
+    Reply(out, "OK");
   } else if (starts("AT+CMGS=")) {
     in_submission_ = true;
     out += "\r\n> ";

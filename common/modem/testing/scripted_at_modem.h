@@ -4,6 +4,11 @@
 // "ME", holding PDUs made by gammu's own encoder. Point a modem's port at
 // device() and it talks to this as to a serial modem.
 //
+// It can announce new messages as a phone does once asked with AT+CNMI
+// (store and notify: "+CMTI"), stop answering by hanging up the line (a
+// modem unplugged or resetting), and come back on a fresh terminal under
+// the same name (link_path(), as a by-id name stays across a replug).
+//
 // Every wait on the terminal is bounded, so a test cannot hang on it: the
 // responder polls with a timeout and stops with the object; an unknown
 // command gets "ERROR" at once.
@@ -39,7 +44,26 @@ class ScriptedAtModem {
   ScriptedAtModem& operator=(const ScriptedAtModem&) = delete;
 
   // The terminal's path, e.g. "/dev/pts/7": the port to give a modem.
+  // REQUIRES: not hung up (it changes when the modem comes back).
   const std::string& device() const { return device_; }
+  // A name for the modem that stays when it comes back on a new terminal.
+  const std::string& link_path() const { return link_path_; }
+
+  // Whether the modem offers new-message notices (AT+CNMI); on by default.
+  void SetNoticesOffered(bool offered);
+  // The incoming-message mode the last AT+CNMI asked for: 0 none, 1 store
+  // and notify (+CMTI), 2 or 3 deliver to the line (+CMT).
+  int NoticeMode() const;
+  // Stores an incoming SMS as PutIncomingSms does and, when notices are
+  // asked for, announces each part with "+CMTI".
+  std::vector<int> ReceiveSms(std::string_view memory, std::string_view number, std::string_view text,
+                              WallTime time);
+
+  // Hangs up the line: the terminal goes, the program on it sees the
+  // line drop. Stored messages stay.
+  void StopAnswering();
+  // Answers again on a new terminal, reached through link_path().
+  void ComeBack();
 
   // The SMS-DELIVER PDUs (hex, with an empty service centre in front) of a
   // text from number, one per part, as a network delivers them. A NUL in
@@ -68,16 +92,23 @@ class ScriptedAtModem {
   using Store = std::map<int, Stored>;
 
   void Serve();
+  void OpenTerminal();
+  void WriteToLine(const std::string& out);
   void HandleLine(const std::string& line, std::string& out);
   void HandleSubmission(const std::string& pdu_hex, std::string& out);
   Store& StoreNamed(std::string_view memory);
   const Store& StoreNamed(std::string_view memory) const;
   int PutLocked(Store& store, std::string pdu_hex);
 
+  // The terminal, guarded by mutex_; replaced when the modem comes back.
   int master_ = -1;
   int slave_ = -1;  // kept open so the master never sees a hang-up between connections
   int stop_pipe_[2] = {-1, -1};
+  int wake_pipe_[2] = {-1, -1};  // tells the responder its terminal changed
   std::string device_;
+  std::string link_dir_, link_path_;
+  bool notices_offered_ = true;
+  int notice_mode_ = 0;
 
   mutable std::mutex mutex_;
   Store sim_, device_store_;
