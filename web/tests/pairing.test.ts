@@ -14,7 +14,10 @@ const usedUp = 'This pairing link has expired or was already used';
 
 async function showPairingCode(page: Page): Promise<string> {
   await page.goto('/');
-  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true }).click();
+  const manager = page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true });
+  // The toolbar comes alive once start-up is over.
+  await expect(manager).toBeEnabled();
+  await manager.click();
   const prompt = page.getByRole('dialog', { name: 'Enter Password' });
   await prompt.getByLabel('Enter Password').fill('fixture-manager');
   await prompt.getByRole('button', { name: 'OK' }).click();
