@@ -119,6 +119,11 @@ inline constexpr TextKey PicD{kVotesSection, "PicD", ""};
 // "WEB": the console's web server.
 inline constexpr TextKey Listen{kWebSection, "Listen", "127.0.0.1:8765"};
 inline constexpr TextKey KioskCommand{kWebSection, "KioskCommand", ""};  // empty: no kiosk browser started
+// A second listener for the venue network's phones and screens (HTTPS); empty: none.
+inline constexpr TextKey VenueListen{kWebSection, "VenueListen", ""};
+// The venue's own certificate (PEM, chain after it) and key; empty: the console's own authority.
+inline constexpr TextKey TlsCertificate{kWebSection, "TlsCertificate", ""};
+inline constexpr TextKey TlsKey{kWebSection, "TlsKey", ""};
 
 }  // namespace setting
 }  // namespace zeb

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <boost/asio/ip/address.hpp>
 #include <csignal>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
 
 #include "common/text/date_format.h"
+#include "common/tls/certificate_authority.h"
 #include "console/consolelocks/first_password_routes.h"
 #include "console/consolelocks/lock_routes.h"
 #include "console/consolelocks/setup_option_routes.h"
@@ -23,6 +26,7 @@
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
 #include "console/pictures/picture_routes.h"
+#include "console/pairing/pairing_routes.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/app/option_wiring.h"
 #include "console/voting/voting_routes.h"
@@ -102,6 +106,8 @@ ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv) {
       options.home = OptionValue(i, argc, argv, "--home");
     } else if (is("--listen")) {
       options.listen = OptionValue(i, argc, argv, "--listen");
+    } else if (is("--venue-listen")) {
+      options.venue_listen = OptionValue(i, argc, argv, "--venue-listen");
     } else if (arg == "--demo") {
       options.demo = true;
     } else if (is("--assets")) {
@@ -282,12 +288,71 @@ void ConsoleApp::RegisterRoutes() {
 
   // ==== video input ====
   RegisterVideoRoutes(router_, *parts_->video);
+
+  // ==== pairing a phone by QR code: the message panel only ====
+  pairing_ = std::make_unique<Pairing>(loop_, PairingSetup{[this] { return VenueOrigin(); }, "", ""});
+  RegisterPairingRoutes(router_, *pairing_);
+  router_.open_to_paired_devices({"/api/moderation/", "/api/state", "/api/ui/", "/api/output/videocloth"});
+}
+
+// The venue's own certificate when configured, else the console's authority
+// (made at the first start, the machine's certificate renewed when its names
+// change). Only a listener beyond loopback needs it, so without one a
+// failure is logged and the console runs on.
+void ConsoleApp::PrepareTls(ServerOptions& server_options) {
+  std::vector<std::string> listens{server_options.listen};
+  listens.insert(listens.end(), server_options.also_listen.begin(), server_options.also_listen.end());
+  const bool needed = std::any_of(listens.begin(), listens.end(), [](const std::string& text) {
+    auto address = parse_listen_address(text);
+    return address && !boost::asio::ip::make_address(address->host).is_loopback();
+  });
+  const std::string certificate = ReadEarly(ctx_->zebconf, setting::TlsCertificate);
+  const std::string key = ReadEarly(ctx_->zebconf, setting::TlsKey);
+  try {
+    if (!certificate.empty() || !key.empty()) {
+      server_options.tls = LoadConfiguredIdentity(certificate, key);
+      pairing_->setup.fingerprint = CertificateSha256(server_options.tls->certificate_chain_pem);
+      return;
+    }
+    LocalAuthority authority = EnsureLocalAuthority(home_.conf() / "TLS", CurrentMachineNames());
+    if (authority.server_renewed) ctx_->logs.WriteEventLog("PrepareTls - made the machine's certificate for its names");
+    server_options.tls = authority.server;
+    pairing_->setup.ca_pem = authority.ca_pem;
+    pairing_->setup.fingerprint = authority.ca_sha256;
+  } catch (const std::exception& e) {
+    if (needed) throw std::runtime_error("HTTPS cannot start: " + std::string(e.what()));
+    ctx_->LogError("PrepareTls - " + std::string(e.what()));
+  }
+}
+
+std::string ConsoleApp::VenueOrigin() const {
+  if (!server_) return {};
+  for (std::size_t i = 0; i < server_->listener_count(); ++i) {
+    if (!server_->serves_tls(i)) continue;
+    const std::string origin = server_->origin(i);
+    // A wildcard listener's origin names loopback; a phone needs this
+    // machine's address on the venue network (IPv4 first: every phone has it).
+    if (origin.find("//127.0.0.1:") == std::string::npos) return origin;
+    std::string found;
+    for (const auto& address : CurrentMachineNames().addresses) {
+      const auto parsed = boost::asio::ip::make_address(address);
+      if (parsed.is_loopback()) continue;
+      if (parsed.is_v4()) return "https://" + address + ":" + std::to_string(server_->port(i));
+      if (found.empty()) found = "[" + address + "]";
+    }
+    return "https://" + (found.empty() ? std::string("127.0.0.1") : found) + ":" + std::to_string(server_->port(i));
+  }
+  return {};
 }
 
 int ConsoleApp::Run() {
   ServerOptions server_options;
   server_options.listen =
       options_.listen.empty() ? ReadEarly(ctx_->zebconf, setting::Listen) : options_.listen;
+  const std::string venue =
+      options_.venue_listen.empty() ? ReadEarly(ctx_->zebconf, setting::VenueListen) : options_.venue_listen;
+  if (!venue.empty()) server_options.also_listen.push_back(venue);
+  PrepareTls(server_options);
   server_options.static_root = FindWebRoot(options_.web_root, options_.program);
   server_options.check_login = LoginCheck(*parts_->locks);
   server_options.log_error = [this](const std::string& text) {
@@ -299,6 +364,8 @@ int ConsoleApp::Run() {
   Print("Console: " + server_->origin() + "/");
   Print("Output:  " + server_->origin() + "/output");
   if (server_->login_required()) Print("Listening beyond this machine: pages ask for the system password");
+  if (const std::string origin = VenueOrigin(); !origin.empty())
+    Print("Venue network (HTTPS): " + origin + "/  its certificate: http" + origin.substr(5) + "/ca.crt");
   try {
     updater_close_->Publish(server_->origin());
   } catch (const FileError& e) {

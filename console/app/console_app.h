@@ -40,6 +40,7 @@
 #include "console/core/updater_close.h"
 #include "console/consolelocks/setup_option_controls.h"
 #include "console/consolelocks/timers_reset.h"
+#include "console/pairing/pairing_routes.h"
 #include "console/server/event_stream.h"
 #include "console/server/http_server.h"
 #include "console/server/router.h"
@@ -49,6 +50,7 @@ namespace zeb {
 struct ConsoleOptions {
   std::filesystem::path home;      // --home DIR (default DataHome::DefaultRoot())
   std::string listen;              // --listen HOST:PORT; empty: the "WEB" Listen setting
+  std::string venue_listen;        // --venue-listen HOST:PORT; empty: the "WEB" VenueListen setting
   bool demo = false;               // --demo: seed the home as a demo home
   std::filesystem::path assets;    // --assets DIR; empty: found beside the program
   std::filesystem::path web_root;  // --web DIR (the built front end); empty: found beside the program
@@ -56,7 +58,8 @@ struct ConsoleOptions {
 };
 
 inline constexpr std::string_view kConsoleUsage =
-    "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--demo] [--assets DIR] [--web DIR]\n"
+    "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--venue-listen HOST:PORT] [--demo] [--assets DIR]\n"
+    "                  [--web DIR]\n"
     "       zebconsole --hash-password   (reads a password on standard input, prints its hash)\n";
 
 // The passwords a --demo home starts with (printed, and shown in the password box).
@@ -118,6 +121,11 @@ class ConsoleApp {
   // System Setup's option controls and the timers reset on the logo.
   std::unique_ptr<SetupOptionControls> option_controls_;
   std::unique_ptr<TimersReset> timers_reset_;
+  // Pairing phones by QR code, and what HTTPS listeners present.
+  std::unique_ptr<Pairing> pairing_;
+  void PrepareTls(ServerOptions& server_options);
+  // Where a phone reaches the console: the first HTTPS listener's origin.
+  std::string VenueOrigin() const;
 };
 
 }  // namespace zeb

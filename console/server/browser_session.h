@@ -36,6 +36,11 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
   bool logged_in() const { return logged_in_; }
   void set_logged_in(bool logged_in) { logged_in_ = logged_in; }
 
+  // A device paired by a one-time link: logged in, but for the routes open
+  // to paired devices only (Router::open_to_paired_devices).
+  bool paired() const { return paired_; }
+  void set_paired(bool paired) { paired_ = paired; }
+
   // Logged in or holding a right: somebody typed a password for it.
   bool privileged() const { return logged_in_ || !rights_.empty(); }
 
@@ -46,6 +51,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
   std::string id_;
   std::set<std::string, std::less<>> rights_;
   bool logged_in_ = false;
+  bool paired_ = false;
   SteadyTime last_seen_{};
 };
 

@@ -21,16 +21,15 @@ std::string as_chunk(const std::string& text) {
 }  // namespace
 
 struct EventStream::Client {
-  Client(boost::asio::ip::tcp::socket s, ConnectionSlot place, EventStream* o)
-      : socket(std::move(s)), slot(std::move(place)), owner(o) {}
+  Client(PageStream s, ConnectionSlot place, EventStream* o)
+      : stream(std::move(s)), slot(std::move(place)), owner(o) {}
   void close() {
     owner = nullptr;
     closed = true;
     slot.release();
-    boost::system::error_code ignored;
-    socket.close(ignored);
+    close_now(stream);
   }
-  boost::asio::ip::tcp::socket socket;
+  PageStream stream;
   ConnectionSlot slot;
   EventStream* owner;  // null once the stream is gone
   std::deque<std::string> queue;
@@ -60,9 +59,10 @@ void EventStream::notify(std::string_view topic, const nlohmann::json& data) {
             data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n\n");
 }
 
-void EventStream::attach(boost::asio::ip::tcp::socket socket,
-                         std::vector<std::pair<std::string, std::string>> headers, ConnectionSlot slot) {
-  auto client = std::make_shared<Client>(std::move(socket), std::move(slot), this);
+void EventStream::attach(PageStream stream, std::vector<std::pair<std::string, std::string>> headers,
+                         ConnectionSlot slot) {
+  tcp_layer(stream).expires_never();
+  auto client = std::make_shared<Client>(std::move(stream), std::move(slot), this);
   clients_.push_back(client);
   std::string head =
       "HTTP/1.1 200 OK\r\n"
@@ -98,29 +98,31 @@ void EventStream::send(const std::shared_ptr<Client>& client, std::string chunk)
 void EventStream::write_next(const std::shared_ptr<Client>& client) {
   if (client->writing || client->closed || client->queue.empty()) return;
   client->writing = true;
-  boost::asio::async_write(client->socket, boost::asio::buffer(client->queue.front()),
-                           [client](const boost::system::error_code& error, std::size_t) {
-                             if (!client->owner) return;
-                             client->writing = false;
-                             if (error) {
-                               client->owner->drop(client);
-                               return;
-                             }
-                             client->queue.pop_front();
-                             client->owner->write_next(client);
-                           });
+  auto done = [client](const boost::system::error_code& error, std::size_t) {
+    if (!client->owner) return;
+    client->writing = false;
+    if (error) {
+      client->owner->drop(client);
+      return;
+    }
+    client->queue.pop_front();
+    client->owner->write_next(client);
+  };
+  std::visit([&](auto& stream) { boost::asio::async_write(stream, boost::asio::buffer(client->queue.front()), done); },
+             client->stream);
 }
 
 // A page sends nothing after its request; a finished read means it has gone.
 void EventStream::watch_for_close(const std::shared_ptr<Client>& client) {
-  client->socket.async_read_some(boost::asio::buffer(client->discard),
-                                 [client](const boost::system::error_code& error, std::size_t) {
-                                   if (!client->owner) return;
-                                   if (error)
-                                     client->owner->drop(client);
-                                   else
-                                     client->owner->watch_for_close(client);
-                                 });
+  auto done = [client](const boost::system::error_code& error, std::size_t) {
+    if (!client->owner) return;
+    if (error)
+      client->owner->drop(client);
+    else
+      client->owner->watch_for_close(client);
+  };
+  std::visit([&](auto& stream) { stream.async_read_some(boost::asio::buffer(client->discard), done); },
+             client->stream);
 }
 
 void EventStream::drop(const std::shared_ptr<Client>& client) {

@@ -21,6 +21,7 @@
 #include "common/loop/timer.h"
 #include "console/server/connection_limits.h"
 #include "console/server/notifier.h"
+#include "console/server/page_stream.h"
 
 namespace zeb {
 
@@ -45,8 +46,8 @@ class EventStream final : public Notifier {
   // GET /api/events, with its place among the server's connections (given
   // back when the page goes), and sends the stream's header (with extra
   // headers, e.g. a new session cookie), then the events.
-  void attach(boost::asio::ip::tcp::socket socket, std::vector<std::pair<std::string, std::string>> headers,
-              ConnectionSlot slot);
+  // The stream is plain or TLS, as the page connected.
+  void attach(PageStream stream, std::vector<std::pair<std::string, std::string>> headers, ConnectionSlot slot);
 
  private:
   struct Client;

@@ -82,8 +82,8 @@ std::optional<ListenAddress> parse_listen_address(std::string_view text) {
 }
 
 HostPolicy::HostPolicy(const std::string& listen_host, std::uint16_t port,
-                       const std::vector<std::string>& extra_hosts)
-    : port_(port) {
+                       const std::vector<std::string>& extra_hosts, bool https)
+    : https_(https), port_(port) {
   auto address = boost::asio::ip::make_address(listen_host);
   loopback_ = address.is_loopback();
   const bool wildcard = address.is_unspecified();
@@ -101,13 +101,13 @@ HostPolicy::HostPolicy(const std::string& listen_host, std::uint16_t port,
     allow(host_form(address));
   }
   for (const auto& extra : extra_hosts) allow(extra);
-  origin_ = "http://" + (wildcard ? std::string("127.0.0.1") : host_form(address)) + ":" + std::to_string(port);
+  origin_ = scheme() + (wildcard ? std::string("127.0.0.1") : host_form(address)) + ":" + std::to_string(port);
 }
 
 void HostPolicy::allow(const std::string& name) {
   std::string host = lower(name);
   allowed_.insert(host + ":" + std::to_string(port_));
-  if (port_ == 80) allowed_.insert(host);
+  if (port_ == (https_ ? 443 : 80)) allowed_.insert(host);
 }
 
 bool HostPolicy::host_allowed(std::string_view host_header) const {
@@ -117,7 +117,7 @@ bool HostPolicy::host_allowed(std::string_view host_header) const {
 bool HostPolicy::same_origin(std::string_view host_header, std::optional<std::string_view> origin,
                              std::optional<std::string_view> referer) const {
   if (!host_allowed(host_header)) return false;
-  const std::string own = "http://" + lower(host_header);
+  const std::string own = scheme() + lower(host_header);
   if (origin) return lower(*origin) == own;
   if (referer) {
     std::string ref = lower(*referer);

@@ -7,7 +7,8 @@
 // Allowed Host values: the listen host with the port; for a loopback listener
 // also localhost, 127.0.0.1 and [::1]; for a wildcard listener (0.0.0.0, ::)
 // the loopback names, every address of this machine's interfaces and its host
-// name; plus configured extra names. Port 80 may also be left out.
+// name; plus configured extra names. The default port of the scheme (80 for
+// http, 443 for https) may also be left out.
 #pragma once
 
 #include <cstdint>
@@ -31,25 +32,30 @@ std::optional<ListenAddress> parse_listen_address(std::string_view text);
 class HostPolicy {
  public:
   // REQUIRES: listen_host is an IP address (as parse_listen_address gives).
+  // https: the listener serves TLS, so its pages' origin is "https://...".
   HostPolicy(const std::string& listen_host, std::uint16_t port,
-             const std::vector<std::string>& extra_hosts = {});
+             const std::vector<std::string>& extra_hosts = {}, bool https = false);
 
   // True for a loopback listen address; a non-loopback listener needs a login.
   bool loopback() const { return loopback_; }
 
   bool host_allowed(std::string_view host_header) const;
-  // For POST/PUT/PATCH/DELETE: Origin (or, absent, Referer) must be
-  // "http://" + the request's (allowed) Host. Neither header: refused.
+  // For POST/PUT/PATCH/DELETE: Origin (or, absent, Referer) must be the
+  // scheme's "http://" or "https://" + the request's (allowed) Host. Neither
+  // header: refused.
   bool same_origin(std::string_view host_header, std::optional<std::string_view> origin,
                    std::optional<std::string_view> referer) const;
 
-  // "http://HOST:PORT" of the listen address (a wildcard gives 127.0.0.1).
+  // "http://HOST:PORT" (or https) of the listen address (a wildcard gives 127.0.0.1).
   std::string origin() const { return origin_; }
+  bool https() const { return https_; }
 
  private:
   void allow(const std::string& name);
+  std::string scheme() const { return https_ ? "https://" : "http://"; }
 
   bool loopback_ = false;
+  bool https_ = false;
   std::uint16_t port_;
   std::string origin_;
   std::set<std::string> allowed_;  // lower case, with port

@@ -1,5 +1,6 @@
 #include "console/server/http_connection.h"
 
+#include <boost/beast/core/detect_ssl.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
@@ -19,6 +20,8 @@ constexpr std::chrono::seconds kIdleTimeout{30};
 // Reading one request's body (a picture from a slow tablet), or writing one
 // answer (a long video to a slow page), may take up to this long.
 constexpr std::chrono::minutes kTransferTimeout{10};
+// A TLS greeting and handshake must be done within this long.
+constexpr std::chrono::seconds kHandshakeTimeout{15};
 // The most bytes one Range answer reads into memory.
 constexpr std::uintmax_t kMaxRangeBytes = 16 * 1024 * 1024;
 
@@ -141,15 +144,50 @@ http::message_generator make_message(Response response, unsigned version, bool k
 }
 
 HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::socket socket, ConnectionSlot slot,
-                                   std::string address)
-    : server_(&server), stream_(std::move(socket)), slot_(std::move(slot)), address_(std::move(address)) {}
+                                   std::string address, std::size_t listener, boost::asio::ssl::context* tls)
+    : server_(&server),
+      stream_(std::in_place_index<0>, std::move(socket)),
+      slot_(std::move(slot)),
+      address_(std::move(address)),
+      listener_(listener),
+      tls_(tls) {}
 
 void HttpServer::Connection::close() {
   server_ = nullptr;
   slot_.release();
-  beast::error_code ignored;
-  stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-  stream_.close();
+  if (!handed_over_) close_now(stream_);
+}
+
+void HttpServer::Connection::start() {
+  if (!tls_) return read_request();
+  // Waiting for the first bytes counts as waiting for a request.
+  waiting_ = true;
+  waiting_since_ = server_->loop_.steady_now();
+  auto& plain = std::get<0>(stream_);
+  plain.expires_after(kHandshakeTimeout);
+  beast::async_detect_ssl(plain, buffer_, [self = shared_from_this()](const beast::error_code& error, bool tls) {
+    self->on_detected(error, tls);
+  });
+}
+
+void HttpServer::Connection::on_detected(const boost::system::error_code& error, bool tls) {
+  waiting_ = false;
+  if (!server_ || error) return;
+  if (!tls) {
+    redirect_only_ = true;
+    return read_request();
+  }
+  beast::tcp_stream plain = std::move(std::get<0>(stream_));
+  auto& secure = stream_.emplace<1>(std::move(plain), *tls_);
+  beast::get_lowest_layer(secure).expires_after(kHandshakeTimeout);
+  secure.async_handshake(boost::asio::ssl::stream_base::server, buffer_.data(),
+                         // Variadic: Boost 1.81's check of this overload wants a handler that
+                         // also takes the error alone.
+                         [self = shared_from_this()](const beast::error_code& error, auto... used) {
+                           if (!self->server_ || error) return;
+                           (self->buffer_.consume(used), ...);
+                           self->read_request();
+                         });
 }
 
 void HttpServer::Connection::read_request() {
@@ -157,20 +195,28 @@ void HttpServer::Connection::read_request() {
   parser_->body_limit(server_->options_.max_body_bytes);
   waiting_ = true;
   waiting_since_ = server_->loop_.steady_now();
-  stream_.expires_after(kIdleTimeout);
-  http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](const beast::error_code& error,
-                                                                                  std::size_t) {
-    self->on_header(error);
-  });
+  tcp_layer(stream_).expires_after(kIdleTimeout);
+  std::visit(
+      [&](auto& stream) {
+        http::async_read_header(stream, buffer_, *parser_,
+                                [self = shared_from_this()](const beast::error_code& error, std::size_t) {
+                                  self->on_header(error);
+                                });
+      },
+      stream_);
 }
 
 void HttpServer::Connection::on_header(const boost::system::error_code& error) {
   waiting_ = false;
   if (!server_) return;
   if (error || parser_->is_done()) return on_read(error);
-  stream_.expires_after(kTransferTimeout);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](const beast::error_code& error, std::size_t) { self->on_read(error); });
+  tcp_layer(stream_).expires_after(kTransferTimeout);
+  std::visit(
+      [&](auto& stream) {
+        http::async_read(stream, buffer_, *parser_, [self = shared_from_this()](const beast::error_code& error,
+                                                                               std::size_t) { self->on_read(error); });
+      },
+      stream_);
 }
 
 void HttpServer::Connection::on_read(const boost::system::error_code& error) {
@@ -178,7 +224,7 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
   if (error == http::error::end_of_stream || error == beast::error::timeout ||
       error == boost::asio::error::operation_aborted) {
     beast::error_code ignored;
-    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    tcp_layer(stream_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
     return;
   }
   if (error == http::error::body_limit) {
@@ -211,9 +257,14 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
   if (auto it = incoming.headers.find("Range"); it != incoming.headers.end()) range_ = it->second;
   incoming.body = std::move(request.body());
   beast::error_code endpoint_error;
-  auto remote = stream_.socket().remote_endpoint(endpoint_error);
+  auto remote = tcp_layer(stream_).socket().remote_endpoint(endpoint_error);
   if (!endpoint_error) incoming.remote_address = remote.address().to_string();
+  incoming.listener = listener_;
   const bool keep_alive = request.keep_alive();
+  if (redirect_only_ && !server_->open_over_plain_http(incoming)) {
+    head_ = false;
+    return write(make_message(server_->redirect_to_https(incoming), version_, false, false, std::nullopt), false);
+  }
   server_->handle(incoming, [self = shared_from_this(), keep_alive](Response response) {
     if (self->server_) self->answer(std::move(response), keep_alive);
   });
@@ -221,8 +272,8 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
 
 void HttpServer::Connection::answer(Response response, bool keep_alive) {
   if (response.kind == Response::Kind::EventStream) {
-    stream_.expires_never();
-    server_->events_.attach(stream_.release_socket(), std::move(response.headers), std::move(slot_));
+    handed_over_ = true;
+    server_->events_.attach(std::move(stream_), std::move(response.headers), std::move(slot_));
     server_ = nullptr;
     return;
   }
@@ -230,18 +281,18 @@ void HttpServer::Connection::answer(Response response, bool keep_alive) {
 }
 
 void HttpServer::Connection::write(http::message_generator message, bool keep_alive) {
-  stream_.expires_after(kTransferTimeout);
-  beast::async_write(stream_, std::move(message),
-                     [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
-                       if (!self->server_) return;
-                       if (error) return;
-                       if (keep_alive) {
-                         self->read_request();
-                       } else {
-                         beast::error_code ignored;
-                         self->stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
-                       }
-                     });
+  tcp_layer(stream_).expires_after(kTransferTimeout);
+  auto done = [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
+    if (!self->server_) return;
+    if (error) return;
+    if (keep_alive) {
+      self->read_request();
+    } else {
+      beast::error_code ignored;
+      tcp_layer(self->stream_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    }
+  };
+  std::visit([&](auto& stream) { beast::async_write(stream, std::move(message), done); }, stream_);
 }
 
 }  // namespace zeb

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <cctype>
 #include <iostream>
 #include <stdexcept>
@@ -46,9 +47,18 @@ std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_vi
   return std::nullopt;
 }
 
-std::string session_cookie(const BrowserSession& session) {
-  return std::string(kCookieName) + "=" + session.id() + "; HttpOnly; SameSite=Strict; Path=/";
+std::string session_cookie(const BrowserSession& session, bool secure) {
+  return std::string(kCookieName) + "=" + session.id() + "; HttpOnly; SameSite=Strict; Path=/" +
+         (secure ? "; Secure" : "");
 }
+
+ListenAddress parsed_listen_address(const std::string& text) {
+  auto listen = parse_listen_address(text);
+  if (!listen) throw std::invalid_argument("listen address must be HOST:PORT: " + text);
+  return *listen;
+}
+
+bool is_loopback(const std::string& host) { return boost::asio::ip::make_address(host).is_loopback(); }
 
 std::optional<std::string_view> header_view(const HeaderMap& headers, std::string_view name) {
   auto it = headers.find(name);
@@ -71,6 +81,21 @@ struct HttpServer::Acceptor {
   boost::asio::ip::tcp::acceptor acceptor;
 };
 
+struct HttpServer::Listener {
+  std::size_t index = 0;
+  std::string text;  // as configured
+  ListenAddress address;
+  bool tls = false;
+  std::uint16_t port = 0;
+  std::unique_ptr<HostPolicy> policy;  // after start()
+  std::shared_ptr<Acceptor> acceptor;
+  bool accept_paused = false;
+};
+
+struct HttpServer::TlsContext {
+  boost::asio::ssl::context context{boost::asio::ssl::context::tls_server};
+};
+
 HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events, ServerOptions options)
     : loop_(loop),
       router_(router),
@@ -85,25 +110,49 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
       refusals_("refused", [this](const std::string& line) { report(line); }) {
   if (options_.max_connections == 0 || options_.max_connections_per_address == 0)
     throw std::invalid_argument("connection caps must be at least 1");
-  auto listen = parse_listen_address(options_.listen);
-  if (!listen) throw std::invalid_argument("listen address must be HOST:PORT: " + options_.listen);
-  listen_ = *listen;
+  if (options_.tls) {
+    tls_ = std::make_unique<TlsContext>();
+    auto& context = tls_->context;
+    // TLS 1.2 and newer; what every browser of the last years speaks.
+    SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+    context.set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::single_dh_use);
+    boost::system::error_code error;
+    context.use_certificate_chain(boost::asio::buffer(options_.tls->certificate_chain_pem), error);
+    if (!error)
+      context.use_private_key(boost::asio::buffer(options_.tls->private_key_pem), boost::asio::ssl::context::pem,
+                              error);
+    if (error) throw std::runtime_error("the TLS certificate or key does not load: " + error.message());
+  }
+  std::vector<std::string> texts{options_.listen};
+  texts.insert(texts.end(), options_.also_listen.begin(), options_.also_listen.end());
+  for (const auto& text : texts) {
+    auto listener = std::make_unique<Listener>();
+    listener->index = listeners_.size();
+    listener->text = text;
+    listener->address = parsed_listen_address(text);
+    listener->tls = tls_ && !is_loopback(listener->address.host);
+    listeners_.push_back(std::move(listener));
+  }
   add_own_routes();
 }
 
 HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::add_own_routes() {
+  // Over plain HTTP too: a health check need not trust the certificate.
+  RouteRules health_rules = public_route();
+  health_rules.plain_http_too = true;
   router_.add(Method::Get, "/api/health", [](const Request&) { return Response::json({{"ok", true}}); },
-              public_route());
+              health_rules);
   router_.add(Method::Get, "/api/events", [](const Request&) { return Response::event_stream(); },
               public_route());
   router_.add(
       Method::Get, "/api/login",
       [this](const Request& request) {
         const auto& session = request.browser_session();
-        return Response::json({{"login_required", login_required()},
-                               {"logged_in", session.logged_in() || !login_required()},
+        return Response::json({{"login_required", login_required(request)},
+                               {"logged_in", session.logged_in() || !login_required(request)},
+                               {"paired", session.paired()},
                                {"rights", session.rights()}});
       },
       public_route());
@@ -113,6 +162,7 @@ void HttpServer::add_own_routes() {
       Method::Post, "/api/logout",
       [](const Request& request) {
         request.browser_session().set_logged_in(false);
+        request.browser_session().set_paired(false);
         request.browser_session().revoke_all();
         return Response::json({{"ok", true}});
       },
@@ -122,35 +172,44 @@ void HttpServer::add_own_routes() {
 
 void HttpServer::start() {
   namespace ip = boost::asio::ip;
-  acceptor_ = std::make_shared<Acceptor>(loop_.io());
-  boost::system::error_code error;
-  ip::tcp::endpoint endpoint(ip::make_address(listen_.host), listen_.port);
-  auto& acceptor = acceptor_->acceptor;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(ip::tcp::acceptor::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
-  if (error) {
-    acceptor_.reset();
-    throw std::runtime_error("cannot listen on " + options_.listen + ": " + error.message());
+  for (auto& listener : listeners_) {
+    auto acceptor_holder = std::make_shared<Acceptor>(loop_.io());
+    boost::system::error_code error;
+    ip::tcp::endpoint endpoint(ip::make_address(listener->address.host), listener->address.port);
+    auto& acceptor = acceptor_holder->acceptor;
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(ip::tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error) {
+      stop();
+      throw std::runtime_error("cannot listen on " + listener->text + ": " + error.message());
+    }
+    listener->acceptor = std::move(acceptor_holder);
+    listener->port = acceptor.local_endpoint().port();
+    listener->policy =
+        std::make_unique<HostPolicy>(listener->address.host, listener->port, options_.extra_allowed_hosts, listener->tls);
   }
-  port_ = acceptor.local_endpoint().port();
-  policy_ = std::make_unique<HostPolicy>(listen_.host, port_, options_.extra_allowed_hosts);
   limits_ = ConnectionLimits(connections_the_file_limit_allows(options_.max_connections),
                              options_.max_connections_per_address);
   accept_retry_.set_handler([this] {
     accept_retry_.stop();
-    if (acceptor_) accept_next();
+    for (auto& listener : listeners_)
+      if (listener->acceptor && listener->accept_paused) {
+        listener->accept_paused = false;
+        accept_next(*listener);
+      }
   });
-  accept_next();
+  for (auto& listener : listeners_) accept_next(*listener);
 }
 
 void HttpServer::stop() {
   accept_retry_.stop();
-  if (acceptor_) {
+  for (auto& listener : listeners_) {
+    if (!listener->acceptor) continue;
     boost::system::error_code ignored;
-    acceptor_->acceptor.close(ignored);
-    acceptor_.reset();
+    listener->acceptor->acceptor.close(ignored);
+    listener->acceptor.reset();
   }
   for (auto& weak : connections_)
     if (auto connection = weak.lock()) connection->close();
@@ -158,22 +217,41 @@ void HttpServer::stop() {
   events_.close_all();
 }
 
-std::string HttpServer::origin() const { return policy_ ? policy_->origin() : std::string(); }
+std::uint16_t HttpServer::port(std::size_t listener) const {
+  return listener < listeners_.size() ? listeners_[listener]->port : 0;
+}
 
-bool HttpServer::login_required() const { return policy_ && !policy_->loopback(); }
+std::string HttpServer::origin(std::size_t listener) const {
+  return listener < listeners_.size() && listeners_[listener]->policy ? listeners_[listener]->policy->origin()
+                                                                      : std::string();
+}
 
-void HttpServer::accept_next() {
+bool HttpServer::serves_tls(std::size_t listener) const {
+  return listener < listeners_.size() && listeners_[listener]->tls;
+}
+
+bool HttpServer::login_required() const { return login_required(0); }
+
+bool HttpServer::login_required(std::size_t listener) const {
+  return listener < listeners_.size() && listeners_[listener]->policy && !listeners_[listener]->policy->loopback();
+}
+
+bool HttpServer::login_required(const Request& request) const { return login_required(request.listener); }
+
+void HttpServer::accept_next(Listener& listener) {
   // The weak pointer tells a late completion that the server has stopped (and
   // may be gone) without touching it.
-  std::weak_ptr<Acceptor> alive = acceptor_;
-  acceptor_->acceptor.async_accept([this, alive](const boost::system::error_code& error,
-                                                 boost::asio::ip::tcp::socket socket) {
+  std::weak_ptr<Acceptor> alive = listener.acceptor;
+  Listener* where = &listener;
+  listener.acceptor->acceptor.async_accept([this, alive, where](const boost::system::error_code& error,
+                                                                boost::asio::ip::tcp::socket socket) {
     if (error == boost::asio::error::operation_aborted || alive.expired()) return;
     const SteadyTime now = loop_.steady_now();
     if (error) {
       // Out of file handles the same error comes back at once, for as long
       // as the waiting connection stays queued: pause until handles are freed.
       accept_failures_.failed(now, "accept - " + error.message());
+      where->accept_paused = true;
       accept_retry_.set_interval(accept_pause_);
       accept_retry_.start();
       accept_pause_ = std::min(accept_pause_ * 2, kLongestAcceptPause);
@@ -181,12 +259,12 @@ void HttpServer::accept_next() {
     }
     accept_pause_ = kFirstAcceptPause;
     accept_failures_.succeeded(now);
-    admit(std::move(socket));
-    accept_next();
+    admit(std::move(socket), where->index);
+    accept_next(*where);
   });
 }
 
-void HttpServer::admit(boost::asio::ip::tcp::socket socket) {
+void HttpServer::admit(boost::asio::ip::tcp::socket socket, std::size_t listener) {
   boost::system::error_code error;
   const auto remote = socket.remote_endpoint(error);
   if (error) return;  // the peer has gone already
@@ -207,7 +285,8 @@ void HttpServer::admit(boost::asio::ip::tcp::socket socket) {
     return;
   }
   refusals_.succeeded(now);
-  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address, listener,
+                                                 listeners_[listener]->tls ? &tls_->context : nullptr);
   connections_.push_back(connection);
   connection->start();
 }
@@ -245,11 +324,15 @@ void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> 
 }
 
 Response HttpServer::respond(const Incoming& incoming, std::string& what, std::optional<std::string>& new_cookie) {
+  const Listener& listener = *listeners_.at(incoming.listener);
+  const HostPolicy& policy = *listener.policy;
   auto host = header_view(incoming.headers, "Host");
-  if (!host || !policy_->host_allowed(*host)) return Response::error(403, "host not allowed");
+  if (!host || !policy.host_allowed(*host)) return Response::error(403, "host not allowed");
   if (changes_state(incoming.method) &&
-      !policy_->same_origin(*host, header_view(incoming.headers, "Origin"), header_view(incoming.headers, "Referer")))
+      !policy.same_origin(*host, header_view(incoming.headers, "Origin"), header_view(incoming.headers, "Referer")))
     return Response::error(403, "cross-origin request refused");
+  const bool needs_login = login_required(listener.index);
+  const bool secure = listener.tls;
 
   auto target = parse_target(incoming.target);
   if (!target) return Response::error(400, "bad request target");
@@ -265,15 +348,17 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
     if (BrowserSession* known = sessions_.find(*id)) session = known->shared_from_this();
   if (session) {
     session->touch(now);
-  } else if (console && !login_required()) {
+  } else if (console && !needs_login) {
     // Only a console page or call needs a session kept: it may unlock a panel.
     session = sessions_.create(now);
-    if (session) new_cookie = session_cookie(*session);
+    if (session) new_cookie = session_cookie(*session, secure);
   }
-  if (console && login_required() && !(session && session->logged_in()))
+  if (console && needs_login && !(session && session->logged_in()))
     return api ? Response::error(401, "login required") : Response::redirect("/login");
   // Served without keeping a session: a public route, or every kept one is in use.
   if (!session) session = std::make_shared<BrowserSession>(random_session_id());
+  if (console && session->paired() && !router_.open_to_paired_devices(target->path))
+    return Response::error(403, "locked");
   if (!route.rules.right.empty() && !session->has_right(route.rules.right)) return Response::error(403, "locked");
 
   Request request;
@@ -286,10 +371,20 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.remote_address = incoming.remote_address;
   request.session = session.get();
   request.password_checks = &password_checks_;
-  request.start_logged_in_session = [this, old_id = session->id()] {
+  request.listener = listener.index;
+  request.origin = (secure ? "https://" : "http://") + std::string(*host);
+  request.sessions = &sessions_;
+  request.start_logged_in_session = [this, old_id = session->id(), secure] {
     BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
     sessions_.remove(old_id);
-    return session_cookie(fresh);
+    return session_cookie(fresh, secure);
+  };
+  request.start_paired_session = [this, old_id = session->id(), secure](std::string& session_id) {
+    BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
+    fresh.set_paired(true);
+    sessions_.remove(old_id);
+    session_id = fresh.id();
+    return session_cookie(fresh, secure);
   };
   if (is_json(incoming.headers) && !incoming.body.empty()) {
     request.body = nlohmann::json::parse(incoming.body, nullptr, false);
@@ -314,22 +409,38 @@ Response HttpServer::guarded(const std::string& what, const std::function<Respon
   }
 }
 
+Response HttpServer::redirect_to_https(const Incoming& incoming) const {
+  const HostPolicy& policy = *listeners_.at(incoming.listener)->policy;
+  auto host = header_view(incoming.headers, "Host");
+  if (!host || !policy.host_allowed(*host) || incoming.target.empty() || incoming.target.front() != '/')
+    return Response::error(400, "this address serves https only");
+  return Response::redirect("https://" + std::string(*host) + incoming.target, 301);
+}
+
+bool HttpServer::open_over_plain_http(const Incoming& incoming) const {
+  auto target = parse_target(incoming.target);
+  if (!target) return false;
+  auto match = router_.find(incoming.method, target->path);
+  return match.route && match.route->rules.access == Access::Public && match.route->rules.plain_http_too;
+}
+
 Response HttpServer::login(const Request& request) {
-  if (!login_required()) return Response::json({{"ok", true}});
+  if (!login_required(request)) return Response::json({{"ok", true}});
   const auto& password = request.body.is_object() ? request.body.value("password", nlohmann::json()) : nlohmann::json();
   if (!password.is_string()) return Response::error(400, "password missing");
   PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>()) : PasswordCheck();
   if (!check) check = [] { return false; };
-  return Response::later([this, address = request.remote_address, old_id = request.browser_session().id(),
+  const bool secure = serves_tls(request.listener);
+  return Response::later([this, address = request.remote_address, old_id = request.browser_session().id(), secure,
                           check](LaterAnswer answer) {
     // The checks end with the server, so this never runs after it.
-    password_checks_.check(address, check, [this, old_id, answer](PasswordVerdict verdict) {
+    password_checks_.check(address, check, [this, old_id, secure, answer](PasswordVerdict verdict) {
       if (verdict != PasswordVerdict::kAccepted)
         return answer(NotAcceptedAnswer(verdict, Response::error(401, "Incorrect Password")));
       // A fresh id on login, so an id known before the login is worth nothing after it.
       BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
       sessions_.remove(old_id);
-      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh)));
+      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh, secure)));
     });
   });
 }

@@ -6,6 +6,11 @@
 // login check on a non-loopback listener, the route's right, the JSON body
 // parse; then the route's handler runs. See docs/api.md.
 //
+// It may listen on several addresses. Given a TLS identity, every listener
+// on a non-loopback address serves HTTPS only (plain HTTP there is answered
+// with a redirect to https) and its session cookies carry Secure; loopback
+// stays plain HTTP.
+//
 // Open connections, the event stream's included, are capped in all and per
 // client address. A new one beyond a cap takes the place of the connection
 // that has waited longest for its next request (of that address, or of any
@@ -34,6 +39,7 @@
 
 #include "common/loop/real_event_loop.h"
 #include "common/loop/timer.h"
+#include "common/tls/certificate_authority.h"
 #include "console/server/browser_session.h"
 #include "console/server/burst_report.h"
 #include "console/server/connection_limits.h"
@@ -47,6 +53,10 @@ namespace zeb {
 struct ServerOptions {
   // "HOST:PORT"; port 0 picks a free port (see HttpServer::port()).
   std::string listen = "127.0.0.1:8080";
+  // Further listeners, "HOST:PORT" each (the venue network's).
+  std::vector<std::string> also_listen;
+  // What non-loopback listeners serve HTTPS with; unset, they serve plain HTTP.
+  std::optional<TlsIdentity> tls;
   // The built front end (web/dist); empty serves no static files.
   std::filesystem::path static_root;
   // Makes, on the loop thread, the check of a password typed on the login
@@ -67,7 +77,8 @@ struct ServerOptions {
 
 class HttpServer {
  public:
-  // Throws std::invalid_argument when options.listen is not HOST:PORT.
+  // Throws std::invalid_argument when a listen address is not HOST:PORT, and
+  // std::runtime_error when options.tls does not load.
   HttpServer(RealEventLoop& loop, Router& router, EventStream& events, ServerOptions options);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
@@ -79,10 +90,14 @@ class HttpServer {
   // Stops accepting and closes open connections.
   void stop();
 
-  // The bound port (after start()).
-  std::uint16_t port() const { return port_; }
-  // "http://HOST:PORT" after start().
-  std::string origin() const;
+  // The bound port of a listener (0: options.listen; then also_listen in
+  // order), after start().
+  std::uint16_t port(std::size_t listener = 0) const;
+  // "http://HOST:PORT" (https on a TLS listener) after start().
+  std::string origin(std::size_t listener = 0) const;
+  bool serves_tls(std::size_t listener = 0) const;
+  std::size_t listener_count() const { return listeners_.size(); }
+  // Of options.listen: pages there must log in.
   bool login_required() const;
 
   BrowserSessions& sessions() { return sessions_; }
@@ -98,14 +113,21 @@ class HttpServer {
     HeaderMap headers;
     std::string body;
     std::string remote_address;
+    std::size_t listener = 0;
   };
   void handle(const Incoming& incoming, std::function<void(Response)> reply);
+  // The answer to plain HTTP on a TLS listener: the same target over https
+  // when the Host is ours, else 400.
+  Response redirect_to_https(const Incoming& incoming) const;
+  // A public route marked plain_http_too: answered as usual over plain HTTP.
+  bool open_over_plain_http(const Incoming& incoming) const;
 
   class Connection;
 
  private:
-  void accept_next();
-  void admit(boost::asio::ip::tcp::socket socket);
+  struct Listener;
+  void accept_next(Listener& listener);
+  void admit(boost::asio::ip::tcp::socket socket, std::size_t listener);
   // Closes the open connection that has waited longest for its next request,
   // of address only unless empty; false when none waits.
   bool close_longest_waiting(const std::string& address);
@@ -116,6 +138,8 @@ class HttpServer {
   // What step returns, or the answer to what it threw.
   Response guarded(const std::string& what, const std::function<Response()>& step) const;
   Response login(const Request& request);
+  bool login_required(std::size_t listener) const;
+  bool login_required(const Request& request) const;
   void report(const std::string& text) const;
 
   RealEventLoop& loop_;
@@ -125,13 +149,12 @@ class HttpServer {
   // Every password typed into a page is checked here (Request::password_checks),
   // so one lock-out per address covers the login and the engine's prompts.
   PasswordChecks password_checks_;
-  ListenAddress listen_;
-  std::unique_ptr<HostPolicy> policy_;
   BrowserSessions sessions_;
-  std::uint16_t port_ = 0;
 
   struct Acceptor;
-  std::shared_ptr<Acceptor> acceptor_;
+  std::vector<std::unique_ptr<Listener>> listeners_;
+  struct TlsContext;
+  std::unique_ptr<TlsContext> tls_;
   std::vector<std::weak_ptr<Connection>> connections_;
   ConnectionLimits limits_;
   Timer accept_retry_;

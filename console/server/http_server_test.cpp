@@ -263,7 +263,10 @@ TEST_F(StaticRootTest, LoopbackListenerNeedsNoLogin) {
   TestHttpClient client = harness.client();
   EXPECT_EQ(client.get("/api/thing").status, 200);
   EXPECT_EQ(client.get("/api/login").json(),
-            nlohmann::json({{"login_required", false}, {"logged_in", true}, {"rights", nlohmann::json::array()}}));
+            nlohmann::json({{"login_required", false},
+                            {"logged_in", true},
+                            {"paired", false},
+                            {"rights", nlohmann::json::array()}}));
 }
 
 TEST_F(StaticRootTest, NonLoopbackListenerNeedsALoginForConsolePagesAndCalls) {

@@ -3,6 +3,7 @@
 // it. Built by HttpServer on the loop thread; handlers run there too.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 namespace zeb {
 
 class BrowserSession;
+class BrowserSessions;
 class PasswordChecks;
 
 enum class Method { Get, Head, Post, Put, Patch, Delete, Options, Other };
@@ -45,6 +47,8 @@ struct Request {
   nlohmann::json body;
   // The peer's IP address as text.
   std::string remote_address;
+  // Which of the server's listeners it came to (0: the first).
+  std::size_t listener = 0;
   // Never null for a request that came through HttpServer.
   BrowserSession* session = nullptr;
   // Where a handler checks a typed password: off the loop thread, with the
@@ -55,6 +59,14 @@ struct Request {
   // Set through HttpServer; for a route that has just checked the browser
   // as the login does.
   std::function<std::string()> start_logged_in_session;
+  // The same for a device paired by a one-time link (BrowserSession::paired);
+  // answers the Set-Cookie value, and the new session's id in session_id.
+  std::function<std::string(std::string& session_id)> start_paired_session;
+  // The server's sessions, e.g. to end a paired device's. Never null through HttpServer.
+  BrowserSessions* sessions = nullptr;
+  // The scheme and Host this request came to, as a page would write its
+  // origin: "https://192.168.1.5:8766". Set through HttpServer.
+  std::string origin;
 
   BrowserSession& browser_session() const { return *session; }
   // The header's value, or nullopt when absent.

@@ -54,4 +54,15 @@ Router::Match Router::find(Method method, const std::string& path) const {
   return match;
 }
 
+void Router::open_to_paired_devices(std::vector<std::string> paths) {
+  paired_paths_.insert(paired_paths_.end(), paths.begin(), paths.end());
+}
+
+bool Router::open_to_paired_devices(const std::string& path) const {
+  if (path.rfind("/api/", 0) != 0) return true;
+  for (const auto& open : paired_paths_)
+    if (open.back() == '/' ? path.rfind(open, 0) == 0 : path == open) return true;
+  return false;
+}
+
 }  // namespace zeb

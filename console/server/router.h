@@ -41,6 +41,10 @@ struct RouteRules {
   // e.g. "manager", "system", "slideshow"); otherwise 403 {"error":"locked"}.
   std::string right;
   Access access = Access::Console;
+  // Also answered over plain HTTP on a TLS listener (a public route that a
+  // device needs before it can check HTTPS, e.g. the authority's certificate),
+  // where every other route only redirects to https.
+  bool plain_http_too = false;
 };
 
 // The rules of a route that only a browser session holding right may call.
@@ -83,12 +87,19 @@ class Router {
   };
   Match find(Method method, const std::string& path) const;
 
+  // A paired device's session may call the pages and their files, and the
+  // API routes under these prefixes ("/api/moderation/") or at these exact
+  // paths; every other API route answers it 403.
+  void open_to_paired_devices(std::vector<std::string> paths);
+  bool open_to_paired_devices(const std::string& path) const;
+
  private:
   const Route* find_exact(Method method, const std::string& path) const;
   const Route* find_prefix(Method method, const std::string& path) const;
 
   std::map<std::pair<Method, std::string>, Route> exact_;
   std::vector<Route> prefixes_;  // longest first
+  std::vector<std::string> paired_paths_;
 };
 
 }  // namespace zeb

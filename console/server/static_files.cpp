@@ -86,6 +86,8 @@ void add_static_routes(Router& router, const fs::path& dist_root) {
   router.add(Method::Get, "/index.html", page("index.html"));
   router.add(Method::Get, "/output", page("output.html"), public_route());
   router.add(Method::Get, "/login", page("login.html"), public_route());
+  // A pairing link's page: the login page's bundle, which redeems the link.
+  router.add(Method::Get, "/pair", page("login.html"), public_route());
   // Every page asks for it, the login and output pages too.
   router.add(Method::Get, "/favicon.ico", page("favicon.ico"), public_route());
   router.add_prefix(

@@ -100,7 +100,7 @@ test.describe('listening beyond this PC', () => {
     await expect(page.getByRole('navigation', { name: 'Panels' })).toBeVisible();
 
     // Another browser now logs in with the new system password.
-    const other = await browser.newContext({ baseURL });
+    const other = await browser.newContext({ baseURL, ignoreHTTPSErrors: true });
     const tablet = await other.newPage();
     await tablet.goto('/login');
     await expect(tablet.getByRole('form', { name: 'Set Passwords' })).toBeHidden();

@@ -23,7 +23,7 @@ test('a browser logs in before it sees the console; the output page needs no log
   await expect(page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Messages', exact: true })).toBeVisible();
 
   // Another browser, not logged in: the console's calls are refused, the output screen is not.
-  const other = await browser.newContext({ baseURL });
+  const other = await browser.newContext({ baseURL, ignoreHTTPSErrors: true });
   const screen = await other.newPage();
   await screen.goto('/output');
   await expect(screen).toHaveURL(/\/output$/);

@@ -5,7 +5,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <openssl/pem.h>
 #include <stdexcept>
 
 namespace zeb::testing {
@@ -57,17 +60,46 @@ TestResponse TestHttpClient::request(Method method, const std::string& target, c
     stream.socket().bind({boost::asio::ip::make_address(local_address), 0});
   }
   stream.expires_after(timeout);
-  stream.async_connect(endpoint, [&](const beast::error_code& error) {
-    if (error) return void((failure = error, done = true));
-    http::async_write(stream, request, [&](const beast::error_code& error, std::size_t) {
+  auto exchange = [&](auto& channel) {
+    http::async_write(channel, request, [&](const beast::error_code& error, std::size_t) {
       if (error) return void((failure = error, done = true));
-      http::async_read(stream, buffer, parser, [&](const beast::error_code& error, std::size_t) {
+      http::async_read(channel, buffer, parser, [&](const beast::error_code& error, std::size_t) {
         failure = error;
         done = true;
       });
     });
-  });
-  io.run();
+  };
+  if (tls_ca_pem.empty()) {
+    stream.async_connect(endpoint, [&](const beast::error_code& error) {
+      if (error) return void((failure = error, done = true));
+      exchange(stream);
+    });
+    io.run();
+  } else {
+    boost::asio::ssl::context context(boost::asio::ssl::context::tls_client);
+    context.add_certificate_authority(boost::asio::buffer(tls_ca_pem));
+    context.set_verify_mode(boost::asio::ssl::verify_peer);
+    const std::string name = verify_name.empty() ? host_ : verify_name;
+    context.set_verify_callback(boost::asio::ssl::host_name_verification(name));
+    beast::ssl_stream<beast::tcp_stream> secure(std::move(stream), context);
+    beast::get_lowest_layer(secure).async_connect(endpoint, [&](const beast::error_code& error) {
+      if (error) return void((failure = error, done = true));
+      secure.async_handshake(boost::asio::ssl::stream_base::client, [&](const beast::error_code& error) {
+        if (error) return void((failure = error, done = true));
+        if (X509* peer = SSL_get_peer_certificate(secure.native_handle())) {
+          BIO* bio = BIO_new(BIO_s_mem());
+          PEM_write_bio_X509(bio, peer);
+          char* data = nullptr;
+          const long size = BIO_get_mem_data(bio, &data);
+          peer_certificate_pem.assign(data, static_cast<std::size_t>(size));
+          BIO_free(bio);
+          X509_free(peer);
+        }
+        exchange(secure);
+      });
+    });
+    io.run();
+  }
   if (!done || failure) throw std::runtime_error("request " + target + " failed: " + failure.message());
 
   TestResponse response;

@@ -36,7 +36,7 @@ class TestHttpClient {
 
   // "127.0.0.1:PORT"
   std::string host_header() const;
-  std::string origin() const { return "http://" + host_header(); }
+  std::string origin() const { return (tls_ca_pem.empty() ? "http://" : "https://") + host_header(); }
   const std::string& cookie() const { return cookie_; }
   void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
 
@@ -44,6 +44,12 @@ class TestHttpClient {
   // The loopback address to connect from (e.g. "127.0.0.2", another machine
   // as the server sees it); empty: 127.0.0.1.
   std::string local_address;
+  // Set: speak TLS, trusting this authority (PEM) alone and checking the
+  // server's certificate names verify_name (the host when empty).
+  std::string tls_ca_pem;
+  std::string verify_name;
+  // The certificate the server presented on the last TLS request (PEM).
+  std::string peer_certificate_pem;
 
  private:
   std::uint16_t port_;

@@ -115,6 +115,8 @@ export interface LoginState {
   logged_in: boolean;
   /** Panels this browser has unlocked with their password ("manager", "system", "slideshow"). */
   rights: string[];
+  /** A phone or tablet paired by QR code: the message panel only. */
+  paired?: boolean;
 }
 export const loginState = () => api.get<LoginState>('/api/login');
 export const login = (password: string) => api.post<{ ok: boolean }>('/api/login', { password });

@@ -3,7 +3,9 @@ import { useEffect } from 'preact/hooks';
 import { consoleClosed } from './consoleState';
 import { BusyIndicator } from './dialogs/BusyIndicator';
 import { DialogHost } from './dialogs/DialogHost';
+import { pairedDevice } from './pairedDevice';
 import { currentPanel } from './panelState';
+import { MessagesPanel } from './panels/messages/MessagesPanel';
 import { panels } from './panels/registry';
 import { QuickImagePanel } from './panels/quickimages/QuickImagePanel';
 import { runStartup } from './startup';
@@ -25,6 +27,20 @@ export function App() {
   useF1Help();
 
   if (consoleClosed.value) return <div class="closed">{texts.closed}</div>;
+
+  if (pairedDevice.value) {
+    return (
+      <div class="console console-paired">
+        <main class="panels">
+          <section class="panel" data-panel="messages">
+            <MessagesPanel />
+          </section>
+        </main>
+        <DialogHost />
+        <BusyIndicator />
+      </div>
+    );
+  }
 
   return (
     <div class="console">

@@ -2,5 +2,6 @@ import { render } from 'preact';
 
 import { App } from './App';
 import './console.css';
+import { loadPairedDevice } from './pairedDevice';
 
-render(<App />, document.getElementById('app')!);
+void loadPairedDevice().then(() => render(<App />, document.getElementById('app')!));

@@ -4,6 +4,7 @@ import { setLoginRequiredHandler } from '../api/client';
 import '../console/console.css';
 import './login.css';
 import { LoginPage } from './LoginPage';
+import { PairPage } from './PairPage';
 
 setLoginRequiredHandler(() => {});
-render(<LoginPage />, document.getElementById('app')!);
+render(location.pathname === '/pair' ? <PairPage /> : <LoginPage />, document.getElementById('app')!);

@@ -3,4 +3,6 @@ export const texts = {
   heading: 'ZEB Variro V4',
   password: 'Password',
   login: 'Log in',
+  pairing: 'Pairing this device…',
+  toLogin: 'Log in with a password instead',
 };

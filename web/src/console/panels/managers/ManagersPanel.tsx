@@ -9,6 +9,8 @@ import { TabStrip, type TabEntry } from '../messages/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ManagersPasswordTab } from './ManagersPasswordTab';
 import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';
+import { PairingTab } from './PairingTab';
+import { pairingTexts } from './pairingTexts';
 import { quickMessagesTexts } from './quickMessagesTexts';
 import { texts } from './texts';
 import { WordFilterTab } from './WordFilterTab';
@@ -24,6 +26,7 @@ const tabs: TabEntry[] = [
   { key: 'rirazeza', caption: campaignTexts.tags.tab, content: <RiraZezaTab /> },
   { key: 'zivudiveve', caption: campaignTexts.groups.tab, content: <GroupsTab /> },
   { key: 'managerspassword', caption: passwordTexts.managersTab, content: <ManagersPasswordTab /> },
+  { key: 'pairing', caption: pairingTexts.tab, content: <PairingTab /> },
 ];
 // Shown while managers have database access (ManagerDBAccess).
 const userDatabaseTab: TabEntry = { key: 'userdatabase', caption: userTexts.managerTab, content: <ManagerUserDatabaseTab /> };
