@@ -26,7 +26,7 @@ fs::path FindToolWebRoot(const fs::path& explicit_dir) {
 }
 
 ToolServer::ToolServer(RealEventLoop& loop, ToolPageOptions options)
-    : loop_(loop), options_(std::move(options)), events_(loop_), signals_(loop_.io(), SIGINT, SIGTERM) {
+    : loop_(loop), options_(std::move(options)), events_(loop_), signals_(loop_.io(), SIGINT, SIGTERM, SIGHUP) {
   CheckLoopbackListen(options_.listen);
   if (options_.web_root.empty()) options_.web_root = FindToolWebRoot({});
 }

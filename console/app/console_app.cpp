@@ -116,7 +116,7 @@ ConsoleApp::ConsoleApp(ConsoleOptions options)
       notifier_(events_),
       ui_(notifier_),
       progress_(notifier_, Print),
-      signals_(loop_.io(), SIGINT, SIGTERM),
+      signals_(loop_.io(), SIGINT, SIGTERM, SIGHUP),
       quit_timer_(loop_, Millis(250)) {
   IniFile zebconf(home_.zebconf_ini());
   // FormCreate steps 2-3 happen here: the stamp names the logs, which exist
@@ -269,7 +269,8 @@ int ConsoleApp::Run() {
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
     if (error) return;
-    // A signal is a service restart or a log-out, not the operator's Exit:
+    // A signal is a service restart, a log-out or the closing of the
+    // terminal the menu entry opened, not the operator's Exit:
     // FormClose never switches an install-mode PC off. The loop survives a
     // throwing handler, so a close that failed half-way would otherwise
     // leave a program that no signal ends.
