@@ -29,5 +29,10 @@ inline constexpr std::string_view kNoPublicKey =
     "No valid update public key is set (System Setup, \"Update public key\"): updates cannot be verified";
 inline constexpr std::string_view kBadSignature = "The update archive's signature does not match the update public key";
 inline constexpr std::string_view kCancelledSuffix = " cancelled";
+// section + kProgramFilesPrefix + the files + kProgramFilesSuffix
+inline constexpr std::string_view kProgramFilesPrefix = " holds program files (";
+inline constexpr std::string_view kProgramFilesSuffix =
+    "): updates unpack into the data home only, where no program runs from. The programs of this PC "
+    "belong to the package manager: a program update comes as a new zeb-variro package.";
 
 }  // namespace zeb::update_texts
