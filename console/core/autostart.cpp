@@ -102,8 +102,10 @@ AutostartReport InstallAutostart(const AutostartRequest& request, const fs::path
                            "runs, enable it with: systemctl --user enable " + kUnit);
     return report;
   }
+  // Enabling works without a running user manager (it only makes a link);
+  // the reload matters only to one that runs now.
   const int enabled = run({"systemctl", "--user", "enable", kUnit});
-  if (reloaded != 0 || enabled != 0) {
+  if (enabled != 0) {
     report.lines.push_back("systemctl --user could not enable the unit (is a user session running?); it is written: "
                            "enable it from the desktop session with: systemctl --user enable " + kUnit);
     return report;

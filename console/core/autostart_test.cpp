@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/db/testing/temp_folder.h"
 #include "common/files/file_io.h"
 
@@ -11,16 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // systemctl as a recording stand-in: each call's arguments, and the status
-// it answers (-1: not installed).
+// it answers to each call in turn, the last one from then on (-1: not
+// installed).
 struct FakeSystemctl {
-  int status = 0;
+  std::vector<int> statuses{0};
   std::vector<std::string> calls;
   CommandRunner runner() {
     return [this](const std::vector<std::string>& argv) {
       std::string call;
       for (const auto& arg : argv) call += (call.empty() ? "" : " ") + arg;
       calls.push_back(call);
-      return status;
+      return statuses[std::min(calls.size(), statuses.size()) - 1];
     };
   }
 };
@@ -43,22 +46,26 @@ TEST(AutostartTest, TheUnitStartsThisConsoleWithTheSessionAndQuotesItsArguments)
 }
 
 TEST(AutostartTest, InstallWritesTheUnitAndSaysWhetherSystemdEnabledIt) {
+  const std::vector<std::string> reload_and_enable = {"systemctl --user daemon-reload",
+                                                       "systemctl --user enable zebconsole.service"};
   struct Case {
-    int systemctl;
+    std::vector<int> systemctl;
     bool done;
     std::vector<std::string> calls;
     std::string says;
   } cases[] = {
-      {0, true, {"systemctl --user daemon-reload", "systemctl --user enable zebconsole.service"}, "Enabled"},
-      {1, false, {"systemctl --user daemon-reload", "systemctl --user enable zebconsole.service"}, "could not enable"},
-      {-1, false, {"systemctl --user daemon-reload"}, "systemctl is not available here"},
+      {{0}, true, reload_and_enable, "Enabled"},
+      // No user manager runs (no session bus): the link is still made.
+      {{1, 0}, true, reload_and_enable, "Enabled"},
+      {{1}, false, reload_and_enable, "could not enable"},
+      {{-1}, false, {"systemctl --user daemon-reload"}, "systemctl is not available here"},
   };
   for (const Case& c : cases) {
     testing::TempFolder folder;
-    FakeSystemctl systemctl{.status = c.systemctl};
+    FakeSystemctl systemctl{.statuses = c.systemctl};
     const fs::path units = folder.path() / "systemd" / "user";
     const auto report = InstallAutostart({.program = "/usr/bin/zebconsole"}, units, systemctl.runner());
-    EXPECT_EQ(report.done, c.done) << c.systemctl;
+    EXPECT_EQ(report.done, c.done) << c.says;
     EXPECT_EQ(systemctl.calls, c.calls);
     ASSERT_EQ(report.lines.size(), 2u);
     EXPECT_EQ(report.lines[0], "Wrote " + (units / "zebconsole.service").string());
