@@ -4,11 +4,8 @@
 #include <system_error>
 
 #include "console/server/host_policy.h"
+#include "common/settings/shared_files.h"
 #include "console/server/static_files.h"
-
-#ifndef ZEB_SOURCE_DIR
-#define ZEB_SOURCE_DIR ""
-#endif
 
 namespace zeb {
 
@@ -25,19 +22,11 @@ void CheckLoopbackListen(const std::string& listen) {
 
 fs::path FindToolWebRoot(const fs::path& explicit_dir) {
   if (!explicit_dir.empty()) return explicit_dir;
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path installed = program.parent_path().parent_path() / "share" / "zeb" / "web";
-    if (fs::is_directory(installed, ec)) return installed;
-  }
-  const fs::path source = fs::path(ZEB_SOURCE_DIR) / "web" / "dist";
-  if (!fs::path(ZEB_SOURCE_DIR).empty() && fs::is_directory(source, ec)) return source;
-  return {};
+  return FindSharedFolder(kSharedWeb, RunningProgram()).value_or(fs::path());
 }
 
 ToolServer::ToolServer(RealEventLoop& loop, ToolPageOptions options)
-    : loop_(loop), options_(std::move(options)), events_(loop_), signals_(loop_.io(), SIGINT, SIGTERM) {
+    : loop_(loop), options_(std::move(options)), events_(loop_), signals_(loop_.io(), SIGINT, SIGTERM, SIGHUP) {
   CheckLoopbackListen(options_.listen);
   if (options_.web_root.empty()) options_.web_root = FindToolWebRoot({});
 }

@@ -46,7 +46,7 @@ class ToolServer {
   // "http://HOST:PORT" after Start.
   std::string origin() const { return server_->origin(); }
 
-  // Runs the loop until SIGINT or SIGTERM; then on_stop runs and the server
+  // Runs the loop until SIGINT, SIGTERM or SIGHUP (its terminal closed); then on_stop runs and the server
   // stops.
   void RunUntilSignal(const std::function<void()>& on_stop);
 

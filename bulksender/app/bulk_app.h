@@ -25,13 +25,6 @@
 
 namespace zeb {
 
-inline constexpr std::string_view kBulkSenderUsage =
-    "usage: zebbulksender --home DIR [--listen 127.0.0.1:PORT] [--web DIR]\n"
-    "       zebbulksender --home DIR (--session NAME | --group NAME | --all)\n"
-    "                     [--from DATE --to DATE [--date-field joined|lastused]]\n"
-    "                     --message TEXT [--dry-run]\n"
-    "DATE is YYYY-MM-DD or dd/mm/yyyy.\n";
-
 inline constexpr std::string_view kBulkSenderDefaultListen = "127.0.0.1:8766";
 
 struct BulkAppOptions {

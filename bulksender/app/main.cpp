@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "bulksender/app/bulk_app.h"
+#include "bulksender/app/bulk_help.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ void RequestAbort(int) { g_abort.store(true); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = zeb::AnswerHelpOrVersion(argc, argv, zeb::kBulkSenderHelp, std::cout)) return *answered;
   zeb::BulkAppOptions options;
   try {
     options = zeb::ParseBulkCommandLine(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "zebbulksender: " << e.what() << "\n" << zeb::kBulkSenderUsage;
-    return 2;
+    return zeb::ReportUsageError(zeb::kBulkSenderHelp, e.what(), std::cerr);
   }
   try {
     if (!options.command_line_mode()) return zeb::RunBulkSenderPage(options);

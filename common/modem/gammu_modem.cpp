@@ -308,6 +308,8 @@ class GammuModem final : public Modem {
                                           : ERR_DEVICEOPENERROR;
       ModemError problem = gammu::error_from_gammu(error);
       problem.description += " (" + connection_.device + ")";
+      // The usual cause on a new venue PC: serial ports belong to "dialout".
+      if (error == ERR_DEVICENOPERMISSION) problem.description += std::string(kSerialPortRightsHint);
       return problem;
     }
     return {};

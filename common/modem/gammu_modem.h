@@ -16,11 +16,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/loop/event_loop.h"
 #include "common/modem/modem.h"
 
 namespace zeb {
+
+// Appended to the error of a port this user may not open.
+inline constexpr std::string_view kSerialPortRightsHint =
+    ": this user may not open the serial port. Add the user to the \"dialout\" group "
+    "(sudo adduser $USER dialout), then log out and in again.";
 
 // Wall time for the modem's own needs (holding back incomplete multi-part
 // SMS, stamping recorded sends); tests give a fixed one.

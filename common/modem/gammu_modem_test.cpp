@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "common/modem/modem_error_codes.h"
 #include "common/modem/virtual_modem.h"
@@ -243,6 +246,38 @@ TEST_F(GammuModemTest, SettingsTheModemCannotUse) {
   ASSERT_TRUE(modem->open_inbox(2) && modem->read_inbox());
   EXPECT_THROW(modem->inbox_item(1), std::out_of_range);
   EXPECT_THROW(modem->delete_item(0), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// A port the user has no rights to, as an unprivileged user (the tests may
+// run as root, who may open anything): the text names the "dialout" group.
+TEST(GammuModemRightsTest, APortWithoutRightsSaysHowToGetThem) {
+  const fs::path folder = fs::temp_directory_path() / ("zeb-modem-rights-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path port = folder / "ttyUSB0";
+  { std::ofstream(port) << ""; }
+  fs::permissions(port, fs::perms::none);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+        auto modem = gammu_modem_factory(folder)();
+        modem->set_serial_settings({port.string(), 115200, 8, "N", "1"});
+        const int code = modem->check_ready(-1, kModemAppName);
+        const std::string text = modem->error_description();
+        std::fprintf(stderr, "%d %s\n", code, text.c_str());
+        std::_Exit(code == 3006 && text.find(port.string()) != std::string::npos &&
+                           text.find("\"dialout\" group") != std::string::npos
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 DataHome::DataHome(fs::path root) : root_(std::move(root)) {}
 
 fs::path DataHome::DefaultRoot() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "zeb";
+  // The XDG base directories: a relative value is not valid and is ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "zeb";
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : ".") / ".local" / "share" / "zeb";
 }

@@ -17,7 +17,7 @@ class DataHome {
  public:
   explicit DataHome(std::filesystem::path root);
 
-  // $XDG_DATA_HOME/zeb, else ~/.local/share/zeb.
+  // $XDG_DATA_HOME/zeb when that is an absolute path, else ~/.local/share/zeb.
   static std::filesystem::path DefaultRoot();
   // The value of "--home DIR" or "--home=DIR" when given, else DefaultRoot().
   // Throws std::invalid_argument when "--home" has no value.

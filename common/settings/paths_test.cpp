@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace zeb {
 namespace {
 
@@ -53,6 +57,57 @@ TEST(DataHomeTest, TemplateNamesStayInsideTheTemplatesFolder) {
   };
   for (const auto& c : cases) EXPECT_EQ(home.resolve_template(c.stored), c.expected) << c.stored;
   EXPECT_EQ(StoredTemplateName("800x600/Blue Whirl/6 MSG.htm"), "800x600\\Blue Whirl\\6 MSG.htm");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// Sets a variable for one scope and puts the old value back.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const char* name) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataHomeTest, TheDefaultHomeFollowsTheXdgDataHome) {
+  ScopedEnv keep_xdg("XDG_DATA_HOME");
+  ScopedEnv keep_home("HOME");
+  struct Case {
+    const char* xdg;  // null: unset
+    const char* home;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"/srv/venue/data", "/home/venue", "/srv/venue/data/zeb"},
+      {nullptr, "/home/venue", "/home/venue/.local/share/zeb"},
+      {"", "/home/venue", "/home/venue/.local/share/zeb"},
+      {"relative/data", "/home/venue", "/home/venue/.local/share/zeb"},
+  };
+  for (const Case& c : cases) {
+    if (c.xdg) {
+      ::setenv("XDG_DATA_HOME", c.xdg, 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    ::setenv("HOME", c.home, 1);
+    EXPECT_EQ(DataHome::DefaultRoot(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "common/settings/shared_files.h"
 #include "common/text/date_format.h"
 #include "common/tls/certificate_authority.h"
 #include "console/consolelocks/first_password_routes.h"
@@ -35,10 +36,6 @@
 #include "console/slideshows/slideshow_routes.h"
 #include "console/video/video_routes.h"
 
-#ifndef ZEB_SOURCE_DIR
-#define ZEB_SOURCE_DIR ""
-#endif
-
 namespace zeb {
 namespace {
 
@@ -51,18 +48,10 @@ std::string OptionValue(int& i, int argc, const char* const* argv, std::string_v
   return argv[++i];
 }
 
-// The built front end: explicit, installed beside the program, or the
-// source tree's web/dist.
+// The built front end: explicit, else the installed or built one.
 fs::path FindWebRoot(const fs::path& explicit_dir, const fs::path& program) {
   if (!explicit_dir.empty()) return explicit_dir;
-  std::error_code ec;
-  if (!program.empty()) {
-    const auto installed = program.parent_path().parent_path() / "share" / "zeb" / "web";
-    if (fs::is_regular_file(installed / "index.html", ec)) return installed;
-  }
-  const fs::path source = fs::path(ZEB_SOURCE_DIR) / "web" / "dist";
-  if (!fs::path(ZEB_SOURCE_DIR).empty() && fs::is_directory(source, ec)) return source;
-  return {};
+  return FindSharedFolder(kSharedWeb, program).value_or(fs::path());
 }
 
 // A new home must come up: the folders the database and the logs live in.
@@ -114,13 +103,22 @@ ConsoleOptions ParseConsoleCommandLine(int argc, const char* const* argv) {
       options.assets = OptionValue(i, argc, argv, "--assets");
     } else if (is("--web")) {
       options.web_root = OptionValue(i, argc, argv, "--web");
+    } else if (arg == "--install-autostart" || arg == "--remove-autostart") {
+      if (options.autostart != ConsoleOptions::Autostart::kNone)
+        throw std::invalid_argument("give one of --install-autostart and --remove-autostart");
+      options.autostart =
+          arg == "--install-autostart" ? ConsoleOptions::Autostart::kInstall : ConsoleOptions::Autostart::kRemove;
     } else {
       throw std::invalid_argument("unknown option " + std::string(arg));
     }
   }
   if (options.home.empty() && options.demo) throw std::invalid_argument("--demo needs --home DIR");
-  std::error_code ec;
-  options.program = fs::read_symlink("/proc/self/exe", ec);
+  if (options.autostart != ConsoleOptions::Autostart::kNone &&
+      (options.demo || !options.assets.empty() || !options.web_root.empty()))
+    throw std::invalid_argument("the autostart takes only --home and --listen");
+  if (options.autostart == ConsoleOptions::Autostart::kRemove && (!options.home.empty() || !options.listen.empty()))
+    throw std::invalid_argument("--remove-autostart takes no other option");
+  options.program = RunningProgram();
   return options;
 }
 
@@ -131,7 +129,7 @@ ConsoleApp::ConsoleApp(ConsoleOptions options)
       notifier_(events_),
       ui_(notifier_),
       progress_(notifier_, Print),
-      signals_(loop_.io(), SIGINT, SIGTERM),
+      signals_(loop_.io(), SIGINT, SIGTERM, SIGHUP),
       quit_timer_(loop_, Millis(250)) {
   IniFile zebconf(home_.zebconf_ini());
   // FormCreate steps 2-3 happen here: the stamp names the logs, which exist
@@ -358,8 +356,13 @@ int ConsoleApp::Run() {
   server_options.log_error = [this](const std::string& text) {
     ctx_->LogError("HttpServer - " + text);
   };
-  server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
-  server_->start();
+  try {
+    server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
+    server_->start();
+  } catch (const std::exception& e) {
+    server_.reset();
+    throw ListenError(e.what());
+  }
   Print("ZebConsole " + std::string(kConsoleVersion) + " on " + home_.root().string());
   Print("Console: " + server_->origin() + "/");
   Print("Output:  " + server_->origin() + "/output");
@@ -374,7 +377,8 @@ int ConsoleApp::Run() {
 
   signals_.async_wait([this](const boost::system::error_code& error, int) {
     if (error) return;
-    // A signal is a service restart or a log-out, not the operator's Exit:
+    // A signal is a service restart, a log-out or the closing of the
+    // terminal the menu entry opened, not the operator's Exit:
     // FormClose never switches an install-mode PC off. The loop survives a
     // throwing handler, so a close that failed half-way would otherwise
     // leave a program that no signal ends.

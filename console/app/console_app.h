@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,15 @@ struct ConsoleOptions {
   std::filesystem::path assets;    // --assets DIR; empty: found beside the program
   std::filesystem::path web_root;  // --web DIR (the built front end); empty: found beside the program
   std::filesystem::path program;   // the running program's path
+  // --install-autostart / --remove-autostart: set up start at log-in and end.
+  enum class Autostart { kNone, kInstall, kRemove } autostart = Autostart::kNone;
 };
 
-inline constexpr std::string_view kConsoleUsage =
-    "usage: zebconsole [--home DIR] [--listen HOST:PORT] [--venue-listen HOST:PORT] [--demo] [--assets DIR]\n"
-    "                  [--web DIR]\n"
-    "       zebconsole --hash-password   (reads a password on standard input, prints its hash)\n";
+// The console's address is not valid or cannot be listened on (taken).
+class ListenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The passwords a --demo home starts with (printed, and shown in the password box).
 inline constexpr std::string_view kDemoSystemPassword = "demo-system";
@@ -80,7 +84,8 @@ class ConsoleApp {
   ConsoleApp& operator=(const ConsoleApp&) = delete;
 
   // Starts the server and start-up; returns when the console has closed
-  // ("Exit", "I Dissagree", SIGINT or SIGTERM). The exit code.
+  // ("Exit", "I Dissagree", SIGINT or SIGTERM). The exit code. Throws
+  // ListenError when the server cannot listen.
   int Run();
 
  private:

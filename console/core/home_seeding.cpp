@@ -3,10 +3,7 @@
 #include "common/ini/ini_file.h"
 #include "common/settings/paths.h"
 #include "common/settings/setting_keys.h"
-
-#ifndef ZEB_SOURCE_DIR
-#define ZEB_SOURCE_DIR ""
-#endif
+#include "common/settings/shared_files.h"
 
 namespace zeb {
 
@@ -18,13 +15,7 @@ std::optional<fs::path> FindAssets(const fs::path& explicit_dir, const fs::path&
     if (fs::is_directory(explicit_dir, ec)) return explicit_dir;
     return std::nullopt;
   }
-  if (!program_path.empty()) {
-    const auto installed = program_path.parent_path().parent_path() / "share" / "zeb" / "assets";
-    if (fs::is_directory(installed, ec)) return installed;
-  }
-  const fs::path source = fs::path(ZEB_SOURCE_DIR) / "assets";
-  if (!fs::path(ZEB_SOURCE_DIR).empty() && fs::is_directory(source, ec)) return source;
-  return std::nullopt;
+  return FindSharedFolder(kSharedAssets, program_path);
 }
 
 bool IsNewDataHome(const DataHome& home) {

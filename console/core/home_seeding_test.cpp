@@ -85,9 +85,10 @@ TEST_F(HomeSeedingTest, DemoSettingsAreWrittenOnce) {
 TEST_F(HomeSeedingTest, FindAssetsPrefersTheGivenFolder) {
   EXPECT_EQ(FindAssets(assets_, {}), assets_);
   EXPECT_EQ(FindAssets(folder_.path() / "none", {}), std::nullopt);
-  // Installed layout: bin/zebconsole beside share/zeb/assets.
-  fs::create_directories(folder_.path() / "prefix/share/zeb/assets");
-  EXPECT_EQ(FindAssets({}, folder_.path() / "prefix/bin/zebconsole"), folder_.path() / "prefix/share/zeb/assets");
+  // Installed layout: bin/zebconsole beside share/zeb-variro/assets.
+  fs::create_directories(folder_.path() / "prefix/share/zeb-variro/assets");
+  EXPECT_EQ(FindAssets({}, folder_.path() / "prefix/bin/zebconsole"),
+            folder_.path() / "prefix/share/zeb-variro/assets");
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 #include <stdexcept>
 
 #include "gsmtester/app/tester_app.h"
+#include "gsmtester/app/tester_help.h"
 
 int main(int argc, char** argv) {
+  if (auto answered = zeb::AnswerHelpOrVersion(argc, argv, zeb::kGsmTesterHelp, std::cout)) return *answered;
   zeb::TesterAppOptions options;
   try {
     options = zeb::ParseTesterCommandLine(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "zebgsmtester: " << e.what() << "\n" << zeb::kGsmTesterUsage;
-    return 2;
+    return zeb::ReportUsageError(zeb::kGsmTesterHelp, e.what(), std::cerr);
   }
   try {
     if (options.scan) return zeb::RunGsmTesterScan(options, stdout, stderr);

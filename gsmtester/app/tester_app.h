@@ -23,11 +23,6 @@
 
 namespace zeb {
 
-inline constexpr std::string_view kGsmTesterUsage =
-    "usage: zebgsmtester --home DIR [--listen 127.0.0.1:PORT] [--web DIR] [--port PATH]...\n"
-    "       zebgsmtester --home DIR --scan [--port PATH]...\n"
-    "       (both: [--answer-timeout-ms N])\n";
-
 inline constexpr std::string_view kGsmTesterDefaultListen = "127.0.0.1:8767";
 
 struct TesterAppOptions {

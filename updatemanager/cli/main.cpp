@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "updatemanager/cli/updater_cli.h"
+#include "updatemanager/cli/updater_help.h"
 #include "updatemanager/page/page_app.h"
 
 namespace {
@@ -27,12 +28,12 @@ extern "C" void Interrupted(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto answered = zeb::AnswerHelpOrVersion(argc, argv, zeb::kUpdaterHelp, std::cout)) return *answered;
   zeb::UpdaterCommandLine line;
   try {
     line = zeb::ParseUpdaterCommandLine(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "zebupdatemanager: " << e.what() << "\n" << zeb::kUpdaterUsage;
-    return 2;
+    return zeb::ReportUsageError(zeb::kUpdaterHelp, e.what(), std::cerr);
   }
   try {
     // The page stops on SIGINT and SIGTERM through its server.

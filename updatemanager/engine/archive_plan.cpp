@@ -30,7 +30,32 @@ bool IsDriveLetter(const std::string& part) {
   return part.size() >= 2 && std::isalpha(static_cast<unsigned char>(part[0])) && part[1] == ':';
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool NamesAProgram(const std::string& file) {
+  const std::string name = Lower(file);
+  for (std::string_view suffix : {".exe", ".dll"})
+    if (name.size() > suffix.size() && name.ends_with(suffix)) return true;
+  for (std::string_view program :
+       {"zebconsole", "zebbulksender", "zebgsmtester", "zebupdatemanager", "zebupdatemanager.zeb"})
+    if (name == program) return true;
+  return false;
+}
+
 }  // namespace
+
+std::vector<std::string> ProgramFiles(const std::vector<ArchiveEntry>& entries) {
+  std::vector<std::string> programs;
+  for (const ArchiveEntry& e : entries) {
+    const std::vector<std::string> parts = Split(e.name);
+    if (e.kind != ArchiveEntry::Kind::kFile || parts.size() != 2) continue;
+    if (e.executable || NamesAProgram(parts.back())) programs.push_back(e.name);
+  }
+  return programs;
+}
 
 ArchivePlan PlanArchive(const std::vector<ArchiveEntry>& entries, std::uint64_t max_total_bytes) {
   ArchivePlan plan;

@@ -50,4 +50,11 @@ struct ArchivePlan {
 // must not be unpacked, or one whose files add up to more than max_total_bytes.
 ArchivePlan PlanArchive(const std::vector<ArchiveEntry>& entries, std::uint64_t max_total_bytes);
 
+// The entries that are programs rather than data: files directly in the
+// program folder that are executable, Windows programs or libraries, or
+// named after a program of the suite. On this PC the programs do not live in
+// the program folder, so these are unpacked but never run. As named in the
+// archive, in archive order.
+std::vector<std::string> ProgramFiles(const std::vector<ArchiveEntry>& entries);
+
 }  // namespace zeb

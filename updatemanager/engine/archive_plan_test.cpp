@@ -66,3 +66,22 @@ TEST(ArchivePlanTest, TheReasonNamesTheEntry) {
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(ArchivePlanTest, ProgramFilesAreThoseBesideTheDataThatAProgramWouldBe) {
+  ArchiveEntry tool = E("ZEB/zebtool.sh");
+  tool.executable = true;
+  ArchiveEntry deep_script = E("ZEB/Conf/Templates/run.sh");
+  deep_script.executable = true;
+  const std::vector<ArchiveEntry> entries = {
+      E("ZEB/", ArchiveEntry::Kind::kDirectory), E("ZEB/ZebConsole.exe"), E("ZEB/midas.DLL"),
+      E("ZEB/zebconsole"), E("ZEB/ZebUpdateManager.zeb"), tool, E("ZEB/InstalledNotes.txt"),
+      E("ZEB/Conf/Templates/xml.zeb"), E("ZEB/Conf/zebconsole"), deep_script, E("ZEB/bin/", ArchiveEntry::Kind::kDirectory)};
+  EXPECT_EQ(ProgramFiles(entries), (std::vector<std::string>{"ZEB/ZebConsole.exe", "ZEB/midas.DLL", "ZEB/zebconsole",
+                                                             "ZEB/ZebUpdateManager.zeb", "ZEB/zebtool.sh"}));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -5,12 +5,32 @@
 
 #include "common/settings/settings.h"
 #include "common/settings/update_server.h"
+#include "updatemanager/engine/safe_unpack.h"
 #include "updatemanager/engine/signature.h"
 #include "updatemanager/engine/update_texts.h"
 
 namespace zeb {
 
 namespace texts = update_texts;
+
+namespace {
+
+// The programs of this PC come from its package, never from an update.
+void SayWhenProgramFiles(const PublishedUpdate& update, std::string_view archive, UpdaterView& view) {
+  std::vector<std::string> programs;
+  try {
+    programs = ProgramFiles(ListArchive(archive));
+  } catch (const std::exception&) {
+    return;  // not an archive: the unpack says so
+  }
+  if (programs.empty()) return;
+  std::string files;
+  for (const std::string& name : programs) files += (files.empty() ? "" : ", ") + name;
+  view.AddMemoLine(update.section + std::string(texts::kProgramFilesPrefix) + files +
+                   std::string(texts::kProgramFilesSuffix));
+}
+
+}  // namespace
 
 UpdateManager::UpdateManager(DataHome home, UpdateManagerOptions options)
     : home_(std::move(home)), options_(std::move(options)) {
@@ -162,6 +182,7 @@ UpdateManager::Outcome UpdateManager::Install(const PublishedUpdate& update, Upd
     view.SetUnpackProgress(overall, file, file_percent);
     return !cancel_.load();
   };
+  SayWhenProgramFiles(update, archive, view);
   view.ShowUnpacking(true);
   try {
     UnpackArchive(archive, home_.root(), unpack);

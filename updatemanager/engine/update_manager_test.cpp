@@ -336,3 +336,24 @@ TEST_F(UpdateManagerTest, AListedNameThatIsNoPlainFileNameIsRefused) {
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST_F(UpdateManagerTest, AnUpdateWithProgramFilesSaysTheyComeAsAPackage) {
+  site_->PublishArchive("p1.zip", MakeZip({Folder("ZEB/"), File("ZEB/ZebConsole.exe", "MZ"),
+                                           File("ZEB/Conf/Templates/p1.htm", "<p>p1</p>")}));
+  site_->PublishList("[Programs1]\r\nfilename=p1.zip\r\nupdatemessage=New console\r\nrt=0\r\n");
+  EXPECT_EQ(Check().installed, 1);
+  EXPECT_EQ(view_.memo,
+            (std::vector<std::string>{"Downloading Update: Programs1 (p1.zip)",
+                                      "Programs1 holds program files (ZEB/ZebConsole.exe): updates unpack into the "
+                                      "data home only, where no program runs from. The programs of this PC belong to "
+                                      "the package manager: a program update comes as a new zeb-variro package.",
+                                      "Programs1 installed"}));
+  EXPECT_TRUE(fs::exists(home_.conf() / "Templates" / "p1.htm"));
+  EXPECT_TRUE(fs::exists(home_.root() / "ZebConsole.exe")) << "unpacked into the data home, as every update";
+}
+
+}  // namespace
+}  // namespace zeb

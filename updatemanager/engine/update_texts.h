@@ -34,5 +34,10 @@ inline constexpr std::string_view kCloseConsoleSuffix = "; close ZebConsole and 
 inline constexpr std::string_view kUpdateListCaption = "Updates not yet installed";
 inline constexpr std::string_view kListReading = "Reading the update list...";
 inline constexpr std::string_view kListFailedShort = "The update list could not be read";
+// section + kProgramFilesPrefix + the files + kProgramFilesSuffix
+inline constexpr std::string_view kProgramFilesPrefix = " holds program files (";
+inline constexpr std::string_view kProgramFilesSuffix =
+    "): updates unpack into the data home only, where no program runs from. The programs of this PC "
+    "belong to the package manager: a program update comes as a new zeb-variro package.";
 
 }  // namespace zeb::update_texts
