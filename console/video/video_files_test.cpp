@@ -94,7 +94,7 @@ TEST(OverlayTextTest, ColoursAsTheSettingsFileWritesThem) {
 TEST(SnapshotFileTest, SavedAsJpegInThePictureLibraryWithoutReplacingAnEarlierOne) {
   TempFolder folder;
   const DataHome home(folder.path());
-  const std::string jpeg = "\xFF\xD8picture\xFF\xD9";
+  const std::string jpeg = "\xFF\xD8\xFF\xE0picture\xFF\xD9";
   const WallTime when = std::chrono::system_clock::from_time_t(1766298641);
   const fs::path first = SaveSnapshot(home, jpeg, when);
   const fs::path second = SaveSnapshot(home, jpeg, when);

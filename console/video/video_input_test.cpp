@@ -254,14 +254,14 @@ TEST_F(VideoInputTest, ASnapshotIsAskedOfThePageAndSavedAsJpeg) {
   video.SnapShot();
   EXPECT_TRUE(video.ToJson()["snapshot_wanted"].get<bool>());
   EXPECT_EQ(Refusal([&] { video.FrameCaptured("BMnot a jpeg"); }), video_texts::kNotJpeg);
-  video.FrameCaptured("\xFF\xD8" "frame" "\xFF\xD9");
+  video.FrameCaptured("\xFF\xD8\xFF\xE0" "frame" "\xFF\xD9");
   EXPECT_FALSE(video.ToJson()["snapshot_wanted"].get<bool>());
   const std::string name = video.SaveSnapshot();
   EXPECT_EQ(name.substr(name.size() - 4), ".jpg");
-  EXPECT_EQ(ReadFileIfExists(console.home().picture_messages() / name), "\xFF\xD8" "frame" "\xFF\xD9");
+  EXPECT_EQ(ReadFileIfExists(console.home().picture_messages() / name), "\xFF\xD8\xFF\xE0" "frame" "\xFF\xD9");
   EXPECT_EQ(Refusal([&] { video.SaveSnapshot(); }), video_texts::kNoSnapshot);
   // A frame nobody asked for is dropped.
-  video.FrameCaptured("\xFF\xD8late\xFF\xD9");
+  video.FrameCaptured("\xFF\xD8\xFF\xE0late\xFF\xD9");
   EXPECT_EQ(video.snapshot(), "");
 }
 

@@ -14,7 +14,7 @@ using nlohmann::json;
 using testing::ServerHarness;
 using testing::TestConsole;
 
-const std::string kJpeg = std::string("\xFF\xD8", 2) + "picture" + std::string("\xFF\xD9", 2);
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "picture" + std::string("\xFF\xD9", 2);
 
 class VideoRoutesTest : public ::testing::Test {
  protected:
