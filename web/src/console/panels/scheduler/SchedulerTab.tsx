@@ -6,6 +6,7 @@ import { setSlideShowLock, slideshows } from '../../../api/slideshows';
 import { engineState } from '../../core/engineState';
 import { askPassword, showMessage } from '../../dialogs/dialogs';
 import { PanelClose } from '../PanelClose';
+import { SlideshowPicker } from '../slideshows/SlideshowPicker';
 import { followSlideshows, loadSlideshows, runSlideshowAction, slideshowsState } from '../slideshows/slideshowsStore';
 import { texts } from './texts';
 import '../slideshows/slideshows.css';
@@ -78,25 +79,14 @@ export function SchedulerTab() {
           >
             {texts.copy}
           </button>
-          <label class="field">
-            <span>{texts.slideshow}</span>
-            <select
-              aria-label={texts.slideshow}
-              disabled={disabled}
-              value={state.slideshows.includes(schedule.chosen) ? schedule.chosen : ''}
-              onChange={(event) => {
-                const name = event.currentTarget.value;
-                if (name) void runSlideshowAction(() => slideshows.chooseSlideShow(name));
-              }}
-            >
-              <option value="">{texts.selectSlideShow}</option>
-              {state.slideshows.map((name) => (
-                <option key={name} value={name}>
-                  {name}
-                </option>
-              ))}
-            </select>
-          </label>
+          <SlideshowPicker
+            label={texts.slideshow}
+            prompt={texts.selectSlideShow}
+            names={state.slideshows}
+            chosen={schedule.chosen}
+            disabled={disabled}
+            onPick={(name) => slideshows.chooseSlideShow(name)}
+          />
           <button
             type="button"
             disabled={disabled}

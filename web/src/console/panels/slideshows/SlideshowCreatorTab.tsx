@@ -6,6 +6,7 @@ import { showMessage } from '../../dialogs/dialogs';
 import { PanelClose } from '../PanelClose';
 import { askSlideShowName } from './NamePrompt';
 import { SlidePreview } from './SlidePreview';
+import { SlideshowPicker } from './SlideshowPicker';
 import {
   bluffEnabled,
   draft,
@@ -90,25 +91,14 @@ export function SlideshowCreatorTab() {
     <div class="slideshow-creator">
       <PanelClose kind="saving" label={texts.close} />
       <div class="creator-row">
-        <label class="field">
-          <span>{texts.slideshowPicker}</span>
-          <select
-            aria-label={texts.slideshowPicker}
-            disabled={disabled}
-            value={state.slideshows.includes(editing.name) ? editing.name : ''}
-            onChange={(event) => {
-              const name = event.currentTarget.value;
-              if (name) void runSlideshowAction(() => slideshows.open(name));
-            }}
-          >
-            <option value="">{texts.selectSlideShow}</option>
-            {state.slideshows.map((name) => (
-              <option key={name} value={name}>
-                {name}
-              </option>
-            ))}
-          </select>
-        </label>
+        <SlideshowPicker
+          label={texts.slideshowPicker}
+          prompt={texts.selectSlideShow}
+          names={state.slideshows}
+          chosen={editing.name}
+          disabled={disabled}
+          onPick={(name) => slideshows.open(name)}
+        />
         <button
           type="button"
           disabled={disabled}
