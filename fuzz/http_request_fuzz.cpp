@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parser.eager(true);
   std::size_t used = parser.put(boost::asio::buffer(data, size), error);
   (void)used;
-  if (error == http::error::need_more) parser.put_eof(error);
+  // A connection that ends before any byte is no message (the parser asserts so).
+  if (error == http::error::need_more && parser.got_some()) parser.put_eof(error);
   if (error || !parser.is_done()) return 0;
   const auto& message = parser.get();
 
