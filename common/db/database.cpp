@@ -256,10 +256,21 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
     // The change journal of the state counts is a temp table written on
     // every SMS: keep it in memory, not in a temp file.
     execute_script("PRAGMA temp_store = MEMORY;");
+    // The log is copied back into the file off this thread, not inside the
+    // commit that fills it (common/db/wal_checkpointer.h).
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    sqlite3_wal_hook(
+        db_,
+        [](void* checkpointer, sqlite3* db, const char*, int pages) {
+          static_cast<WalCheckpointer*>(checkpointer)->Committed(db, pages);
+          return SQLITE_OK;
+        },
+        checkpointer_.get());
     MigrateSchema(*this);
   } catch (...) {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     cache_.clear();
+    checkpointer_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
     throw;
@@ -268,6 +279,8 @@ Database::Database(const std::filesystem::path& path) : path_(path) {
 
 Database::~Database() {
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  // Its connection goes first, so closing the last one removes the log.
+  checkpointer_.reset();
   sqlite3_close(db_);
 }
 

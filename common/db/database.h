@@ -1,7 +1,8 @@
 // The suite's SQLite database ("Data/zeb.db" of the data home): one
 // connection per program, opened once, with the schema created or migrated on
 // open (common/db/schema.h). The file is in WAL mode so ZebBulkSender can read
-// while the console writes.
+// while the console writes; the log is copied back into the file on a thread
+// of its own (common/db/wal_checkpointer.h).
 //
 // Every statement that carries a value from outside binds it as a parameter
 // ("?"): never build a value into SQL text. Prepared statements are cached by
@@ -27,6 +28,8 @@
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "common/db/wal_checkpointer.h"
 
 namespace zeb {
 
@@ -211,6 +214,7 @@ class Database {
   sqlite3* db_ = nullptr;
   // Idle prepared statements by SQL text; a leased one is out of the map.
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back when destroyed uncommitted. For bulk

@@ -57,50 +57,70 @@ bool IniAppender::append_bytes(std::string_view bytes) {
   return true;
 }
 
+void IniAppender::append_entry(std::string_view key, std::string_view value) {
+  std::string bytes;
+  bytes.reserve(key.size() + value.size() + 5);
+  if (!ends_with_break_) bytes.append("\r\n");
+  bytes.append(key).append("=").append(value).append("\r\n");
+  struct stat st {};
+  if (append_bytes(bytes)) {
+    // The file just written through, not its name: no path look-up.
+    known_ = ::fstat(append_fd_, &st) == 0 && S_ISREG(st.st_mode);
+    if (known_) stamp_ = stamp_of(st);
+  } else {
+    AppendToFile(file_.path(), bytes);
+    known_ = current_stamp(stamp_);
+  }
+  ++fast_writes_;
+  ends_with_break_ = true;
+  last_section_keys_.insert(Fold(Trim(key)));
+}
+
+IniAppender::FileStamp IniAppender::stamp_of(const struct stat& st) {
+  return {.device = st.st_dev,
+          .inode = st.st_ino,
+          .size = static_cast<unsigned long long>(st.st_size),
+          .mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 bool IniAppender::current_stamp(FileStamp& stamp) {
   struct stat st {};
   if (!stat_by_name(st) || !S_ISREG(st.st_mode)) return false;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = static_cast<unsigned long long>(st.st_size);
-  stamp.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp = stamp_of(st);
   return true;
 }
 
-bool IniAppender::can_append(std::string_view section, std::string_view key) {
-  if (!known_ || !last_section_ends_file_ || last_section_ != Fold(Trim(section))) return false;
-  if (last_section_keys_.contains(Fold(Trim(key)))) return false;
+bool IniAppender::cache_describes(std::string_view section) {
   FileStamp now;
-  return current_stamp(now) && now == stamp_;
-}
-
-bool IniAppender::has_key(std::string_view section, std::string_view key) {
-  if (!known_) learn_file();
-  FileStamp now;
-  if (known_ && last_section_ == Fold(Trim(section)) && current_stamp(now) && now == stamp_)
-    return last_section_keys_.contains(Fold(Trim(key)));
-  return file_.has_key(section, key);
+  return known_ && last_section_ == Fold(Trim(section)) && current_stamp(now) && now == stamp_;
 }
 
 void IniAppender::write(std::string_view section, std::string_view key, std::string_view value) {
   CheckIniEntry(section, key, value);
   if (!known_) learn_file();
-  if (!can_append(section, key)) {
-    file_.write(section, key, value);
-    learn_file();
+  if (last_section_ends_file_ && !last_section_keys_.contains(Fold(Trim(key))) && cache_describes(section)) {
+    append_entry(key, value);
     return;
   }
-  std::string bytes;
-  bytes.reserve(key.size() + value.size() + 5);
-  if (!ends_with_break_) bytes.append("\r\n");
-  bytes.append(key).append("=").append(value).append("\r\n");
-  if (!append_bytes(bytes)) {
-    AppendToFile(file_.path(), bytes);
+  file_.write(section, key, value);
+  learn_file();
+}
+
+bool IniAppender::write_new(std::string_view section, std::string_view key, std::string_view value) {
+  CheckIniEntry(section, key, value);
+  if (!known_) learn_file();
+  if (cache_describes(section)) {
+    if (last_section_keys_.contains(Fold(Trim(key)))) return false;
+    if (last_section_ends_file_) {
+      append_entry(key, value);
+      return true;
+    }
+  } else if (file_.has_key(section, key)) {
+    return false;
   }
-  ++fast_writes_;
-  ends_with_break_ = true;
-  last_section_keys_.insert(Fold(Trim(key)));
-  known_ = current_stamp(stamp_);
+  file_.write(section, key, value);
+  learn_file();
+  return true;
 }
 
 void IniAppender::learn_file() {

@@ -37,10 +37,11 @@ class IniAppender {
   // Same contract as IniFile::write.
   void write(std::string_view section, std::string_view key, std::string_view value);
 
-  // True when the section holds the key. O(1) while the section is the
-  // file's last and nobody else has touched the file; otherwise the file is
-  // read.
-  bool has_key(std::string_view section, std::string_view key);
+  // write() unless the section already holds the key: false, and nothing
+  // written, when it does. O(1) while the section is the file's last and
+  // nobody else has touched the file (one look at the file's name);
+  // otherwise the file is read.
+  bool write_new(std::string_view section, std::string_view key, std::string_view value);
 
   // How many writes took the O(1) path (for tests and the benchmark).
   long long fast_writes() const { return fast_writes_; }
@@ -51,8 +52,11 @@ class IniAppender {
     long long mtime_ns = 0;
     bool operator==(const FileStamp&) const = default;
   };
-  bool can_append(std::string_view section, std::string_view key);
+  static FileStamp stamp_of(const struct stat& st);
   void learn_file();  // re-reads the file to rebuild the cache
+  // The cache is of this section and the file is as it was left.
+  bool cache_describes(std::string_view section);
+  void append_entry(std::string_view key, std::string_view value);
   bool current_stamp(FileStamp& stamp);
   bool stat_by_name(struct stat& st);
   bool append_bytes(std::string_view bytes);  // false: not written, take the slow path

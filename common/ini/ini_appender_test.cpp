@@ -104,18 +104,23 @@ TEST(IniAppenderTest, AFileOrFolderRemovedBetweenWritesIsMadeAgainByItsName) {
   EXPECT_EQ(appender.fast_writes(), 2);
 }
 
-TEST(IniAppenderTest, HasKeySeesTheFileAsItIsNow) {
+// write_new judges "already there" by the file as it is now, whoever wrote
+// it, and writes like write() otherwise.
+TEST(IniAppenderTest, WriteNewSeesTheFileAsItIsNow) {
   testing::TempFolder folder;
   const fs::path path = folder / "log.ini";
   std::ofstream(path, std::ios::binary) << "[Log]\r\nearlier run = x\r\n[Other]\r\nz=1\r\n";
   IniAppender appender(path);
-  EXPECT_TRUE(appender.has_key("LOG", " Earlier Run"));  // not the last section: read from the file
-  EXPECT_FALSE(appender.has_key("Log", "a"));
-  appender.write("Other", "a", "1");
-  EXPECT_TRUE(appender.has_key("other", "A"));
-  EXPECT_FALSE(appender.has_key("Log", "a"));
-  IniFile(path).write("Other", "b", "2");  // another writer
-  EXPECT_TRUE(appender.has_key("Other", "b"));
+  EXPECT_FALSE(appender.write_new("LOG", " Earlier Run", "y"));  // not the last section: read from the file
+  EXPECT_TRUE(appender.write_new("Log", "a", "1"));
+  EXPECT_TRUE(appender.write_new("Other", "a", "1"));
+  EXPECT_FALSE(appender.write_new("other", "A", "2"));
+  EXPECT_TRUE(appender.write_new("Other", "b", "2"));  // appended
+  IniFile(path).write("Other", "c", "3");                // another writer
+  EXPECT_FALSE(appender.write_new("Other", "c", "4"));
+  EXPECT_TRUE(appender.write_new("Other", "d", "4"));
+  EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\nearlier run = x\r\na=1\r\n[Other]\r\nz=1\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\n");
+  EXPECT_EQ(appender.fast_writes(), 2);  // b and d
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ void EventLogs::Write(LogFile& log, const std::string& time_key, std::string_vie
   // Counting on from the last entry keeps a burst in one millisecond O(1)
   // per entry; the look-up also catches a key from before a clock step back.
   int number = time_key == log.last_time_key ? log.last_number + 1 : 1;
-  while (log.appender->has_key(log.section, NumberedKey(time_key, number))) ++number;
-  log.appender->write(log.section, NumberedKey(time_key, number), value);
+  while (!log.appender->write_new(log.section, NumberedKey(time_key, number), value)) ++number;
   log.last_time_key = time_key;
   log.last_number = number;
 }
