@@ -21,10 +21,13 @@ WalCheckpointer::WalCheckpointer(std::filesystem::path database) : database_(std
 WalCheckpointer::~WalCheckpointer() { Stop(); }
 
 void WalCheckpointer::Committed(sqlite3* writer, int pages) {
+  if (pages < requested_at_) requested_at_ = 0;  // the log started afresh
   if (pages >= kCatchUpPages) {
     // Busy while the thread copies: the next commit tries again.
     sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  } else if (pages >= kPages) {
+  } else if (pages >= kPages && pages >= requested_at_ + kRequestStep) {
+    // Not at every commit: each checkpoint ends with an fsync.
+    requested_at_ = pages;
     Request();
   }
 }

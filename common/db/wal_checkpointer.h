@@ -5,8 +5,8 @@
 // and an fsync, which cost intake over a third of its time in a burst.
 //
 // The writing connection's commit hook calls Committed() with the log's
-// size; from kPages on, the thread wakes and runs a passive checkpoint on its
-// own connection. A passive checkpoint takes no lock the writer waits for:
+// size; at kPages and every kRequestStep after, the thread wakes and runs a
+// passive checkpoint on its own connection. A passive checkpoint takes no lock the writer waits for:
 // it copies what no reader still needs. But the writer starts the log afresh
 // only when, as its next transaction begins, every frame has been copied, and
 // while a burst goes on the thread is always a commit or two behind. So from
@@ -38,6 +38,8 @@ class WalCheckpointer {
   // SQLite's own default threshold for its automatic checkpoint.
   static constexpr int kPages = 1000;
   static constexpr int kCatchUpPages = 4 * kPages;
+  // The thread is woken again once the log has grown by this much.
+  static constexpr int kRequestStep = kPages / 4;
 
   explicit WalCheckpointer(std::filesystem::path database);
   ~WalCheckpointer();
@@ -60,6 +62,7 @@ class WalCheckpointer {
   const std::filesystem::path database_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  int requested_at_ = 0;  // the log's size at the last request; writer's thread only
   bool requested_ = false;
   bool stopping_ = false;
   int checkpoints_ = 0;
