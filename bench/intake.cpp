@@ -6,9 +6,12 @@
 // messages, as a night goes on. Every SMS is one loop turn, as the inbox
 // poller's hand-over is; the clock moves one millisecond per ten SMS, as a
 // modem's stored messages arrive in a burst. Run with the event log off
-// and on. Also first messages from new numbers and the word filter alone.
+// and on. Also first messages from new numbers, the word filter alone, and
+// one SMS's statements run straight through SQLite, which shows how much of
+// the time is the database's own on the machine at hand.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +34,7 @@ constexpr int kGuests = 10'000;
 constexpr int kFilteredWords = 1'000;
 constexpr int kSafeWords = 100;
 constexpr int kMessagesPerRun = 4'000;
+constexpr int kChunks = 8;  // a run's rate is the median of its chunks'
 constexpr int kSmsPerMillisecond = 10;
 constexpr int kNewGuests = 2'000;
 constexpr int kFilterRuns = 100'000;
@@ -39,6 +43,22 @@ constexpr int kQueueSizes[] = {0, 1'000, 5'000, 20'000};
 const std::vector<std::string>& kTexts = bench::kGuestTexts;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Messages per second over kMessagesPerRun calls of one_sms(i): the median of
+// kChunks equal chunks, so a moment's stall of a shared machine does not
+// pass for a slowdown of the intake (a real one shows in every chunk).
+template <typename OneSms>
+double MedianChunkRate(OneSms one_sms) {
+  constexpr int kPerChunk = kMessagesPerRun / kChunks;
+  std::vector<double> rates;
+  for (int chunk = 0; chunk < kChunks; ++chunk) {
+    const auto start = Clock::now();
+    for (int i = chunk * kPerChunk; i < (chunk + 1) * kPerChunk; ++i) one_sms(i);
+    rates.push_back(kPerChunk / SecondsSince(start));
+  }
+  std::sort(rates.begin(), rates.end());
+  return (rates[kChunks / 2 - 1] + rates[kChunks / 2]) / 2;
+}
 
 std::string Phone(int i) { return bench::GuestPhone(i); }
 
@@ -116,15 +136,39 @@ Run PlainMessages(IntakeConsole& console, int sent_before) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> guest(0, kGuests - 1);
   const std::int64_t before = console.Awaiting();
-  const auto start = Clock::now();
-  for (int i = 0; i < kMessagesPerRun; ++i) {
+  Run run{.rate = MedianChunkRate([&](int i) {
     const int n = sent_before + i;
     console.Sms(Phone(guest(random)), kTexts[static_cast<std::size_t>(n) % kTexts.size()],
                 "07/03/2014 21:" + std::to_string(n));
-  }
-  Run run{.rate = kMessagesPerRun / SecondsSince(start)};
+  })};
   run.stored_all = console.Awaiting() - before == kMessagesPerRun;
   return run;
+}
+
+// The statements one plain SMS costs, straight through the database on a
+// home filled the same way: the floor the intake's own work adds to.
+double SqliteAlone(const DataHome& home) {
+  Database db(home.database());
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> guest(0, kGuests - 1);
+  return MedianChunkRate([&](int i) {
+    const std::string number = EncodeStoredText(Phone(guest(random)));
+    const std::string time_text = "07/03/2014 21:" + std::to_string(i);
+    const std::string& text = kTexts[static_cast<std::size_t>(i) % kTexts.size()];
+    Transaction sms(db);
+    db.execute("UPDATE Numbers SET LastUsed = ? WHERE UserNumber = ?", "2014-03-07 21:05:10.000", number);
+    db.query_one("SELECT 1 FROM Numbers WHERE UserNumber = ? AND Banned = 1 LIMIT 1", number);
+    const auto row = db.query_one(
+        "SELECT ID, ScreenName, Gender, ActiveChatUser FROM Numbers WHERE UserNumber = ? ORDER BY ID LIMIT 1", number);
+    db.query_one("SELECT 1 FROM Messages WHERE Number = ? AND Time = ? AND Msg = ? COLLATE BINARY LIMIT 1", number,
+                 time_text, text);
+    db.execute(
+        "INSERT INTO Messages (Number, UserID, User, Gender, Msg, Time, State, TimeStamp, ActiveChatUser, "
+        "BubbleTracker) VALUES (?, ?, ?, ?, ?, ?, 'Auth', ?, ?, 0)",
+        number, row->at(0).as_int(), row->at(1).as_text(), row->at(2).as_text(), text, time_text,
+        "2014-03-07 21:05:10.000", row->at(3).as_int());
+    sms.commit();
+  });
 }
 
 }  // namespace
@@ -132,7 +176,7 @@ Run PlainMessages(IntakeConsole& console, int sent_before) {
 int main() {
   const fs::path root = fs::temp_directory_path() / ("zeb-intake-bench-" + std::to_string(::getpid()));
   bool ok = true;
-  double new_guest_rate = 0, filter_rate = 0;
+  double new_guest_rate = 0, filter_rate = 0, sqlite_rate = 0, intake_off_rate = 0;
 
   for (const bool event_log : {false, true}) {
     std::vector<double> rates;
@@ -141,6 +185,7 @@ int main() {
       const Run run = PlainMessages(console, 0);
       ok = ok && run.stored_all;
       rates.push_back(run.rate);
+      if (!event_log && awaiting == kQueueSizes[1]) intake_off_rate = run.rate;
       std::printf("intake, event log %-3s, %6d awaiting: %8.0f messages/s\n", event_log ? "on" : "off", awaiting,
                   run.rate);
       std::fflush(stdout);
@@ -166,8 +211,11 @@ int main() {
     std::printf("intake, event log %-3s, slowest:    %8.1fx   (aim %.0f messages/s)\n", event_log ? "on" : "off",
                 lowest / aim, aim);
   }
+  sqlite_rate = SqliteAlone(PrepareHome(root, false, kQueueSizes[1]));
   fs::remove_all(root);
 
+  std::printf("the same statements, SQLite alone: %8.0f messages/s (%d awaiting)\n", sqlite_rate, kQueueSizes[1]);
+  std::printf("intake (event log off) / SQLite alone: %5.2f\n", intake_off_rate / sqlite_rate);
   std::printf("first messages from new numbers:  %8.0f per second\n", new_guest_rate);
   std::printf("FilterText alone:                 %8.0f per second (%d filtered + %d safe words)\n", filter_rate,
               kFilteredWords, kSafeWords);
