@@ -104,8 +104,17 @@ test('a screen keeps its page while the console is stopped, also across a reload
 
   const lost = output.waitForEvent('requestfailed', (r) => r.url().endsWith('/api/events'));
   await zebConsole.stop();
-  const page = (await shownFrame(output).getAttribute('src'))!;
   await lost; // the screen has noticed and keeps trying
+  // A page already on its way when the console stopped is still shown at its time.
+  await expect
+    .poll(() =>
+      output.evaluate(() => {
+        const pending = document.querySelector('iframe.screen-frame:not(.shown)')?.getAttribute('src');
+        return !pending || pending === 'about:blank';
+      }),
+    )
+    .toBe(true);
+  const page = (await shownFrame(output).getAttribute('src'))!;
   await expect(shownFrame(output)).toHaveAttribute('src', page);
   await expect(title).toBeVisible();
   await expect(output.locator('body')).toHaveText('');
