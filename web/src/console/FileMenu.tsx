@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 
 import { actionFor, perform, type Action } from './actions';
 import { openPanel } from './panelState';
-import type { PanelName } from './panels/registry';
+import type { PanelName } from './panels/panelName';
 import { texts } from './texts';
 
 type Entry = { caption: string; panel?: PanelName } | 'separator';

@@ -3,7 +3,7 @@
 // lock registers (the password prompt of the Manager and System Setup panels).
 import { signal } from '@preact/signals';
 
-import type { PanelName } from './panels/registry';
+import type { PanelName } from './panels/panelName';
 
 export const currentPanel = signal<PanelName>('messages');
 

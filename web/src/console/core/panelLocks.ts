@@ -11,7 +11,7 @@ import { engineState } from './engineState';
 import { askFirstPasswords } from './firstPasswordsDialog';
 import { texts } from './passwordTexts';
 import { currentPanel, setPanelOpener, showPanel } from '../panelState';
-import type { PanelName } from '../panels/registry';
+import type { PanelName } from '../panels/panelName';
 
 async function check(purpose: PromptPurpose, password: string): Promise<boolean> {
   try {

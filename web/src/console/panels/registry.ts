@@ -1,29 +1,22 @@
 // The work panels of the console, in toolbar order. A panel is keyed by
 // its name; showPanel(name) brings it to the front (console/panelState.ts).
-import { h, type ComponentType } from 'preact';
+import type { ComponentType } from 'preact';
 
-import type { TabEntry } from './messages/TabStrip';
 import { ManagersPanel } from './managers/ManagersPanel';
 import { MessagesPanel } from './messages/MessagesPanel';
 import { PhotosPanel } from './photos/PhotosPanel';
-import { PhotosTab } from './photos/PhotosTab';
-import { SchedulerTab } from './scheduler/SchedulerTab';
-import { SlideshowCreatorTab } from './slideshows/SlideshowCreatorTab';
 import { SystemPanel } from './system/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
 import { VideoPanel } from './video/VideoPanel';
 import { VotingPanel } from './voting/VotingPanel';
+import type { PanelName } from './panelName';
 import { texts as managers } from './managers/texts';
 import { texts as messages } from './messages/texts';
 import { texts as photos } from './photos/texts';
-import { texts as scheduler } from './scheduler/texts';
-import { texts as slideshowsTexts } from './slideshows/texts';
 import { texts as system } from './system/texts';
 import { texts as userdata } from './userdata/texts';
 import { texts as video } from './video/texts';
 import { texts as voting } from './voting/texts';
-
-export type PanelName = 'messages' | 'photos' | 'voting' | 'managers' | 'system' | 'userdata' | 'video';
 
 export interface PanelEntry {
   name: PanelName;
@@ -47,11 +40,4 @@ export const panels: readonly PanelEntry[] = [
   { name: 'managers', caption: managers.caption, component: ManagersPanel, guarded: true },
   { name: 'system', caption: system.caption, component: SystemPanel, guarded: true },
   { name: 'userdata', caption: userdata.caption, component: UserDataPanel, guarded: true, noToolbarButton: true },
-];
-
-// The tabs of the Photos and Slideshows panel, in their order.
-export const photosTabs: TabEntry[] = [
-  { key: 'photos', caption: photos.tabs.photos, content: h(PhotosTab, null) },
-  { key: 'slideshows', caption: slideshowsTexts.tab, content: h(SlideshowCreatorTab, null) },
-  { key: 'scheduler', caption: scheduler.tab, content: h(SchedulerTab, null) },
 ];

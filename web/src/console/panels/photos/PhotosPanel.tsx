@@ -4,7 +4,7 @@ import { useEffect } from 'preact/hooks';
 import { photos } from '../../../api/photos';
 import { currentPanel } from '../../panelState';
 import { TabStrip } from '../messages/TabStrip';
-import { photosTabs } from '../registry';
+import { photosTabs } from '../photosTabs';
 import './photos.css';
 import { startPhotoUpdates, take } from './photosStore';
 import { texts } from './texts';
