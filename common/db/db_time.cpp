@@ -37,11 +37,24 @@ std::string ToDbTime(WallTime t) {
     secs -= seconds(1);
     ms += seconds(1);
   }
+  // A burst stamps many rows within one second: its date and time are
+  // worked out once.
+  thread_local std::time_t memo_second = 0;
+  thread_local std::string memo_text;
   const std::time_t tt = static_cast<std::time_t>(secs.count());
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", tm.tm_year + 1900, tm.tm_mon + 1,
-                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms.count());
+  if (memo_text.empty() || tt != memo_second) {
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    memo_text = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                            tm.tm_hour, tm.tm_min, tm.tm_sec);
+    memo_second = tt;
+  }
+  const int millis = static_cast<int>(ms.count());
+  std::string text = memo_text;
+  text.push_back(static_cast<char>('0' + millis / 100));
+  text.push_back(static_cast<char>('0' + millis / 10 % 10));
+  text.push_back(static_cast<char>('0' + millis % 10));
+  return text;
 }
 
 WallTime FromDbTime(std::string_view text) {
