@@ -6,13 +6,13 @@
 //
 // The writing connection's commit hook calls Committed() with the log's
 // size; at kPages and every kRequestStep after, the thread wakes and runs a
-// passive checkpoint on its own connection. A passive checkpoint takes no lock the writer waits for:
-// it copies what no reader still needs. But the writer starts the log afresh
-// only when, as its next transaction begins, every frame has been copied, and
-// while a burst goes on the thread is always a commit or two behind. So from
-// kCatchUpPages on, the writer's commit copies the last frames itself (the
-// thread has copied the rest) and the log starts afresh; the log stays under
-// a few times kPages, as it does with SQLite's own checkpoint. A checkpoint
+// passive checkpoint on its own connection. A passive checkpoint takes no
+// lock the writer waits for: it copies what no reader still needs. But the
+// writer starts the log afresh only when, as its next transaction begins,
+// every frame has been copied, and while a burst goes on the thread is
+// always a commit or two behind. So from kCatchUpPages on, the writer's
+// commit copies the last frames itself (the thread has copied the rest) and
+// the log starts afresh: it stays within a few times kPages. A checkpoint
 // that fails (a full disk, a busy file) is simply tried again at a later
 // commit; the commits themselves never depend on it.
 //

@@ -113,14 +113,14 @@ TEST(IniAppenderTest, WriteNewSeesTheFileAsItIsNow) {
   IniAppender appender(path);
   EXPECT_FALSE(appender.write_new("LOG", " Earlier Run", "y"));  // not the last section: read from the file
   EXPECT_TRUE(appender.write_new("Log", "a", "1"));
-  EXPECT_TRUE(appender.write_new("Other", "a", "1"));
+  EXPECT_TRUE(appender.write_new("Other", "a", "1"));  // appended
   EXPECT_FALSE(appender.write_new("other", "A", "2"));
   EXPECT_TRUE(appender.write_new("Other", "b", "2"));  // appended
   IniFile(path).write("Other", "c", "3");                // another writer
   EXPECT_FALSE(appender.write_new("Other", "c", "4"));
-  EXPECT_TRUE(appender.write_new("Other", "d", "4"));
+  EXPECT_TRUE(appender.write_new("Other", "d", "4"));  // rewritten: the file changed under the appender
   EXPECT_EQ(ReadFileIfExists(path), "[Log]\r\nearlier run = x\r\na=1\r\n[Other]\r\nz=1\r\na=1\r\nb=2\r\nc=3\r\nd=4\r\n");
-  EXPECT_EQ(appender.fast_writes(), 2);  // b and d
+  EXPECT_EQ(appender.fast_writes(), 2);
 }
 
 }  // namespace
