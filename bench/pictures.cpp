@@ -5,7 +5,6 @@
 // page calls them. Prints the time per thumbnail made (scaled decode) and
 // served from the cache, against a full decode of the same pictures, and the
 // time to list the library at 500 and at 2,000 entries.
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,17 +42,6 @@ std::string Name(int n) {
   std::snprintf(name, sizeof name, "Sat_%02d_Dec_2026_%02d_%02d_%02d.jpg", 1 + n / 86400 % 28, n / 3600 % 24,
                 n / 60 % 60, n % 60);
   return name;
-}
-
-// A full decode, the way the list would go without scaled thumbnails.
-void DecodeWhole(const std::string& jpeg) {
-  tjhandle handle = tjInitDecompress();
-  int w = 0, h = 0, sub = 0, cs = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
-  tjDecompressHeader3(handle, bytes, jpeg.size(), &w, &h, &sub, &cs);
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-  tjDecompress2(handle, bytes, jpeg.size(), rgb.data(), w, 0, h, TJPF_RGB, 0);
-  tjDestroy(handle);
 }
 
 }  // namespace
@@ -116,7 +104,9 @@ int main() {
     const double cached = MsSince(start) / kPictures;
 
     start = Clock::now();
-    for (const std::string& jpeg : distinct) DecodeWhole(jpeg);
+    // A full decode, the way the list would go without scaled thumbnails.
+    int width = 0;
+    for (const std::string& jpeg : distinct) testing::DecodeRgb(jpeg, width);
     const double whole = MsSince(start) / kDistinct;
 
     start = Clock::now();

@@ -2,7 +2,6 @@
 // their further effect, wired as the program wires them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 
 #include "common/db/testing/temp_folder.h"
@@ -19,18 +18,14 @@ namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testing::PutFile;
 
 class SetupOptionsTest : public ::testing::Test {
  protected:
   SetupOptionsTest()
       : console_([](const DataHome& home) {
-          Put(home.templates() / "xml.zeb", "<zeb><#systemname></zeb>");
-          Put(home.templates() / "800x600" / "Blue Whirl" / "6 MSG.htm", "<p><#sendmsg>|<#systemname></p>");
+          PutFile(home.templates() / "xml.zeb", "<zeb><#systemname></zeb>");
+          PutFile(home.templates() / "800x600" / "Blue Whirl" / "6 MSG.htm", "<p><#sendmsg>|<#systemname></p>");
         }),
         moderation_(console_.ctx()),
         output_(console_.ctx()),

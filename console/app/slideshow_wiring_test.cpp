@@ -4,28 +4,24 @@
 // the slideshow go on.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "common/ini/ini_file.h"
 #include "console/app/console_subsystems.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testing::PutFile;
 
 TEST(SlideshowWiringTest, AQuickImagePausesTheSlideshowUntilTheOutputTickAfterIt) {
   testing::TestConsole console([](const DataHome& home) {
-    Put(home.templates() / "photoshow.html", "<div><#htmlcombiimage></div>");
-    Put(home.templates() / "message.html", "<p><#msg1></p>");
-    Put(home.templates() / "FullScreenFlash.zeb", "<#flashfile>");
-    Put(home.slideshow_images() / "a.jpg", "\xFF\xD8\xFF\xE0");
+    PutFile(home.templates() / "photoshow.html", "<div><#htmlcombiimage></div>");
+    PutFile(home.templates() / "message.html", "<p><#msg1></p>");
+    PutFile(home.templates() / "FullScreenFlash.zeb", "<#flashfile>");
+    PutFile(home.slideshow_images() / "a.jpg", "\xFF\xD8\xFF\xE0");
     IniFile(home.templates_ini()).write("Photo Show", "file", "photoshow.html");
   });
   console.settings().style.MessageTemplate = "message.html";

@@ -1,11 +1,11 @@
 // The video window and the output driver as the console wires them: a quick
 // screen takes the window off the output screen, and the next render of a
 // template with a placement file brings it back.
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "console/output/output.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 #include "console/video/video_input.h"
 
@@ -13,20 +13,16 @@ namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 TEST(VideoWiringTest, AQuickImageHidesTheVideoUntilTheNextPlacedRender) {
   TestConsole console([](const DataHome& home) {
-    Put(home.templates() / "Blue" / "6 MSG.htm", "<p><#msg1></p>");
-    Put(home.templates() / "Blue" / "6 MSG.ini", "[Position]\r\nTop=10\r\nLeft=20\r\nHeight=240\r\nWidth=320\r\n");
-    Put(home.templates() / "FullScreenFlash.zeb", "<embed src=\"<#flashfile>\">");
-    Put(home.templates() / "xml.zeb", "<zeb/>");
-    Put(home.templates() / "FlashVariables.zeb", "&msg1=<#msg1>&");
+    PutFile(home.templates() / "Blue" / "6 MSG.htm", "<p><#msg1></p>");
+    PutFile(home.templates() / "Blue" / "6 MSG.ini", "[Position]\r\nTop=10\r\nLeft=20\r\nHeight=240\r\nWidth=320\r\n");
+    PutFile(home.templates() / "FullScreenFlash.zeb", "<embed src=\"<#flashfile>\">");
+    PutFile(home.templates() / "xml.zeb", "<zeb/>");
+    PutFile(home.templates() / "FlashVariables.zeb", "&msg1=<#msg1>&");
   });
   Output output(console.ctx());
   output.Install();

@@ -1,24 +1,20 @@
 #include "console/output/output_driver.h"
 
-#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
 #include "console/output/testing/test_player.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 std::string Read(const fs::path& file) { return ReadFileIfExists(file).value_or("<missing>"); }
 
@@ -51,15 +47,15 @@ class OutputDriverTest : public ::testing::Test {
  protected:
   OutputDriverTest()
       : console_([](const DataHome& home) {
-          Put(home.templates() / "xml.zeb", "<zeb><m><#xmlmsg1></m><i><#xmlgenderpath1></i></zeb>");
-          Put(home.templates() / "FlashVariables.zeb", "&msg1=<#xmlmsg1>&");
-          Put(home.templates() / "FullScreenFlash.zeb", "full:<#htmlcombiimage>");
-          Put(home.templates() / "HTMLTags.ini",
+          PutFile(home.templates() / "xml.zeb", "<zeb><m><#xmlmsg1></m><i><#xmlgenderpath1></i></zeb>");
+          PutFile(home.templates() / "FlashVariables.zeb", "&msg1=<#xmlmsg1>&");
+          PutFile(home.templates() / "FullScreenFlash.zeb", "full:<#htmlcombiimage>");
+          PutFile(home.templates() / "HTMLTags.ini",
               "[HTMLTags]\r\nImage=<img src=\"{ImageFile}\">\r\nFlashObject=<embed src=\"{flashfile}\">\r\n"
               "HtmlFrame=<iframe src=\"{HtmlFile}\"></iframe>\r\n");
-          Put(home.templates() / "800x600" / "Blue" / "6 MSG.htm", "<p><#msg1></p><i><#gender1></i>");
-          Put(home.templates() / "caption.htm", "[<#picturecaption>]");
-          Put(home.templates() / "Shows" / "title.BT", "bt:<#msg1>");
+          PutFile(home.templates() / "800x600" / "Blue" / "6 MSG.htm", "<p><#msg1></p><i><#gender1></i>");
+          PutFile(home.templates() / "caption.htm", "[<#picturecaption>]");
+          PutFile(home.templates() / "Shows" / "title.BT", "bt:<#msg1>");
         }),
         ctx_(console_.ctx()),
         driver_(ctx_) {
@@ -93,7 +89,7 @@ TEST_F(OutputDriverTest, RendersThePageBesideItsTemplateAndThePlayerFiles) {
 }
 
 TEST_F(OutputDriverTest, PageGetsServerAddressesAndFilesGetPaths) {
-  Put(home().templates() / "icons.htm", "<#gender1>|<#picturefile>|<#htmlimage>");
+  PutFile(home().templates() / "icons.htm", "<#gender1>|<#picturefile>|<#htmlimage>");
   ctx_.displayed.entry(1).Gender = "Male";
   driver_.pictures().PictureFile = (home().root() / "Conf" / "Picture Messages" / "a b.jpg").string();
   driver_.pictures().PictureMessageFile = driver_.pictures().PictureFile;
@@ -162,7 +158,7 @@ TEST_F(OutputDriverTest, MissingTemplateRefreshesThePlayerFilesAndLeavesTheScree
 }
 
 TEST_F(OutputDriverTest, TemplateThatWouldLeaveTheTemplatesFolderIsMissing) {
-  Put(home().root() / "outside.htm", "x");
+  PutFile(home().root() / "outside.htm", "x");
   driver_.SetCurrentTemplate("..\\..\\outside.htm");
   driver_.UpdateHTML();
   EXPECT_FALSE(fs::exists(home().root() / "output.zeb"));
@@ -188,7 +184,7 @@ TEST_F(OutputDriverTest, FullScreenModeRendersTheFullScreenPageBesideTheTemplate
 }
 
 TEST_F(OutputDriverTest, PlayerFilesShowThePreviousHtmlRendersSnippets) {
-  Put(home().templates() / "xml.zeb", "<#htmlcombiimage>");
+  PutFile(home().templates() / "xml.zeb", "<#htmlcombiimage>");
   driver_.SetCurrentTemplate("caption.htm");
   driver_.pictures().CombiImageFile = "/pics/one.jpg";
   driver_.UpdateHTML();
@@ -206,7 +202,7 @@ TEST_F(OutputDriverTest, BluffTemplateIsReadAsUtf16AndHandedToThePlayer) {
   const std::u16string text = u"  show <#msg1>\r\n";
   std::string bytes = "\xFF\xFE";
   for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  Put(home().templates() / "Shows" / "title.bt", bytes);
+  PutFile(home().templates() / "Shows" / "title.bt", bytes);
   ctx_.displayed.entry(1).Msg = "caf\xC3\xA9";
   driver_.SetCurrentTemplate("Shows\\title.bt");
   driver_.UpdateHTML();
@@ -220,7 +216,7 @@ TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerKeepsTheLastPageAndSaysSoOnc
   driver_.SetCurrentTemplate("800x600\\Blue\\6 MSG.htm");
   driver_.UpdateHTML();
   const OutputPageState before = driver_.page_state();
-  Put(home().templates() / "Shows" / "title.bt", "show <#msg1>");
+  PutFile(home().templates() / "Shows" / "title.bt", "show <#msg1>");
   driver_.SetCurrentTemplate("Shows\\title.bt");
   driver_.UpdateHTML();
   driver_.UpdateHTML();  // the next rotation step
@@ -236,7 +232,7 @@ TEST_F(OutputDriverTest, BluffTemplateWithoutAPlayerKeepsTheLastPageAndSaysSoOnc
 }
 
 TEST_F(OutputDriverTest, FlashVariablesKeepEveryValueWhole) {
-  Put(home().templates() / "FlashVariables.zeb", "&user1=<#xmluser1>&\r\n&msg1=<#xmlmsg1>&\r\n&sendmsg=<#sendmsg>&");
+  PutFile(home().templates() / "FlashVariables.zeb", "&user1=<#xmluser1>&\r\n&msg1=<#xmlmsg1>&\r\n&sendmsg=<#sendmsg>&");
   ctx_.displayed.entry(1).User = "A+B";
   ctx_.displayed.entry(1).Msg = "50% off & free=yes";
   ctx_.settings.setup.MessageText = "Text";
@@ -295,7 +291,7 @@ TEST_F(OutputDriverTest, EveryNoticeSaysWhenScreensSwitchAndWhatSizeThePageWasMa
   EXPECT_EQ(last_notice()["show_at"], millis(console_.loop().wall_now() + kShowAhead));
 
   // A full-screen picture fills any screen as it is.
-  Put(home().quick_images() / "cheers.png", "PNG");
+  PutFile(home().quick_images() / "cheers.png", "PNG");
   driver_.pictures().CombiImageFile = (home().quick_images() / "cheers.png").string();
   driver_.set_full_screen_flash_mode(true);
   driver_.UpdateHTML();

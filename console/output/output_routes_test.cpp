@@ -1,6 +1,5 @@
 #include "console/output/output_routes.h"
 
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include "console/output/output.h"
 #include "console/server/browser_session.h"
 #include "console/server/testing/server_harness.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
@@ -15,26 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ServerHarness;
+using testing::PutFile;
 using testing::TestConsole;
 using nlohmann::json;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 class OutputRoutesTest : public ::testing::Test {
  protected:
   OutputRoutesTest()
       : console([](const DataHome& home) {
-          Put(home.emoticons() / "happy.png", "PNG");
-          Put(home.conf() / "Splash Background" / "splashscreen.jpg", "JPG");
-          Put(home.templates() / "Blue" / "6 MSG.htm", "<html><head></head><body><#msg1></body></html>");
-          Put(home.templates() / "Blue" / "blue.css", "body{}");
-          Put(home.templates() / "flash.htm", "<html><head><title>x</title></head><embed src=\"<#flashfile>\"></html>");
-          Put(home.templates() / "Templates.ini", "[Six]\r\nfile=Blue\\6 MSG.htm\r\ntype=messages\r\n");
-          Put(home.root() / "web" / "ruffle" / "ruffle.js", "// player");
-          Put(home.root() / "web" / "output-sw.js", "// worker");
+          PutFile(home.emoticons() / "happy.png", "PNG");
+          PutFile(home.conf() / "Splash Background" / "splashscreen.jpg", "JPG");
+          PutFile(home.templates() / "Blue" / "6 MSG.htm", "<html><head></head><body><#msg1></body></html>");
+          PutFile(home.templates() / "Blue" / "blue.css", "body{}");
+          PutFile(home.templates() / "flash.htm", "<html><head><title>x</title></head><embed src=\"<#flashfile>\"></html>");
+          PutFile(home.templates() / "Templates.ini", "[Six]\r\nfile=Blue\\6 MSG.htm\r\ntype=messages\r\n");
+          PutFile(home.root() / "web" / "ruffle" / "ruffle.js", "// player");
+          PutFile(home.root() / "web" / "output-sw.js", "// worker");
         }),
         output(console.ctx()),
         harness({}, [this](Router& router) {
@@ -96,7 +92,7 @@ TEST_F(OutputRoutesTest, FlashPagesGetThePlayer) {
 }
 
 TEST_F(OutputRoutesTest, HomeFilesServeOnlyTheMediaFolders) {
-  Put(home().conf() / "zebconf.ini", "secret");
+  PutFile(home().conf() / "zebconf.ini", "secret");
   fs::create_symlink(home().database(), home().emoticons() / "db.png");
   auto client = harness.client();
   for (const char* path : {"/home-files/Data/zeb.db", "/home-files/Conf/zebconf.ini", "/home-files/Conf/Logs/x.ini",
@@ -107,10 +103,10 @@ TEST_F(OutputRoutesTest, HomeFilesServeOnlyTheMediaFolders) {
 
 TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
   for (const char* folder : {"Picture Messages", "Bluetooth Received"}) {
-    Put(home().conf() / folder / "a.JPG", "<html><script>alert(1)</script>");
-    Put(home().conf() / folder / "m.swf", "FWS");
-    Put(home().conf() / folder / "page.html", "<script>alert(1)</script>");
-    Put(home().conf() / folder / "draw.svg", "<svg onload=alert(1)>");
+    PutFile(home().conf() / folder / "a.JPG", "<html><script>alert(1)</script>");
+    PutFile(home().conf() / folder / "m.swf", "FWS");
+    PutFile(home().conf() / folder / "page.html", "<script>alert(1)</script>");
+    PutFile(home().conf() / folder / "draw.svg", "<svg onload=alert(1)>");
   }
   auto client = harness.client();
   const struct {
@@ -134,7 +130,7 @@ TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
     EXPECT_EQ(answer.header("X-Content-Type-Options"), "nosniff") << c.path;
   }
   // The operator's own media folders keep their pages.
-  Put(home().quick_images() / "show.html", "<p>quick</p>");
+  PutFile(home().quick_images() / "show.html", "<p>quick</p>");
   EXPECT_EQ(client.get("/home-files/Conf/Quick%20Images/show.html").status, 200);
 }
 
@@ -173,7 +169,7 @@ TEST_F(OutputRoutesTest, QuickImagesAndCelebration) {
   harness.on_loop([&] {
     EXPECT_TRUE(console.rotation.timed_screens.empty());
     output.driver.SetCurrentTemplate("Blue\\6 MSG.htm");
-    Put(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
+    PutFile(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
   });
   EXPECT_EQ(client.post("/api/quickimages/show", {{"button", 2}}).status, 200);
   EXPECT_EQ(client.post("/api/quickimages/celebration", {{"header", "Sometimes"}}).status, 400);

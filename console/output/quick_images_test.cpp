@@ -1,34 +1,30 @@
 #include "console/output/quick_images.h"
 
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 class QuickImagesTest : public ::testing::Test {
  protected:
   QuickImagesTest()
       : console_([](const DataHome& home) {
-          Put(home.templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
-          Put(home.templates() / "HTMLTags.ini", "[HTMLTags]\r\nFlashObject=<embed src=\"{FlashFile}\">\r\n");
-          Put(home.templates() / "photos" / "pic.htm", "picture");
-          Put(home.quick_images() / "bluetooth.swf", "FWS");
-          Put(home.quick_images() / "usingZEB.html", "<p>how to</p>");
-          Put(home.quick_images() / "five.png", "png");
-          Put(home.quick_images_ini(), "[quickimages]\r\nd2=five.png\r\nh2=Last orders\r\nf2=five.swf\r\n");
+          PutFile(home.templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
+          PutFile(home.templates() / "HTMLTags.ini", "[HTMLTags]\r\nFlashObject=<embed src=\"{FlashFile}\">\r\n");
+          PutFile(home.templates() / "photos" / "pic.htm", "picture");
+          PutFile(home.quick_images() / "bluetooth.swf", "FWS");
+          PutFile(home.quick_images() / "usingZEB.html", "<p>how to</p>");
+          PutFile(home.quick_images() / "five.png", "png");
+          PutFile(home.quick_images_ini(), "[quickimages]\r\nd2=five.png\r\nh2=Last orders\r\nf2=five.swf\r\n");
         }),
         ctx_(console_.ctx()),
         output_(ctx_),
@@ -108,7 +104,7 @@ TEST_F(QuickImagesTest, QuickScreenTheOutputCannotShowIsRefusedAndTheRotationGoe
   for (const Case& c : {Case{"photos\\gone.htm", true, "The template file \"photos\\gone.htm\" can not be found"},
                         Case{"photos\\pic.htm", false, std::string(kFullScreenPageMissing)},
                         Case{"photos\\show.bt", true, std::string(kNoShowPlayer)}}) {
-    Put(home().templates() / "photos" / "show.bt", "show");
+    PutFile(home().templates() / "photos" / "show.bt", "show");
     if (!c.full_screen_page) fs::remove(home().templates() / "FullScreenFlash.zeb");
     fs::remove(home().templates() / "flashtext.txt");
     output_.SetCurrentTemplate(c.current_template);
@@ -121,7 +117,7 @@ TEST_F(QuickImagesTest, QuickScreenTheOutputCannotShowIsRefusedAndTheRotationGoe
     EXPECT_TRUE(console_.rotation.timed_screens.empty()) << c.current_template;
     EXPECT_FALSE(fs::exists(home().templates() / "flashtext.txt"));
     EXPECT_EQ(output_.CurrentTemplate(), c.current_template);
-    Put(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
+    PutFile(home().templates() / "FullScreenFlash.zeb", "<#htmlcombiimage>");
   }
 }
 

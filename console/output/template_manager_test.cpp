@@ -1,6 +1,5 @@
 #include "console/output/template_manager.h"
 
-#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,26 +8,23 @@
 
 #include "common/settings/settings.h"
 #include "console/output/testing/test_player.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PutFile;
 using testing::TestConsole;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 class TemplateManagerTest : public ::testing::Test {
  protected:
   TemplateManagerTest()
       : console_([](const DataHome& home) {
-          Put(home.templates() / "Templates.ini",
+          PutFile(home.templates() / "Templates.ini",
               "[Wall]\r\nfile=800x600\\Blue\\6 MSG.htm\r\ntype=messages\r\n"
               "[album]\r\nfile=photo.htm\r\ntype=photos\r\n"
               "[Movie]\r\nfile=movie.htm\r\ntype=flash\r\n"
@@ -36,10 +32,10 @@ class TemplateManagerTest : public ::testing::Test {
               "[Chatter]\r\nfile=chat.htm\r\ntype=chat\r\n"
               "[Odd]\r\nfile=odd.htm\r\ntype=other\r\n"
               "[Deleted]\r\nfile=gone.htm\r\ntype=messages\r\n");
-          Put(home.templates() / "800x600" / "Blue" / "6 MSG.htm", "wall <#msg1>");
-          Put(home.templates() / "photo.htm", "photo");
-          Put(home.templates() / "800x600" / "Blue" / "show.v2.bt", "bt");
-          Put(home.templates() / "800x600" / "Blue" / "notes.txt", "x");
+          PutFile(home.templates() / "800x600" / "Blue" / "6 MSG.htm", "wall <#msg1>");
+          PutFile(home.templates() / "photo.htm", "photo");
+          PutFile(home.templates() / "800x600" / "Blue" / "show.v2.bt", "bt");
+          PutFile(home.templates() / "800x600" / "Blue" / "notes.txt", "x");
         }),
         ctx_(console_.ctx()),
         output_(ctx_),
@@ -172,7 +168,7 @@ TEST_F(TemplateManagerTest, LoadOffersTemplateFilesInsideTheFolderOnly) {
   ASSERT_TRUE(manager_.Load("800x600/Blue/show.v2.bt", loaded).ok);
   EXPECT_EQ(loaded.file, "800x600\\Blue\\show.v2.bt");
   EXPECT_EQ(loaded.description, "show");
-  Put(home().root() / "outside.htm", "x");
+  PutFile(home().root() / "outside.htm", "x");
   for (const char* bad : {"../outside.htm", "/etc/passwd", "800x600/Blue/notes.txt", "missing.htm"})
     EXPECT_FALSE(manager_.Load(bad, loaded).ok) << bad;
 }

@@ -1,11 +1,11 @@
 #include "console/video/video_input.h"
 
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
 #include "common/ini/ini_file.h"
+#include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
 #include "console/video/video_texts.h"
 
@@ -13,12 +13,8 @@ namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 constexpr const char* kFirst = "800x600\\Blue\\1 MSG.htm";
 constexpr const char* kSecond = "800x600\\Red\\1 MSG.htm";
@@ -37,11 +33,11 @@ class VideoInputTest : public ::testing::Test {
  protected:
   VideoInputTest()
       : console([](const DataHome& home) {
-          Put(home.templates() / "800x600" / "Blue" / "1 MSG.htm", "<p><#msg1></p>");
-          Put(home.templates() / "800x600" / "Blue" / "1 MSG.ini",
+          PutFile(home.templates() / "800x600" / "Blue" / "1 MSG.htm", "<p><#msg1></p>");
+          PutFile(home.templates() / "800x600" / "Blue" / "1 MSG.ini",
               "[Position]\r\nTop=40\r\nLeft=30\r\nHeight=240\r\nWidth=320\r\n");
-          Put(home.templates() / "800x600" / "Red" / "1 MSG.htm", "<p><#msg1></p>");
-          Put(home.templates() / "Templates.ini",
+          PutFile(home.templates() / "800x600" / "Red" / "1 MSG.htm", "<p><#msg1></p>");
+          PutFile(home.templates() / "Templates.ini",
               "[Blue]\r\nfile=800x600\\Blue\\1 MSG.htm\r\ntype=messages\r\n"
               "[Red]\r\nfile=800x600\\Red\\1 MSG.htm\r\ntype=messages\r\n");
         }),
@@ -86,7 +82,7 @@ TEST_F(VideoInputTest, SwitchingToATemplateWithoutPlacementHidesTheVideoAndBackS
 }
 
 TEST_F(VideoInputTest, APlacementWithOnlyLeftAndTopKeepsThePreviousSize) {
-  Put(console.home().templates() / "800x600" / "Red" / "1 MSG.ini", "[Position]\r\nLeft=5\r\nTop=6\r\n");
+  PutFile(console.home().templates() / "800x600" / "Red" / "1 MSG.ini", "[Position]\r\nLeft=5\r\nTop=6\r\n");
   ShowVideo();
   video.ApplyVideoTemplate(kFirst);
   video.ApplyVideoTemplate(kSecond);

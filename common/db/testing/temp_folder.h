@@ -1,11 +1,14 @@
 // A fresh folder under the system temp folder for tests that need real
 // files (database files, backups); removed with everything in it when the
-// object goes. Test code only.
+// object goes. And PutFile, for the files such a test lays out. Test code
+// only.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -33,5 +36,11 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Writes text to file as it stands, making its folders first.
+inline void PutFile(const std::filesystem::path& file, std::string_view text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
 
 }  // namespace zeb::testing

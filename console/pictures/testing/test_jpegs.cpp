@@ -88,14 +88,20 @@ int ExifOrientation(const std::string& jpeg) {
   return 0;
 }
 
-Rgb PixelAt(const std::string& jpeg, int x, int y) {
+std::vector<unsigned char> DecodeRgb(const std::string& jpeg, int& width) {
   tjhandle handle = tjInitDecompress();
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  int height = 0, subsampling = 0, colorspace = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
   tjDecompressHeader3(handle, bytes, jpeg.size(), &width, &height, &subsampling, &colorspace);
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
   tjDecompress2(handle, bytes, jpeg.size(), rgb.data(), width, 0, height, TJPF_RGB, 0);
   tjDestroy(handle);
+  return rgb;
+}
+
+Rgb PixelAt(const std::string& jpeg, int x, int y) {
+  int width = 0;
+  const std::vector<unsigned char> rgb = DecodeRgb(jpeg, width);
   const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
   return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }

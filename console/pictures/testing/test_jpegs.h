@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zeb::testing {
 
@@ -22,6 +23,8 @@ std::string WithExifOrientation(const std::string& jpeg, int orientation, bool l
 // The orientation tag's value, or 0 without one.
 int ExifOrientation(const std::string& jpeg);
 
+// The whole picture decoded to RGB, row after row; width is its width.
+std::vector<unsigned char> DecodeRgb(const std::string& jpeg, int& width);
 // The colour at (x, y) of the decoded picture.
 Rgb PixelAt(const std::string& jpeg, int x, int y);
 // True when a and b differ by at most tolerance in every channel.
