@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "common/db/testing/temp_folder.h"
 #include "common/files/file_io.h"
 #include "common/text/date_format.h"
 #include "console/pictures/testing/test_jpegs.h"
@@ -14,12 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeJpeg;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class DropFolderWatchTest : public ::testing::Test {
  protected:
@@ -45,7 +42,7 @@ class DropFolderWatchTest : public ::testing::Test {
 };
 
 TEST_F(DropFolderWatchTest, AFinishedPictureMovesInUnderTheTimeOfItsMove) {
-  Put(drop() / "IMG_0001.jpg", jpeg);
+  PutFile(drop() / "IMG_0001.jpg", jpeg);
   Tick();
   const std::string name = StampNow() + ".jpg";
   EXPECT_EQ(Library(), std::vector<std::string>{name});
@@ -57,8 +54,8 @@ TEST_F(DropFolderWatchTest, AFinishedPictureMovesInUnderTheTimeOfItsMove) {
 }
 
 TEST_F(DropFolderWatchTest, TheSecondOfTwoPicturesInOneSecondWaitsForTheNextTick) {
-  Put(drop() / "a.jpg", jpeg);
-  Put(drop() / "b.jpg", jpeg);
+  PutFile(drop() / "a.jpg", jpeg);
+  PutFile(drop() / "b.jpg", jpeg);
   Tick();
   const std::string first = StampNow() + ".jpg";
   EXPECT_EQ(Library(), std::vector<std::string>{first});
@@ -73,17 +70,17 @@ TEST_F(DropFolderWatchTest, TheSecondOfTwoPicturesInOneSecondWaitsForTheNextTick
 TEST_F(DropFolderWatchTest, SubfoldersAreSearchedAndKept) {
   fs::create_directories(drop() / "phone" / "deeper");
   Tick();  // the new folders are watched from their first search
-  Put(drop() / "phone" / "deeper" / "x.jpg", jpeg);
+  PutFile(drop() / "phone" / "deeper" / "x.jpg", jpeg);
   Tick();
   EXPECT_EQ(Library(), std::vector<std::string>{StampNow() + ".jpg"});
   EXPECT_TRUE(fs::is_directory(drop() / "phone" / "deeper"));
 }
 
 TEST_F(DropFolderWatchTest, ExtensionsAreFoundInAnyCaseAndKept) {
-  Put(drop() / "one.jpeg", jpeg);
+  PutFile(drop() / "one.jpeg", jpeg);
   Tick();
   const std::string jpeg_name = StampNow() + ".jpeg";
-  Put(drop() / "two.JPG", jpeg);
+  PutFile(drop() / "two.JPG", jpeg);
   Tick();
   const std::string upper_name = StampNow() + ".JPG";
   EXPECT_EQ(moved, (std::vector<std::string>{jpeg_name, upper_name}));
@@ -107,7 +104,7 @@ TEST_F(DropFolderWatchTest, AFileStillBeingWrittenWaitsUntilItsWriterIsDone) {
 TEST_F(DropFolderWatchTest, AFileNobodyClosedMovesOnceItHasNotChangedForATick) {
   // Copied in while the console was not running: no close is ever seen.
   fs::remove_all(drop());
-  Put(drop() / "old.jpg", jpeg);
+  PutFile(drop() / "old.jpg", jpeg);
   Tick();  // the drop folder is new to the watch: a first look only
   EXPECT_TRUE(moved.empty());
   Tick();
@@ -115,7 +112,7 @@ TEST_F(DropFolderWatchTest, AFileNobodyClosedMovesOnceItHasNotChangedForATick) {
 }
 
 TEST_F(DropFolderWatchTest, WhatIsNotAJpegIsMovedAsideAndLogged) {
-  Put(drop() / "evil.jpg", "<html><script>alert(1)</script></html>");
+  PutFile(drop() / "evil.jpg", "<html><script>alert(1)</script></html>");
   Tick();
   EXPECT_TRUE(moved.empty());
   EXPECT_TRUE(Library().empty());
@@ -127,8 +124,8 @@ TEST_F(DropFolderWatchTest, WhatIsNotAJpegIsMovedAsideAndLogged) {
 }
 
 TEST_F(DropFolderWatchTest, OtherFilesStayWhereTheyAre) {
-  Put(drop() / "notes.txt", "hello");
-  Put(drop() / "movie.swf", "FWS");
+  PutFile(drop() / "notes.txt", "hello");
+  PutFile(drop() / "movie.swf", "FWS");
   Tick();
   Tick();
   EXPECT_TRUE(moved.empty());

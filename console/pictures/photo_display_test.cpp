@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "common/db/testing/temp_folder.h"
 #include "console/pictures/testing/recording_picture_screen.h"
 #include "console/testing/test_console.h"
 
@@ -12,12 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::RecordingPictureScreen;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 constexpr const char* kPhotoTemplate = "800x600\\Blue Circles\\photo-split.htm";
 
@@ -25,12 +20,12 @@ class PhotoDisplayTest : public ::testing::Test {
  protected:
   PhotoDisplayTest()
       : console([](const DataHome& home) {
-          Put(home.templates() / "800x600" / "Blue Circles" / "photo-split.htm", "<html></html>");
-          Put(home.templates_ini(),
+          PutFile(home.templates() / "800x600" / "Blue Circles" / "photo-split.htm", "<html></html>");
+          PutFile(home.templates_ini(),
               "[Photo Split]\r\nfile=800x600\\Blue Circles\\photo-split.htm\r\ntype=photos\r\n"
               "[Gone]\r\nfile=nowhere.htm\r\ntype=photos\r\n");
           for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "movie.swf", "show.bt"})
-            Put(home.picture_messages() / name, "x");
+            PutFile(home.picture_messages() / name, "x");
         }),
         library(console.home()),
         display(console.ctx(), library, screen) {

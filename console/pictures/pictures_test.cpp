@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
+#include "common/db/testing/temp_folder.h"
 #include "common/files/file_io.h"
 #include "console/pictures/testing/recording_picture_screen.h"
 #include "console/pictures/testing/test_jpegs.h"
@@ -16,12 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MakeJpeg;
 using testing::RecordingPictureScreen;
+using testing::PutFile;
 using testing::TestConsole;
-
-void Put(const fs::path& file, std::string_view bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class PicturesTest : public ::testing::Test {
  protected:
@@ -34,7 +30,7 @@ class PicturesTest : public ::testing::Test {
   void Tick() { console.loop().advance(DropFolderWatch::kInterval); }
   // Drops a picture and lets the watch take it; returns its library name.
   std::string Receive(const std::string& file) {
-    Put(console.home().bluetooth_received() / file, jpeg);
+    PutFile(console.home().bluetooth_received() / file, jpeg);
     Tick();
     return pictures.library.session_pictures().back();
   }
@@ -77,7 +73,7 @@ TEST_F(PicturesTest, WithTheOptionOffNothingIsAsked) {
 TEST_F(PicturesTest, DeletingRemovesAPictureFromEveryList) {
   const std::string first = Receive("a.jpg");
   const std::string second = Receive("b.jpg");
-  Put(pictures.library.folder() / "movie.swf", "FWS");
+  PutFile(pictures.library.folder() / "movie.swf", "FWS");
   ASSERT_TRUE(pictures.SelectPicture(first));
   EXPECT_TRUE(pictures.DeleteSelected(first));
   for (PictureView view : {PictureView::All, PictureView::ReceivedThisSession, PictureView::ReceivedNotDisplayed}) {
@@ -110,10 +106,10 @@ TEST_F(PicturesTest, RotationReplacesTheSelectedPicture) {
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(pictures.library.folder()), fs::directory_iterator()), 1);
 
-  Put(pictures.library.folder() / "movie.swf", "FWS");
+  PutFile(pictures.library.folder() / "movie.swf", "FWS");
   ASSERT_TRUE(pictures.SelectPicture("movie.swf"));
   EXPECT_THROW(pictures.RotateSelected(QuarterTurn::Clockwise), std::invalid_argument);
-  Put(pictures.library.folder() / "fake.jpg", "not a picture");
+  PutFile(pictures.library.folder() / "fake.jpg", "not a picture");
   ASSERT_TRUE(pictures.SelectPicture("fake.jpg"));
   EXPECT_THROW(pictures.RotateSelected(QuarterTurn::Clockwise), JpegError);
 }

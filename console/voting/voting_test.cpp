@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "common/db/testing/temp_folder.h"
 #include "common/encoder/stored_text.h"
 #include "common/settings/settings.h"
 #include "console/testing/test_console.h"
@@ -12,18 +11,15 @@
 namespace zeb {
 namespace {
 
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testing::PutFile;
 
 // A home with one registered vote template, "Ballot", and one registered
 // template whose file is missing.
 void VoteTemplates(const DataHome& home) {
-  WriteFile(home.templates_ini(),
-            "[Ballot]\r\nfile=800x600\\Ballot\\votes.htm\r\ntype=votes\r\n"
-            "[Gone]\r\nfile=gone.htm\r\ntype=votes\r\n");
-  WriteFile(home.templates() / "800x600" / "Ballot" / "votes.htm", "<#thequestion>");
+  PutFile(home.templates_ini(),
+          "[Ballot]\r\nfile=800x600\\Ballot\\votes.htm\r\ntype=votes\r\n"
+          "[Gone]\r\nfile=gone.htm\r\ntype=votes\r\n");
+  PutFile(home.templates() / "800x600" / "Ballot" / "votes.htm", "<#thequestion>");
 }
 
 class VotingTest : public ::testing::Test {
@@ -213,8 +209,8 @@ TEST_F(VotingTest, TestModeCastsNineSampleVotes) {
 }
 
 TEST_F(VotingTest, ChangePictureTakesOnlyPicturesOfThePictureFolders) {
-  WriteFile(console_.home().picture_messages() / "band.jpg", "jpeg");
-  WriteFile(console_.home().conf() / "zebconf2.jpg", "not a picture folder");
+  PutFile(console_.home().picture_messages() / "band.jpg", "jpeg");
+  PutFile(console_.home().conf() / "zebconf2.jpg", "not a picture folder");
   voting_.ChangePicture(1, "Conf/Picture Messages/band.jpg");
   EXPECT_EQ(voting_.VotePictures()[1], (console_.home().picture_messages() / "band.jpg").generic_string());
 
