@@ -3,6 +3,7 @@
 // through its start-up: what the benchmarks measure the users' path on.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ inline const std::vector<std::string> kGuestTexts = {
 // backup due, the built-in virtual modem as the port, the event log as
 // asked. Fill its database before building a BenchConsole on it.
 DataHome SeedBenchHome(const std::filesystem::path& root, bool event_log);
+
+// Milliseconds from start until now, on the steady clock.
+inline double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // A guest's number in the benchmarks: "+447710000000" onwards.
 std::string GuestPhone(int i);

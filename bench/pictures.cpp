@@ -33,10 +33,6 @@ constexpr int kLargeLibrary = 2000;
 constexpr int kDistinct = 10;  // different pictures; the rest are links to them
 constexpr int kWidth = 4000, kHeight = 3000;
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 std::string Name(int n) {
   char name[64];
   std::snprintf(name, sizeof name, "Sat_%02d_Dec_2026_%02d_%02d_%02d.jpg", 1 + n / 86400 % 28, n / 3600 % 24,
@@ -86,7 +82,7 @@ int main() {
       for (int run = 0; run < 5; ++run) {
         const auto start = Clock::now();
         const auto state = nlohmann::json::parse(call("/api/photos").body);
-        ms.push_back(MsSince(start));
+        ms.push_back(bench::MsSince(start));
         if (state["list"].size() != static_cast<std::size_t>(expected)) ++failures;
       }
       std::sort(ms.begin(), ms.end());
@@ -97,21 +93,21 @@ int main() {
 
     auto start = Clock::now();
     for (int n = 0; n < kPictures; ++n) call("/api/photos/thumbnail", {{"name", Name(n)}});
-    const double made = MsSince(start) / kPictures;
+    const double made = bench::MsSince(start) / kPictures;
 
     start = Clock::now();
     for (int n = 0; n < kPictures; ++n) call("/api/photos/thumbnail", {{"name", Name(n)}});
-    const double cached = MsSince(start) / kPictures;
+    const double cached = bench::MsSince(start) / kPictures;
 
     start = Clock::now();
     // A full decode, the way the list would go without scaled thumbnails.
     int width = 0;
     for (const std::string& jpeg : distinct) testing::DecodeRgb(jpeg, width);
-    const double whole = MsSince(start) / kDistinct;
+    const double whole = bench::MsSince(start) / kDistinct;
 
     start = Clock::now();
     for (const std::string& jpeg : distinct) JpegThumbnail(jpeg, kThumbnailSide);
-    const double scaled = MsSince(start) / kDistinct;
+    const double scaled = bench::MsSince(start) / kDistinct;
 
     fill_library(kPictures, kLargeLibrary);
     const double list_2000 = list_time(kLargeLibrary);

@@ -28,10 +28,6 @@ constexpr int kRowsPerQueue = 100'000;
 constexpr int kCalls = 200;
 constexpr int kMessages = 20'000;
 
-double MillisSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void Fill(const DataHome& home) {
   Database db(home.database());
   Transaction fill(db);
@@ -57,7 +53,7 @@ double RouteMillis(const Router& router, const std::string& path, std::map<std::
   const auto start = Clock::now();
   for (int i = 0; i < kCalls; ++i) bytes += match.route->handler(request).body.size();
   if (bytes == 0) throw std::runtime_error("empty answers from " + path);
-  return MillisSince(start) / kCalls;
+  return bench::MsSince(start) / kCalls;
 }
 
 // What the state watch's triggers add to storing one message: rounds of
@@ -69,7 +65,7 @@ double WatchCostPerInsertMicros(const fs::path& file) {
     const auto start = Clock::now();
     for (int i = 0; i < 1000; ++i)
       db.execute("INSERT INTO Messages (User, Msg, State, TimeStamp) VALUES ('Guest', 'hi', 'Auth', '2014-03-07')");
-    return MillisSince(start);  // ms per 1000 = us per insert
+    return bench::MsSince(start);  // ms per 1000 = us per insert
   };
   std::vector<double> differences;
   for (int round = 0; round < 15; ++round) {
@@ -91,7 +87,7 @@ int main() {
 
   const auto started = Clock::now();
   bench::BenchConsole console(home, false);
-  const double startup_ms = MillisSince(started);
+  const double startup_ms = bench::MsSince(started);
   Moderation& moderation = *console.parts().moderation;
   Router router;
   RegisterAllModerationRoutes(router, moderation);

@@ -29,10 +29,6 @@ namespace fs = std::filesystem;
 constexpr int kGuests = 1'000'000;
 constexpr int kImported = 100'000;
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 struct Stats {
   std::vector<double> ms;
   double median() {
@@ -104,13 +100,13 @@ int main() {
     auto start = Clock::now();
     call(Method::Post, "/api/users/open");
     loop.run_pending();
-    const double build_ms = MsSince(start);
+    const double build_ms = bench::MsSince(start);
 
     Stats open;
     for (int i = 0; i < 5; ++i) {
       start = Clock::now();
       const auto first = call(Method::Post, "/api/users/open");
-      open.ms.push_back(MsSince(start));
+      open.ms.push_back(bench::MsSince(start));
       if (first["rows"].size() != 100 || first["total"] != kGuests) ++failures;
     }
 
@@ -124,13 +120,13 @@ int main() {
       for (int i = 0; i < 3; ++i) {
         start = Clock::now();
         call(Method::Get, "/api/users", {{"order", order}});
-        sort.ms.push_back(MsSince(start));
+        sort.ms.push_back(bench::MsSince(start));
       }
       // Pages all through the table, as a scroll bar drag reads them.
       for (int at = 0; at < kGuests; at += kGuests / 20) {
         start = Clock::now();
         call(Method::Get, "/api/users", {{"order", order}, {"offset", std::to_string(at)}, {"limit", "50"}});
-        page.ms.push_back(MsSince(start));
+        page.ms.push_back(bench::MsSince(start));
       }
       std::printf("sort by %-12s first page:          %10.1f ms; a page anywhere %.1f ms median, %.1f ms worst\n",
                   order, sort.median(), page.median(), page.worst());
@@ -143,14 +139,14 @@ int main() {
       for (std::size_t n = 1; n <= number.size(); ++n) {
         start = Clock::now();
         call(Method::Get, "/api/users/find", {{"order", "PhoneNo"}, {"text", number.substr(0, n)}});
-        by_number.ms.push_back(MsSince(start));
+        by_number.ms.push_back(bench::MsSince(start));
       }
     const std::string typed_names[] = {"Alex512", "chris", "USER77", "Sam9", "Zed"};
     for (const std::string& name : typed_names)
       for (std::size_t n = 1; n <= name.size(); ++n) {
         start = Clock::now();
         call(Method::Get, "/api/users/find", {{"order", "UserName"}, {"text", name.substr(0, n)}});
-        by_name.ms.push_back(MsSince(start));
+        by_name.ms.push_back(bench::MsSince(start));
       }
     std::printf("search keystroke, Search via Number:    %10.1f ms median, %.1f ms worst (%zu keystrokes)\n",
                 by_number.median(), by_number.worst(), by_number.ms.size());
@@ -163,7 +159,7 @@ int main() {
     start = Clock::now();
     call(Method::Post, "/api/users/import", {}, {{"text", text}});
     loop.run_pending();
-    const double import_s = MsSince(start) / 1000;
+    const double import_s = bench::MsSince(start) / 1000;
     const auto progress = call(Method::Get, "/api/users/import");
     if (progress["added"] != kImported || ctx.counters.UserCount != kGuests + kImported) ++failures;
     std::printf("import of %d numbers:               %10.0f numbers per second (%.1f s, batches of %zu)\n",
