@@ -7,6 +7,7 @@ import { readFile } from 'node:fs/promises';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, sql, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 test.use({
   consoleArgs: ['--demo'],
@@ -19,13 +20,8 @@ test.setTimeout(90_000);
 const master = 'KV7Lantro';
 const guest = '+447700900789';
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 async function openPanel(page: Page, panel: string, tab: string): Promise<void> {
   await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: panel, exact: true }).click();

@@ -4,10 +4,11 @@
 // (the test phone's sent list), the log grid grows as they happen, and the
 // output page shows the join announcement and a joined guest's message in
 // chat style on the chat template.
-import type { APIRequestContext, Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 test.use({
   consoleArgs: ['--demo'],
@@ -20,13 +21,7 @@ test.setTimeout(150_000);
 const anna = '+447700900201';
 const ben = '+447700900202';
 
-async function sms(request: APIRequestContext, baseURL: string, number: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = testPhoneSms;
 
 async function answerDialog(page: Page, text: string): Promise<void> {
   const dialog = page.getByRole('alertdialog');

@@ -8,6 +8,7 @@ import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const guest = '+447700900789';
 
@@ -20,13 +21,8 @@ test.use({
 });
 test.setTimeout(90_000);
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 const awaitingGrid = (page: Page) => page.getByRole('table', { name: 'Messages awaiting authorisation' });
 const displayedGrid = (page: Page) => page.getByRole('table', { name: 'Displayed messages' });

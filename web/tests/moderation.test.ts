@@ -7,6 +7,7 @@ import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
 import { readIni } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const guest = '+447700900123';
 
@@ -41,13 +42,8 @@ test.use({
 
 test.setTimeout(60_000);
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 const awaitingGrid = (page: Page) => page.getByRole('table', { name: 'Messages awaiting authorisation' });
 const stackGrid = (page: Page) => page.getByRole('table', { name: 'Message stack' });

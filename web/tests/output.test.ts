@@ -7,20 +7,11 @@ import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
+import { tinyMovie } from './helpers/flash';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const guest = '+447700900321';
-
-// The smallest Flash movie: header, an empty frame rectangle, 24 fps, one
-// frame, ShowFrame and End.
-function tinyMovie(): Buffer {
-  const body = Buffer.from([0x00, 0x00, 0x18, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00]);
-  const header = Buffer.alloc(8);
-  header.write('FWS', 0, 'latin1');
-  header[3] = 10;
-  header.writeUInt32LE(8 + body.length, 4);
-  return Buffer.concat([header, body]);
-}
 const master = 'KV7Lantro';
 
 test.use({
@@ -42,13 +33,8 @@ test.use({
 
 test.setTimeout(90_000);
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 const awaitingGrid = (page: Page) => page.getByRole('table', { name: 'Messages awaiting authorisation' });
 const memo = (page: Page) => page.locator('textarea[name="MsgDBMemo"]');

@@ -9,21 +9,11 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { expect, test } from './fixtures/console';
+import { tinyMovie } from './helpers/flash';
 import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
 
 const shipped = fileURLToPath(new URL('../../assets/Conf', import.meta.url));
 const stampedName = /^[A-Z][a-z]{2}_\d{2}_[A-Z][a-z]{2}_\d{4}_\d{2}_\d{2}_\d{2}\.jpg$/;
-
-// The smallest Flash movie: header, an empty frame rectangle, 24 fps, one
-// frame, ShowFrame and End.
-function tinyMovie(): Buffer {
-  const body = Buffer.from([0x00, 0x00, 0x18, 0x01, 0x00, 0x40, 0x00, 0x00, 0x00]);
-  const header = Buffer.alloc(8);
-  header.write('FWS', 0, 'latin1');
-  header[3] = 10;
-  header.writeUInt32LE(8 + body.length, 4);
-  return Buffer.concat([header, body]);
-}
 
 // Width and height from a JPEG's frame header.
 function jpegSize(bytes: Buffer): { width: number; height: number } {

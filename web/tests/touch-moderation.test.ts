@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const guest = '+447700900654';
 const screenshots = fileURLToPath(new URL('./screenshots/', import.meta.url));
@@ -20,13 +21,8 @@ test.use({
 
 test.setTimeout(90_000);
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 async function sidewaysOverflow(page: Page): Promise<number> {
   return page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);

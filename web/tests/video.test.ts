@@ -9,6 +9,7 @@ import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const master = 'KV7Lantro';
 const guest = '+447700900456';
@@ -59,13 +60,8 @@ async function messageBox(page: Page, text: string): Promise<void> {
   await box.getByRole('button', { name: 'OK' }).click();
 }
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 test.setTimeout(90_000);
 

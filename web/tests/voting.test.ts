@@ -2,13 +2,14 @@
 // the operator sets up a vote, guests vote from the test phone and the
 // panel's result labels move without a reload, the results screen goes on
 // the output page, and a drawn winner's SMS leaves through the modem.
-import type { APIRequestContext, Page } from '@playwright/test';
+import type { Page } from '@playwright/test';
 import { copyFile, mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 const master = 'KV7Lantro';
 const shipped = fileURLToPath(new URL('../../assets/Conf', import.meta.url));
@@ -23,13 +24,7 @@ test.use({
 });
 test.setTimeout(120_000);
 
-async function sms(request: APIRequestContext, baseURL: string, number: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = testPhoneSms;
 
 const panelButton = (page: Page, caption: string) =>
   page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: caption, exact: true });

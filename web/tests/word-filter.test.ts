@@ -6,6 +6,7 @@ import { join } from 'node:path';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, writeIni, zebconfPath } from './helpers/home';
+import { testPhoneSms } from './helpers/testphone';
 
 // The test phone as modem; a long rotation interval keeps arrived messages
 // in the moderation list.
@@ -20,13 +21,8 @@ test.setTimeout(60_000);
 const master = 'KV7Lantro';
 const guest = '+447700900456';
 
-async function sms(request: APIRequestContext, baseURL: string, text: string): Promise<void> {
-  const response = await request.post(`${baseURL}/api/testphone/sms`, {
-    data: { number: guest, text },
-    headers: { Origin: baseURL },
-  });
-  expect(response.ok(), await response.text()).toBeTruthy();
-}
+const sms = (request: APIRequestContext, baseURL: string, text: string) =>
+  testPhoneSms(request, baseURL, guest, text);
 
 async function openWordFilter(page: Page): Promise<void> {
   await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'Manager', exact: true }).click();
