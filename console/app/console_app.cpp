@@ -30,6 +30,7 @@
 #include "console/pairing/pairing_routes.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/app/option_wiring.h"
+#include "console/app/panel_close_routes.h"
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
 #include "console/users/users_routes.h"
@@ -259,6 +260,7 @@ void ConsoleApp::RegisterRoutes() {
   // ==== gsm ====
   RegisterGsmRoutes(router_, *parts_->gsm, *parts_->serial_setup, *parts_->connection_test);
   RegisterTestPhoneRoutes(router_, *parts_->test_phone);
+  RegisterPanelCloseRoutes(router_, *ctx_, *parts_->serial_setup);
 
   // ==== moderation ====
   RegisterAllModerationRoutes(router_, *parts_->moderation);
