@@ -162,6 +162,9 @@ void ConsoleApp::BuildSubsystems() {
   // The output screen in the installer's kiosk browser, when configured.
   hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] { ShowKiosk(); });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
+  // With a kiosk command, the console page comes up on the console monitor too.
+  hooks_.On(LifecycleStep::kPlaceConsole, "KioskConsole", [this] { ShowConsoleWindow(); });
+  hooks_.On(LifecycleStep::kCloseOutput, "KioskConsole", [this] { console_window_.Close(); });
   parts_ = std::make_unique<ConsoleSubsystems>(
       *ctx_, hooks_, progress_,
       CoreServices{.power_off = power_off_.get(),
@@ -225,6 +228,21 @@ void ConsoleApp::ShowKiosk() {
                                                      : std::nullopt,
                          .home = home_.root(),
                          .as_root = ::geteuid() == 0});
+}
+
+// The console page on "Control Panel Monitor" (the first monitor when there
+// is only one), in the window FormShow gives the console.
+void ConsoleApp::ShowConsoleWindow() {
+  if (!server_) return;
+  std::optional<Monitor> monitor;
+  if (option_controls_) {
+    const auto& monitors = option_controls_->monitors();
+    monitor = monitors && monitors->size() == 1 ? monitors->front()
+                                                : option_controls_->MonitorAt(ctx_->settings.setup.ControlPanelMonitor);
+  }
+  if (monitor) monitor = ConsoleWindowPlace(*monitor);
+  console_window_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/",
+                       KioskPlace{.monitor = monitor, .home = home_.root(), .as_root = ::geteuid() == 0});
 }
 
 // A demo home opens with passwords everybody may know: they are printed and

@@ -83,7 +83,7 @@ TEST(StartupTest, ReadyHomeRunsEveryStepInOrder) {
   EXPECT_THAT(h.ran, ElementsAre("RegisterWorkerNotices", "CreateLists", "LoadWordLists", "LoadQuickImages",
                                  "FillSerialPorts", "SettingsLoaded", "LoadRiraZezaTags", "LoadHtmlTags", "StartVideo",
                                  "SetupOutgoingQueue", "StartPolling", "FillPanels", "StartOutput", "FillSchedule",
-                                 "ShowOutput"));
+                                 "ShowOutput", "PlaceConsole"));
   EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123");
   EXPECT_EQ(h.ctx().ui.Label("version"), "Version: 4.0.0.1");
   EXPECT_EQ(IniFile(h.home().current_version_ini()).read("Version", "FilerVersion"), "4001");
