@@ -231,9 +231,11 @@ void ConsoleApp::ShowKiosk() {
 }
 
 // The console page on "Control Panel Monitor" (the first monitor when there
-// is only one), in the window FormShow gives the console.
+// is only one), in the window FormShow gives the console, when the kiosk
+// command can be told where to put it.
 void ConsoleApp::ShowConsoleWindow() {
-  if (!server_) return;
+  const std::string& command = ctx_->settings.web.KioskCommand;
+  if (!server_ || !KioskCommandPlacesWindow(command)) return;
   std::optional<Monitor> monitor;
   if (option_controls_) {
     const auto& monitors = option_controls_->monitors();
@@ -241,8 +243,9 @@ void ConsoleApp::ShowConsoleWindow() {
                                                 : option_controls_->MonitorAt(ctx_->settings.setup.ControlPanelMonitor);
   }
   if (monitor) monitor = ConsoleWindowPlace(*monitor);
-  console_window_.Show(ctx_->settings.web.KioskCommand, server_->origin() + "/",
-                       KioskPlace{.monitor = monitor, .home = home_.root(), .as_root = ::geteuid() == 0});
+  console_window_.Show(command, server_->origin() + "/",
+                       KioskPlace{.monitor = monitor, .home = home_.root(), .as_root = ::geteuid() == 0,
+                                  .page = "console"});
 }
 
 // A demo home opens with passwords everybody may know: they are printed and

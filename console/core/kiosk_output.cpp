@@ -25,6 +25,11 @@ bool NamesMonitor(const std::string& arg) {
 
 }  // namespace
 
+bool KioskCommandPlacesWindow(const std::string& command_line) {
+  if (command_line == kDefaultKioskKeyword) return true;
+  return command_line.find("{x}") != std::string::npos || command_line.find("{y}") != std::string::npos;
+}
+
 Monitor ConsoleWindowPlace(const Monitor& monitor) {
   Monitor window = monitor;
   window.width = std::min(kConsoleWindowWidth, monitor.width);
@@ -51,6 +56,7 @@ std::vector<std::string> KioskArguments(const std::string& command_line, const s
       ReplaceAll(arg, "{height}", std::to_string(m.height));
     }
     ReplaceAll(arg, "{home}", place.home.string());
+    ReplaceAll(arg, "{page}", place.page);
     if (arg.find("{url}") != std::string::npos) {
       ReplaceAll(arg, "{url}", url);
       placed = true;

@@ -6,16 +6,19 @@
 //                                when no argument names it)
 //   {x} {y} {width} {height}     the output monitor's place and size
 //   {home}                       the data home
+//   {page}                       "output" or "console", the page it opens
 // are filled in. When the output monitor is not known (the machine cannot
 // tell, or the chosen one is not connected) an argument naming the monitor
 // is left out, so the browser opens where it likes instead of at a made-up
 // place. The value "default" stands for kDefaultKioskCommand.
 //
 // The same command opens the console page on the console monitor ("Control
-// Panel Monitor"), its placeholders naming the console window's place there
+// Panel Monitor") when it places its window ("default", or an argument with
+// {x} or {y}), its placeholders naming the console window's place there
 // (ConsoleWindowPlace); "default" then stands for kDefaultConsoleCommand,
 // an application window in a profile of its own (a second chromium on the
-// output's profile would only hand its page to the first one).
+// output's profile would only hand its page to the first one; a command of
+// one's own can tell the two apart by {page}).
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -62,7 +65,12 @@ struct KioskPlace {
   std::optional<Monitor> monitor;  // nullopt: not known
   std::filesystem::path home;
   bool as_root = false;  // the console runs as root
+  std::string page = "output";  // {page}
 };
+
+// True when the command puts its window where the placeholders say: the
+// console page is opened with it only then.
+bool KioskCommandPlacesWindow(const std::string& command_line);
 
 // The console window on monitor: 1018 by 706 (no more than the monitor),
 // centred across, and half the monitor's height less half its own and 15

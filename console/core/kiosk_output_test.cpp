@@ -97,6 +97,14 @@ TEST(KioskOutputTest, TheConsoleWindowIsCentredOnTheConsoleMonitor) {
                         "--user-data-dir=/srv/zeb/Data/console-browser", "--app=" + url, "--window-position=451,172",
                         "--window-size=1018,706"}));
   EXPECT_THAT(args, ::testing::Not(::testing::Contains("--kiosk")));
+
+  // A command of one's own opens the console page only when it can be placed.
+  EXPECT_TRUE(KioskCommandPlacesWindow("default"));
+  EXPECT_TRUE(KioskCommandPlacesWindow("browser --kiosk --window-position={x},{y} {url}"));
+  EXPECT_FALSE(KioskCommandPlacesWindow("chromium --kiosk --window-position=1920,0 {url}"));
+  EXPECT_FALSE(KioskCommandPlacesWindow(""));
+  EXPECT_THAT(KioskArguments("browser --profile={home}/{page} {url}", url, {.home = "/h", .page = "console"}),
+              ElementsAre("browser", "--profile=/h/console", url));
 }
 
 TEST(KioskOutputTest, StartsTheBrowserOnceAndEndsItAtClose) {
