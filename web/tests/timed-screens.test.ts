@@ -65,15 +65,22 @@ for (const { name, press } of cases) {
       .toBeEnabled({ timeout: 20_000 });
     // Usually still in the start-up pause here; a slow machine may be past the
     // first output tick, which the test then does not tell apart.
-    if ((await current(request, baseURL!)).shown)
-      test.info().annotations.push({ type: 'note', description: 'pressed after the first output tick' });
+    const before = await current(request, baseURL!);
+    if (before.shown) test.info().annotations.push({ type: 'note', description: 'pressed after the first output tick' });
 
     await press(page);
     await expect(page.getByRole('alertdialog')).toHaveCount(0);
-    const now = await current(request, baseURL!);
-    expect(now.shown).toBe(true);
-    const shownFrame = output.locator('iframe.screen-frame.shown');
-    await expect(shownFrame).toHaveAttribute('src', now.url!);
+    // The press's call may still be on its way; once it is answered the
+    // console shows the page, long before the display time has passed.
+    let url: string | null = null;
+    await expect
+      .poll(async () => {
+        const now = await current(request, baseURL!);
+        url = now.url;
+        return now.shown && now.url !== before.url;
+      })
+      .toBe(true);
+    await expect(output.locator('iframe.screen-frame.shown')).toHaveAttribute('src', url!);
     await expect(output.locator('img.splash')).toBeHidden();
     await output.close();
   });
