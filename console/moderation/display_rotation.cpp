@@ -148,6 +148,10 @@ void DisplayRotation::AddOutputTickListener(std::function<void()> listener) {
   output_tick_listeners_.push_back(std::move(listener));
 }
 
+void DisplayRotation::AddTimedScreenListener(std::function<void()> listener) {
+  timed_screen_listeners_.push_back(std::move(listener));
+}
+
 void DisplayRotation::OnOutputTimer() {
   output_timer_.stop();
   // A running rotation timer keeps its phase: starting it again would push
@@ -181,6 +185,7 @@ void DisplayRotation::ShowTimedScreen(const std::string& stored_template, Millis
     UpdateHTML();
     ctx_.with.output->SetCurrentTemplate(ctx_.settings.style.MessageTemplate);
   }
+  for (const auto& listener : timed_screen_listeners_) listener();
   update_html_now_ = true;
 }
 

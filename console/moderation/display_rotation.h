@@ -74,6 +74,11 @@ class DisplayRotation final : public RotationControl {
   // subsystems whose state the tick resets (output window, slideshow
   // timers, picture flags) hook in here.
   void AddOutputTickListener(std::function<void()> listener);
+  // Runs when a timed screen has been rendered. The output window shows its
+  // HTML panel here too: before the first output tick a timed screen would
+  // otherwise stay hidden for its whole display time, as it puts that tick
+  // off.
+  void AddTimedScreenListener(std::function<void()> listener);
 
   // RotationControl
   void StartRotationIfStopped() override;
@@ -105,6 +110,7 @@ class DisplayRotation final : public RotationControl {
   bool update_html_now_ = false;
   std::optional<int> quick_display_position_;
   std::vector<std::function<void()>> output_tick_listeners_;
+  std::vector<std::function<void()>> timed_screen_listeners_;
 };
 
 }  // namespace zeb

@@ -27,6 +27,7 @@ void Output::Install() { ctx.with.output = &driver; }
 
 void Output::WatchOutputTicks(DisplayRotation& rotation) {
   rotation.AddOutputTickListener([this] { driver.ShowHtmlPanel(); });
+  rotation.AddTimedScreenListener([this] { driver.ShowHtmlPanel(); });
 }
 
 void Output::HookLifecycle(LifecycleHooks& hooks) {

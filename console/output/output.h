@@ -30,7 +30,8 @@ class Output {
 
   // Sets ctx.with.output.
   void Install();
-  // The first output tick of the rotation shows the HTML panel.
+  // The first output tick of the rotation shows the HTML panel, and so does
+  // a timed screen asked for before it.
   void WatchOutputTicks(DisplayRotation& rotation);
   void HookLifecycle(LifecycleHooks& hooks);
 

@@ -130,8 +130,8 @@ class OutputDriver final : public ScreenOutput {
     if (video_) video_->ApplyVideoTemplate(stored_template);
   }
 
-  // The first output tick shows the HTML panel (until then the page shows
-  // the splash).
+  // The first output tick shows the HTML panel, and so does a timed screen
+  // before it (until then the page shows the splash).
   void ShowHtmlPanel();
   const OutputPageState& page_state() const { return page_; }
   // "Enable ZEB main output": the output page goes dark (false) or shows

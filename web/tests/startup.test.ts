@@ -57,6 +57,26 @@ test.describe('a ready home', () => {
     await about.getByRole('button', { name: 'Close' }).click();
     await expect(about).toBeHidden();
   });
+
+  test('keeps the toolbar disabled until the console has said it is enabled', async ({ page }) => {
+    // The console is past its start-up pause: only the page's first read of its state is missing.
+    await expect
+      .poll(async () => (await (await page.request.get('/api/state')).json()).toolbar_enabled, { timeout: 20_000 })
+      .toBe(true);
+    let answer: () => void = () => {};
+    const held = new Promise<void>((done) => (answer = done));
+    await page.route('**/api/state', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto('/');
+    const messages = page.getByRole('button', { name: 'Messages', exact: true });
+    await expect(messages).toBeVisible();
+    await expect(messages).toBeDisabled();
+    await expect(page.locator('.quick-button[data-button="1"]')).toBeDisabled();
+    answer();
+    await expect(messages).toBeEnabled();
+  });
 });
 
 test.describe('the terms', () => {

@@ -2,7 +2,7 @@
 // phone): the test phone's SMS reach Messages within one poll, the System
 // Setup panel's modem settings save values and test the connection, and the
 // test phone refuses to work on another port.
-import type { APIRequestContext, Page } from '@playwright/test';
+import type { APIRequestContext, Locator, Page } from '@playwright/test';
 
 import { expect, test } from './fixtures/console';
 import { homeWith, readIni, readyZebconf, sql, writeIni, zebconfPath } from './helpers/home';
@@ -29,6 +29,20 @@ async function openSystemSetup(page: Page, tab: string): Promise<void> {
   await prompt.getByLabel('Enter Password').fill(master);
   await prompt.getByRole('button', { name: 'OK' }).click();
   await page.getByRole('tab', { name: tab }).click();
+}
+
+// "Test Connection" is disabled while a poll has the modem: a poll that
+// starts between Playwright's check of the button and its click swallows the
+// click, so it is made again until the console has been asked.
+async function pressTestConnection(page: Page, settings: Locator): Promise<void> {
+  const button = settings.getByRole('button', { name: 'Test Connection' });
+  await expect(async () => {
+    const asked = page.waitForRequest(
+      (request) => request.method() === 'POST' && request.url().endsWith('/api/system/serial/test'),
+      { timeout: 5_000 },
+    );
+    await Promise.all([asked, button.click()]);
+  }).toPass({ timeout: 30_000 });
 }
 
 test('an SMS from the test phone is in Messages as "Auth" within one poll', async ({ request, baseURL, zebConsole }) => {
@@ -89,7 +103,7 @@ test('the modem tab saves values, keeps letters out of the venue number and test
     .poll(() => readIni(zebconfPath(zebConsole.home)).SETUP)
     .toMatchObject({ ComPort: 'virtual', BandRate: '57600', DataBits: '8', Parity: 'None', StopBits: '1', Number: '07 777', RunConf: '0' });
 
-  await settings.getByRole('button', { name: 'Test Connection' }).click();
+  await pressTestConnection(page, settings);
   const answer = page.getByRole('alertdialog');
   await expect(answer).toContainText('Connection successful', { timeout: 20_000 });
   const shown = page.getByRole('region', { name: 'Connection Test' });
@@ -119,7 +133,7 @@ test('the test phone refuses while another port is in use, and bad input gets a 
   await openSystemSetup(page, 'GSM Modem');
   const settings = page.getByRole('region', { name: 'Serial Port Settings' });
   await settings.getByLabel('COM Port').selectOption('');
-  await settings.getByRole('button', { name: 'Test Connection' }).click();
+  await pressTestConnection(page, settings);
   const refusal = page.getByRole('alertdialog');
   await expect(refusal).toContainText('Select a serial port');
   await refusal.getByRole('button', { name: 'OK' }).click();

@@ -2,9 +2,11 @@
 // touch: the page fits the device's width, rows and actions are touch
 // targets of at least 44 px, the editor and its three actions are on the
 // screen with the selected row, and a guest's message is authorised by taps.
-// Screenshots of both are kept under tests/screenshots/. The other panels
-// stay within the width too.
+// Screenshots of both are kept under tests/screenshots/ (written again with
+// ZEB_UPDATE_SCREENSHOTS=1; a plain run attaches them to its report and leaves
+// the tree and other runs alone). The other panels stay within the width too.
 import type { APIRequestContext, Page } from '@playwright/test';
+import { writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 import { expect, test } from './fixtures/console';
@@ -45,7 +47,7 @@ for (const device of [
     browser,
     request,
     baseURL,
-  }) => {
+  }, testInfo) => {
     const context = await browser.newContext({
       baseURL,
       viewport: { width: device.width, height: device.height },
@@ -69,7 +71,10 @@ for (const device of [
     expect((await row.boundingBox())!.height).toBeGreaterThanOrEqual(44);
     for (const action of ['Authorise', 'Disregard', 'Ban User']) await expectTouchTarget(page, action);
     expect(await sidewaysOverflow(page)).toBeLessThanOrEqual(0);
-    await page.screenshot({ path: `${screenshots}messages-${device.width}x${device.height}.png`, fullPage: true });
+    const shotName = `messages-${device.width}x${device.height}.png`;
+    const shot = await page.screenshot({ path: testInfo.outputPath(shotName), fullPage: true });
+    await testInfo.attach(shotName, { body: shot, contentType: 'image/png' });
+    if (process.env.ZEB_UPDATE_SCREENSHOTS === '1') writeFileSync(`${screenshots}${shotName}`, shot);
 
     await page.getByRole('button', { name: 'Authorise', exact: true }).tap();
     await expect(grid.getByRole('row', { name: texts[1] })).toHaveCount(0);

@@ -5,5 +5,7 @@
 import { signal } from '@preact/signals';
 
 export const titleLine = signal<{ text: string; visible: boolean }>({ text: '', visible: true });
-export const toolbarEnabled = signal(true);
+// Disabled until the console's state says otherwise: a click before that
+// would reach a button the console's answer then disables, and be lost.
+export const toolbarEnabled = signal(false);
 export const consoleClosed = signal(false);

@@ -1,10 +1,11 @@
 // The output screen: a black, pointer-less page filling the output monitor
 // (or a TV, a kiosk browser; any number of them). Until the console's first
-// output tick it shows the splash picture (or, without one, the start page);
-// then the page the console renders (templates, vote screens, pictures,
-// quick screens) in two stacked frames: a new page loads in the hidden frame
-// and is shown only once loaded, so the screen never goes blank between two
-// pages. While the show player has the screen the page stays black.
+// output tick (or a timed screen before it) it shows the splash picture (or,
+// without one, the start page); then the page the console renders
+// (templates, vote screens, pictures, quick screens) in two stacked frames: a
+// new page loads in the hidden frame and is shown only once loaded, so the
+// screen never goes blank between two pages. While the show player has the
+// screen the page stays black.
 //
 // Every screen switches at the moment the console names (show_at, on its
 // clock), so screens that load at different speeds change together. A
