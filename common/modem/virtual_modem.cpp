@@ -142,6 +142,17 @@ int VirtualModemFolder::stored_part_count(std::string_view memory) const {
   return static_cast<int>(stored_numbers(root_ / "sms" / std::to_string(inbox_store(memory).folder)).size());
 }
 
+bool VirtualModemFolder::sms_stores_empty() const {
+  for (const char* store : {"sms/1", "sms/2", "sms/3", "sms/4", "sms/5"}) {
+    std::error_code error;
+    for (fs::directory_iterator it(root_ / store, error), end; !error && it != end; it.increment(error))
+      if (file_number(it->path())) return false;
+    // A store that cannot be listed may hold parts: the dummy phone says.
+    if (error && error != std::errc::no_such_file_or_directory) return false;
+  }
+  return true;
+}
+
 std::vector<VirtualModemFolder::SentSms> VirtualModemFolder::sent_messages() const {
   std::vector<SentSms> sent;
   for (int number : stored_numbers(root_ / kSentFolder)) {

@@ -61,6 +61,11 @@ class VirtualModemFolder {
   // Parts currently stored in the inbox of memory "SM" or "ME".
   int stored_part_count(std::string_view memory) const;
 
+  // True when no store of the dummy phone (inboxes, outboxes, templates)
+  // holds a part: one listing of each folder, where a read through the
+  // dummy phone tries every possible file name of every store.
+  bool sms_stores_empty() const;
+
   struct SentSms {
     std::string number;
     std::string text;  // the parts joined again, UTF-8

@@ -75,6 +75,21 @@ TEST_F(VirtualModemFolderTest, UsesFreedPlacesAgainOnceTheTopIsReached) {
   EXPECT_TRUE(fs::is_empty(folder.root() / "writing"));
 }
 
+TEST_F(VirtualModemFolderTest, KnowsWhenNoStoreHoldsAPart) {
+  VirtualModemFolder folder(home_ / "phone");
+  EXPECT_TRUE(folder.sms_stores_empty()) << "not made yet";
+  folder.prepare();
+  std::ofstream(folder.root() / "sms" / "1" / "notes.txt");
+  EXPECT_TRUE(folder.sms_stores_empty());
+  for (const char* store : {"sms/1", "sms/3", "sms/5"}) {
+    std::ofstream(folder.root() / store / "12");
+    EXPECT_FALSE(folder.sms_stores_empty()) << store;
+    fs::remove(folder.root() / store / "12");
+  }
+  folder.put_incoming_sms("+441", "hi", "ME", WallTime{});
+  EXPECT_FALSE(folder.sms_stores_empty());
+}
+
 TEST_F(VirtualModemFolderTest, RefusesAnUnknownMemory) {
   VirtualModemFolder folder(home_ / "phone");
   EXPECT_THROW(folder.put_incoming_sms("+441", "hi", "XX", WallTime{}), std::invalid_argument);
