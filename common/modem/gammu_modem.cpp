@@ -157,7 +157,8 @@ class GammuModem final : public Modem {
     auto memory = selected_memory();
     if (!memory) return false;
     if (!require_connection()) return false;
-    if (!virtual_stores_empty()) {
+    // The dummy phone's status only counts its files, trying every name.
+    if (!connection_.is_virtual) {
       GSM_SMSMemoryStatus status{};
       GSM_Error error = GSM_GetSMSStatus(machine_.get(), &status);
       if (error != ERR_NONE && !not_supported(error)) return record_false(gammu::error_from_gammu(error));
@@ -287,15 +288,13 @@ class GammuModem final : public Modem {
     items_.clear();
     if (!require_connection()) return false;
     if (!inbox_open_) return record_false({kModemInvalidSetting, "The inbox is not open."});
-    if (virtual_stores_empty()) return true;
-    GSM_Error error = gammu::read_received(machine_.get(), inbox_memory_, now(), each);
+    std::optional<std::vector<SmsLocation>> listed;
+    if (connection_.is_virtual) {
+      listed = VirtualModemFolder(connection_.device).stored_parts();
+      if (listed && listed->empty()) return true;
+    }
+    GSM_Error error = gammu::read_received(machine_.get(), inbox_memory_, now(), each, listed ? &*listed : nullptr);
     return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
-  }
-
-  // The virtual modem holds no SMS: the dummy phone need not be asked (it
-  // would try 10,000 file names in each of its stores, every poll).
-  bool virtual_stores_empty() const {
-    return connection_.is_virtual && VirtualModemFolder(connection_.device).sms_stores_empty();
   }
 
   // Before connecting: the settings, and that the port is there.

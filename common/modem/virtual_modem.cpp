@@ -142,15 +142,20 @@ int VirtualModemFolder::stored_part_count(std::string_view memory) const {
   return static_cast<int>(stored_numbers(root_ / "sms" / std::to_string(inbox_store(memory).folder)).size());
 }
 
-bool VirtualModemFolder::sms_stores_empty() const {
-  for (const char* store : {"sms/1", "sms/2", "sms/3", "sms/4", "sms/5"}) {
+std::optional<std::vector<SmsLocation>> VirtualModemFolder::stored_parts() const {
+  std::vector<SmsLocation> parts;
+  for (int folder = 1; folder <= 5; ++folder) {
+    const fs::path store = root_ / "sms" / std::to_string(folder);
     std::error_code error;
-    for (fs::directory_iterator it(root_ / store, error), end; !error && it != end; it.increment(error))
-      if (file_number(it->path())) return false;
-    // A store that cannot be listed may hold parts: the dummy phone says.
-    if (error && error != std::errc::no_such_file_or_directory) return false;
+    if (!fs::exists(store, error)) continue;
+    std::vector<int> numbers;
+    for (fs::directory_iterator it(store, error), end; !error && it != end; it.increment(error))
+      if (auto number = file_number(it->path()); number && *number < kDummyMaxLocation) numbers.push_back(*number);
+    if (error) return std::nullopt;
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) parts.push_back({folder, number});
   }
-  return true;
+  return parts;
 }
 
 std::vector<VirtualModemFolder::SentSms> VirtualModemFolder::sent_messages() const {

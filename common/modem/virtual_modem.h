@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,10 +62,11 @@ class VirtualModemFolder {
   // Parts currently stored in the inbox of memory "SM" or "ME".
   int stored_part_count(std::string_view memory) const;
 
-  // True when no store of the dummy phone (inboxes, outboxes, templates)
-  // holds a part: one listing of each folder, where a read through the
-  // dummy phone tries every possible file name of every store.
-  bool sms_stores_empty() const;
+  // Where the dummy phone's stores (inboxes, outboxes, templates) hold a
+  // part, as {folder, place inside it}, by folder and place: one listing of
+  // each folder, where a walk through the dummy phone tries every possible
+  // file name of every store. nullopt when a store cannot be listed.
+  std::optional<std::vector<SmsLocation>> stored_parts() const;
 
   struct SentSms {
     std::string number;

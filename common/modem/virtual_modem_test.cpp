@@ -75,19 +75,15 @@ TEST_F(VirtualModemFolderTest, UsesFreedPlacesAgainOnceTheTopIsReached) {
   EXPECT_TRUE(fs::is_empty(folder.root() / "writing"));
 }
 
-TEST_F(VirtualModemFolderTest, KnowsWhenNoStoreHoldsAPart) {
+TEST_F(VirtualModemFolderTest, ListsWhereTheStoresHoldParts) {
   VirtualModemFolder folder(home_ / "phone");
-  EXPECT_TRUE(folder.sms_stores_empty()) << "not made yet";
+  EXPECT_EQ(folder.stored_parts(), std::vector<SmsLocation>{}) << "not made yet";
   folder.prepare();
   std::ofstream(folder.root() / "sms" / "1" / "notes.txt");
-  EXPECT_TRUE(folder.sms_stores_empty());
-  for (const char* store : {"sms/1", "sms/3", "sms/5"}) {
-    std::ofstream(folder.root() / store / "12");
-    EXPECT_FALSE(folder.sms_stores_empty()) << store;
-    fs::remove(folder.root() / store / "12");
-  }
-  folder.put_incoming_sms("+441", "hi", "ME", WallTime{});
-  EXPECT_FALSE(folder.sms_stores_empty());
+  std::ofstream(folder.root() / "sms" / "5" / "12");
+  folder.put_incoming_sms("+441", std::string(300, 'x'), "ME", WallTime{});
+  folder.put_incoming_sms("+441", "hi", "SM", WallTime{});
+  EXPECT_EQ(folder.stored_parts(), (std::vector<SmsLocation>{{1, 1}, {3, 1}, {3, 2}, {5, 12}}));
 }
 
 TEST_F(VirtualModemFolderTest, RefusesAnUnknownMemory) {
