@@ -1,9 +1,10 @@
 // Peak memory of one poll of a full modem: 10,000 SMS stored on the virtual
 // modem (gammu's dummy phone in its folder), 5,000 on the SIM and 5,000 in
 // the device memory, read by the poll worker through gammu, handed over one
-// by one to the real intake with moderation and output installed as the
-// console installs them, stored in a real database file, and deleted from
-// the modem. Prints the peak resident memory of the process (ru_maxrss).
+// by one to the console as the program builds it (every subsystem
+// installed, started through its start-up), stored in a real database
+// file, and deleted from the modem. Prints the peak resident memory of the
+// process (ru_maxrss).
 //
 // The virtual clock steps one millisecond per message, as a burst of SMS
 // read from a modem does.
@@ -13,13 +14,12 @@
 #include <cstdio>
 #include <string>
 
-#include "common/modem/gammu_modem.h"
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "bench_console.h"
 #include "common/modem/virtual_modem.h"
-#include "console/gsm/gsm_link.h"
-#include "console/intake/intake.h"
-#include "console/moderation/moderation.h"
-#include "console/output/output.h"
-#include "console/testing/test_console.h"
 
 namespace {
 
@@ -39,40 +39,30 @@ double PeakMegabytes() {
 int main() {
   using namespace zeb;
   using namespace std::chrono_literals;
-  testing::TestConsole console;
-  ConsoleContext& ctx = console.ctx();
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("zeb-poll-memory-bench-" + std::to_string(::getpid()));
+  const DataHome home = bench::SeedBenchHome(root, /*event_log=*/false);
 
-  Intake intake(ctx);
-  intake.Install();
-  intake.LoadWordLists();
-  Moderation moderation(ctx);
-  moderation.Install();
-  moderation.RegisterDispatch(intake.dispatch());
-  Output output(ctx);
-  output.Install();
-  output.WatchOutputTicks(moderation.rotation);
-
-  int handed = 0;
-  GsmLink gsm(ctx, gammu_modem_factory(console.home().root(), [&] { return console.loop().wall_now(); }),
-              [&](const std::string& number, const std::string& text, const std::string& time_text) {
-                console.loop().advance(1ms);
-                intake.ProcessMessage(number, text, time_text);
-                ++handed;
-              });
-  ctx.with.sms = &gsm;
-  gsm.set_serial({std::string(kVirtualPort), 115200, 8, "N", "1"});
-
-  VirtualModemFolder phone(VirtualModemFolder::default_root(console.home().root()));
-  const WallTime arrival = console.loop().wall_now() - 1h;
+  VirtualModemFolder phone(VirtualModemFolder::default_root(home.root()));
+  const WallTime arrival = VirtualEventLoop::default_wall_start() - 1h;
   for (int i = 0; i < 2 * kPerMemory; ++i) {
-    phone.put_incoming_sms("+4477" + std::to_string(10000000 + i),
-                           "Shout out to table " + std::to_string(i) + " from the birthday crew!",
+    phone.put_incoming_sms(bench::GuestPhone(i), "Shout out to table " + std::to_string(i) + " from the birthday crew!",
                            i < kPerMemory ? "SM" : "ME", arrival + std::chrono::seconds(i));
   }
+
+  bench::BenchConsole console(home, /*event_log=*/false);
+  ConsoleSubsystems& parts = console.parts();
+  int handed = 0;
+  parts.gsm->set_process_message([&](const std::string& number, const std::string& text, const std::string& time_text) {
+    console.loop().advance(1ms);
+    parts.intake->ProcessMessage(number, text, time_text);
+    ++handed;
+  });
+  GsmLink& gsm = *parts.gsm;
   const double before = PeakMegabytes();
 
   const auto start = Clock::now();
-  gsm.GetTxtTimerTimer();
+  if (!gsm.poll_running()) gsm.GetTxtTimerTimer();
   const bool ended = console.loop().run_until([&] { return !gsm.modem_busy(); }, 30min);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double peak = PeakMegabytes();
@@ -83,5 +73,9 @@ int main() {
   std::printf("peak RSS before the poll:  %8.1f MB\n", before);
   std::printf("peak RSS of the poll:      %8.1f MB\n", peak);
   std::printf("aim under %.0f MB:           %8.2fx of the aim\n", kAimMegabytes, peak / kAimMegabytes);
-  return ended && handed == 2 * kPerMemory && left == 0 && peak < kAimMegabytes ? 0 : 1;
+  const bool met = ended && handed == 2 * kPerMemory && left == 0 && peak < kAimMegabytes;
+  gsm.Close();
+  console.loop().run_until([&] { return !gsm.modem_busy() && !gsm.listening(); });
+  fs::remove_all(root);
+  return met ? 0 : 1;
 }

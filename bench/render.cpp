@@ -1,11 +1,12 @@
 // Rates of the template renderer and of a whole render: the shipped
 // 200-message wall and 6-message templates expanded for the output page with
 // a full screen list (emoticons, apostrophes, markup to escape, both bubble
-// styles), and UpdateHTML with its three files written, on a temp data home
-// seeded from assets/. A 200-message expansion should take well under a
-// millisecond.
+// styles), and UpdateHTML with its three files written and its notice sent,
+// on the console as the program builds it (every subsystem installed,
+// started through its start-up) on a data home seeded with the shipped
+// files. A 200-message expansion should take well under a millisecond.
 //
-// usage: render_bench [ASSETS_DIR]   (default: the source tree's assets/)
+// usage: render_bench
 #include <unistd.h>
 
 #include <chrono>
@@ -13,18 +14,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/db/database.h"
+#include "bench_console.h"
 #include "common/files/file_io.h"
-#include "common/ini/ini_file.h"
-#include "common/logs/event_logs.h"
-#include "common/loop/virtual_event_loop.h"
-#include "common/settings/settings.h"
-#include "console/core/console_context.h"
-#include "console/output/output_driver.h"
-
-#ifndef ZEB_SOURCE_DIR
-#define ZEB_SOURCE_DIR "."
-#endif
 
 namespace {
 
@@ -58,32 +49,13 @@ void Print(const char* what, const Rate& rate) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   using namespace zeb;
-  const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(ZEB_SOURCE_DIR) / "assets";
-  if (!fs::is_directory(assets / "Conf" / "Templates")) {
-    std::fprintf(stderr, "render_bench: no templates under %s\n", assets.c_str());
-    return 1;
-  }
   const fs::path root = fs::temp_directory_path() / ("zeb-render-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "Data");
-  fs::copy(assets / "Conf", root / "Conf", fs::copy_options::recursive);
-  fs::create_directories(root / "Conf" / "Logs");
-
   {
-    VirtualEventLoop loop;
-    DataHome home(root);
-    IniFile zebconf(home.zebconf_ini());
-    WriteSetting(zebconf, setting::RunConf, false);
-    Settings settings = LoadZebConf(zebconf);
-    SetupOptions options;
-    Database db(home.database());
-    EventLogs logs(home.logs(), "bench", "4.0.0.1", {}, loop);
-    RecordingNotifier notifier;
-    ConsoleUi ui(notifier);
-    ConsoleContext ctx{.loop = loop, .home = home, .zebconf = zebconf, .settings = settings, .options = options,
-                       .db = db, .logs = logs, .ui = ui, .notifier = notifier};
+    const DataHome home = bench::SeedBenchHome(root, /*event_log=*/false);
+    bench::BenchConsole console(home, /*event_log=*/false);
+    ConsoleContext& ctx = console.ctx();
     const char* texts[] = {"Hi :) it's me <3", "Happy birthday Sam!! :D :D", "Who's up for karaoke? ;-)",
                            "Table 4 says \"cheers\" & more B-)", "<b>not bold</b> :p", "Last orders already :("};
     for (int k = 1; k <= DisplayedMessages::kCapacity; ++k) {
@@ -96,8 +68,7 @@ int main(int argc, char** argv) {
       m.Msg = texts[k % 6];
       m.BubbleTracker = k % 2;
     }
-    notifier.notices.reserve(1 << 20);
-    OutputDriver driver(ctx);
+    OutputDriver& driver = console.parts().output->driver;
 
     const auto wall = ReadFileIfExists(home.templates() / "800x600" / "Blue Whirl" / "200 MSG.htm").value_or("");
     const auto six = ReadFileIfExists(home.templates() / "800x600" / "Blue Whirl" / "6 MSG.htm").value_or("");
@@ -109,14 +80,12 @@ int main(int argc, char** argv) {
 
     driver.SetCurrentTemplate("800x600\\Blue Whirl\\6 MSG.htm");
     Print("UpdateHTML, 6 messages, three files", Measure([&] {
-            notifier.notices.clear();
             driver.UpdateHTML();
             return fs::file_size(home.templates() / "800x600" / "Blue Whirl" / "output.zeb");
           }));
     ctx.DisplayCount = 200;
     driver.SetCurrentTemplate("800x600\\Blue Whirl\\200 MSG.htm");
     Print("UpdateHTML, 200 messages, three files", Measure([&] {
-            notifier.notices.clear();
             driver.UpdateHTML();
             return fs::file_size(home.templates() / "800x600" / "Blue Whirl" / "output.zeb");
           }));

@@ -28,6 +28,23 @@ GSM_Error for_each_stored(GSM_StateMachine* machine, const std::function<void(co
   return ERR_NONE;
 }
 
+// Reads the parts at these places (folder, place inside it) one by one; a
+// place emptied since it was listed, and a corrupted part, are skipped.
+GSM_Error for_each_listed(GSM_StateMachine* machine, const std::vector<SmsLocation>& listed,
+                          const std::function<void(const GSM_SMSMessage&)>& visit) {
+  MultiSms cursor = new_multi_sms();
+  for (const SmsLocation& where : listed) {
+    cursor->Number = 1;
+    cursor->SMS[0].Folder = where.folder;
+    cursor->SMS[0].Location = where.location;
+    GSM_Error error = GSM_GetSMS(machine, cursor.get());
+    if (error == ERR_EMPTY || error == ERR_CORRUPTED) continue;
+    if (error != ERR_NONE) return error;
+    for (int i = 0; i < cursor->Number; ++i) visit(cursor->SMS[i]);
+  }
+  return ERR_NONE;
+}
+
 SmsLocation location_of(const GSM_SMSMessage& part) { return {part.Folder, part.Location}; }
 
 bool is_concatenated(const GSM_UDHHeader& udh) {
@@ -104,9 +121,9 @@ InboxItem single_item(const GSM_SMSMessage& part, WallTime now) {
 }  // namespace
 
 GSM_Error read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now,
-                        const std::function<void(InboxItem&&)>& each) {
+                        const std::function<void(InboxItem&&)>& each, const std::vector<SmsLocation>* listed) {
   std::vector<Sequence> open;  // in the order of their first part read
-  GSM_Error error = for_each_stored(machine, [&](const GSM_SMSMessage& part) {
+  auto take = [&](const GSM_SMSMessage& part) {
     if (part.Memory != memory || part.PDU != SMS_Deliver) return;
     if (!is_concatenated(part.UDH)) {
       each(single_item(part, now));
@@ -120,7 +137,8 @@ GSM_Error read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTi
       open.erase(sequence);
       each(std::move(item));
     }
-  });
+  };
+  GSM_Error error = listed ? for_each_listed(machine, *listed, take) : for_each_stored(machine, take);
   if (error != ERR_NONE) return error;
   for (Sequence& sequence : open) {
     if (!sequence.still_waiting(now)) each(std::move(sequence).item(now));

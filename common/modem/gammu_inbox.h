@@ -28,9 +28,12 @@ namespace zeb::gammu {
 inline constexpr std::chrono::minutes kIncompleteHold{10};
 
 // REQUIRES: machine connected. now dates messages the device gave no time.
-// What each throws ends the walk and is passed on.
+// What each throws ends the walk and is passed on. listed: where the parts
+// are (folder, place inside it), known without asking the device (the
+// virtual modem's folder listing); null walks every place of the device.
 GSM_Error read_received(GSM_StateMachine* machine, GSM_MemoryType memory, WallTime now,
-                        const std::function<void(InboxItem&&)>& each);
+                        const std::function<void(InboxItem&&)>& each,
+                        const std::vector<SmsLocation>* listed = nullptr);
 
 // Deletes these parts; parts already gone count as deleted.
 GSM_Error delete_parts(GSM_StateMachine* machine, const std::vector<SmsLocation>& locations);

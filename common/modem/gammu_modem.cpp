@@ -157,9 +157,12 @@ class GammuModem final : public Modem {
     auto memory = selected_memory();
     if (!memory) return false;
     if (!require_connection()) return false;
-    GSM_SMSMemoryStatus status{};
-    GSM_Error error = GSM_GetSMSStatus(machine_.get(), &status);
-    if (error != ERR_NONE && !not_supported(error)) return record_false(gammu::error_from_gammu(error));
+    // The dummy phone's status only counts its files, trying every name.
+    if (!connection_.is_virtual) {
+      GSM_SMSMemoryStatus status{};
+      GSM_Error error = GSM_GetSMSStatus(machine_.get(), &status);
+      if (error != ERR_NONE && !not_supported(error)) return record_false(gammu::error_from_gammu(error));
+    }
     inbox_memory_ = *memory;
     inbox_open_ = true;
     return true;
@@ -285,7 +288,12 @@ class GammuModem final : public Modem {
     items_.clear();
     if (!require_connection()) return false;
     if (!inbox_open_) return record_false({kModemInvalidSetting, "The inbox is not open."});
-    GSM_Error error = gammu::read_received(machine_.get(), inbox_memory_, now(), each);
+    std::optional<std::vector<SmsLocation>> listed;
+    if (connection_.is_virtual) {
+      listed = VirtualModemFolder(connection_.device).stored_parts();
+      if (listed && listed->empty()) return true;
+    }
+    GSM_Error error = gammu::read_received(machine_.get(), inbox_memory_, now(), each, listed ? &*listed : nullptr);
     return error == ERR_NONE || record_false(gammu::error_from_gammu(error));
   }
 

@@ -19,6 +19,9 @@ constexpr const char* kDummyFolders[] = {"fs",     "fs/incoming", "sms",    "sms
                                          "sms/4",  "sms/5",       "pbk",    "pbk/ME", "pbk/SM", "pbk/MC",
                                          "pbk/RC", "pbk/DC",      "note",   "todo",   "calendar", "alarm"};
 constexpr const char* kSentFolder = "sent";
+// A part is written here first and then linked into its store whole, so the
+// dummy phone, reading the store meanwhile, sees it whole or not at all.
+constexpr const char* kWritingFolder = "writing";
 // The dummy phone numbers a stored part folder * this + its file number.
 constexpr int kDummyFolderSpan = 10000;
 constexpr int kDummyMaxLocation = 10000;
@@ -52,14 +55,22 @@ std::vector<int> stored_numbers(const fs::path& folder) {
   return numbers;
 }
 
-// The first free file number from `from` on. Probing file by file keeps
-// filling a store linear; listing it for every part would not be.
-int first_free_number(const fs::path& folder, int from) {
-  for (int n = std::max(from, 1); n < kDummyMaxLocation; ++n) {
+// A file name of the store no file has, for the store's next part: the first
+// from `from` upward, else (freed by reads) the first from the bottom. Probing
+// file by file keeps filling a store linear; listing it for every part would
+// not be. nullopt when every name is taken.
+std::optional<int> free_number(const fs::path& folder, int from, const std::vector<int>& also_taken) {
+  auto free = [&](int n) {
     std::error_code error;
-    if (!fs::exists(folder / std::to_string(n), error) && !error) return n;
-  }
-  throw std::runtime_error("the virtual modem store " + folder.string() + " is full");
+    return std::find(also_taken.begin(), also_taken.end(), n) == also_taken.end() &&
+           !fs::exists(folder / std::to_string(n), error) && !error;
+  };
+  from = std::clamp(from, 1, kDummyMaxLocation);
+  for (int n = from; n < kDummyMaxLocation; ++n)
+    if (free(n)) return n;
+  for (int n = 1; n < from; ++n)
+    if (free(n)) return n;
+  return std::nullopt;
 }
 
 void save_or_throw(const fs::path& file, GSM_MultiSMSMessage& message) {
@@ -79,6 +90,7 @@ void VirtualModemFolder::prepare() {
   fs::create_directories(root_);
   for (const char* folder : kDummyFolders) fs::create_directories(root_ / folder);
   fs::create_directories(root_ / kSentFolder);
+  fs::create_directories(root_ / kWritingFolder);
 }
 
 std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view number, std::string_view text,
@@ -90,6 +102,14 @@ std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view n
   if (error != ERR_NONE) throw std::runtime_error(std::string("cannot encode the SMS: ") + GSM_ErrorString(error));
 
   fs::path folder = root_ / "sms" / std::to_string(store.folder);
+  // Every part's place first: a store too full for the whole SMS takes none of it.
+  std::vector<int> files;
+  int& hint = next_free_[store.folder];
+  for (int i = 0; i < parts->Number; ++i) {
+    std::optional<int> file = free_number(folder, files.empty() ? hint : files.back() + 1, files);
+    if (!file) throw VirtualModemFull("the virtual modem's inbox is full");
+    files.push_back(*file);
+  }
   std::vector<SmsLocation> locations;
   for (int i = 0; i < parts->Number; ++i) {
     // A phone stores every part of a long SMS on its own.
@@ -106,18 +126,36 @@ std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view n
     if (!gammu::copy_into_field(part.Number, sizeof part.Number, number)) {
       throw std::invalid_argument("the sender \"" + std::string(number) + "\" is too long");
     }
-    int& hint = next_free_[store.folder];
-    int file = first_free_number(folder, hint);
-    hint = file + 1;
-    part.Location = file;
-    save_or_throw(folder / std::to_string(file), *stored);
-    locations.push_back({store.folder, store.folder * kDummyFolderSpan + file});
+    part.Location = files[i];
+    const fs::path writing = root_ / kWritingFolder / "part";
+    save_or_throw(writing, *stored);
+    // A link never replaces a file that is there.
+    fs::create_hard_link(writing, folder / std::to_string(files[i]));
+    fs::remove(writing);
+    locations.push_back({store.folder, store.folder * kDummyFolderSpan + files[i]});
   }
+  hint = files.back() + 1;
   return locations;
 }
 
 int VirtualModemFolder::stored_part_count(std::string_view memory) const {
   return static_cast<int>(stored_numbers(root_ / "sms" / std::to_string(inbox_store(memory).folder)).size());
+}
+
+std::optional<std::vector<SmsLocation>> VirtualModemFolder::stored_parts() const {
+  std::vector<SmsLocation> parts;
+  for (int folder = 1; folder <= 5; ++folder) {
+    const fs::path store = root_ / "sms" / std::to_string(folder);
+    std::error_code error;
+    if (!fs::exists(store, error)) continue;
+    std::vector<int> numbers;
+    for (fs::directory_iterator it(store, error), end; !error && it != end; it.increment(error))
+      if (auto number = file_number(it->path()); number && *number < kDummyMaxLocation) numbers.push_back(*number);
+    if (error) return std::nullopt;
+    std::sort(numbers.begin(), numbers.end());
+    for (int number : numbers) parts.push_back({folder, number});
+  }
+  return parts;
 }
 
 std::vector<VirtualModemFolder::SentSms> VirtualModemFolder::sent_messages() const {

@@ -9,12 +9,14 @@
 // phone does not keep what it sends, so GammuModem records every SMS sent
 // through the virtual port in "sent/<n>" (same format, all parts in one file).
 //
-// Reads and writes files only; not for use on the same folder from two
-// threads at once.
+// Reads and writes files only. One object serves one thread; its puts may
+// run while gammu's dummy phone reads the folder on a modem worker's thread.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,13 @@
 #include "common/modem/modem.h"
 
 namespace zeb {
+
+// The inbox has no free place left for the SMS: the modem must read (and
+// delete) some first.
+class VirtualModemFull : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class VirtualModemFolder {
  public:
@@ -40,14 +49,24 @@ class VirtualModemFolder {
   // Puts a message received from number into the inbox of memory "SM" or
   // "ME", as a phone would store it: a long text becomes a real multi-part
   // SMS, one stored part each, at the lowest free numbers above those this
-  // object used last. Returns where the parts went. Calls prepare.
-  // Throws std::invalid_argument for another memory, std::runtime_error when
-  // the text cannot be encoded or a file cannot be written.
+  // object used last (from the bottom again once the top is reached). Each
+  // part appears in the store whole, so this may run while the dummy phone
+  // reads the store. Returns where the parts went. Calls prepare.
+  // Throws VirtualModemFull when the store has no room for every part (and
+  // then stores none), std::invalid_argument for another memory,
+  // std::runtime_error when the text cannot be encoded or a file cannot be
+  // written.
   std::vector<SmsLocation> put_incoming_sms(std::string_view number, std::string_view text,
                                             std::string_view memory, WallTime time);
 
   // Parts currently stored in the inbox of memory "SM" or "ME".
   int stored_part_count(std::string_view memory) const;
+
+  // Where the dummy phone's stores (inboxes, outboxes, templates) hold a
+  // part, as {folder, place inside it}, by folder and place: one listing of
+  // each folder, where a walk through the dummy phone tries every possible
+  // file name of every store. nullopt when a store cannot be listed.
+  std::optional<std::vector<SmsLocation>> stored_parts() const;
 
   struct SentSms {
     std::string number;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 
 namespace zeb {
 namespace {
@@ -46,6 +48,42 @@ TEST_F(VirtualModemFolderTest, StoresEachPartInTheChosenInbox) {
   EXPECT_TRUE(fs::is_regular_file(folder.root() / "sms" / "3" / "2"));
   EXPECT_EQ(folder.stored_part_count("SM"), 1);
   EXPECT_EQ(folder.stored_part_count("ME"), 2);
+}
+
+// A store of 9,999 places where all but `free` are taken.
+void fill_all_but(const fs::path& store, const std::vector<int>& free) {
+  fs::create_directories(store);
+  for (int n = 1; n < 10000; ++n)
+    if (std::find(free.begin(), free.end(), n) == free.end()) std::ofstream(store / std::to_string(n));
+}
+
+TEST_F(VirtualModemFolderTest, UsesFreedPlacesAgainOnceTheTopIsReached) {
+  VirtualModemFolder folder(home_ / "phone");
+  folder.prepare();
+  const fs::path sim = folder.root() / "sms" / "1";
+  fill_all_but(sim, {9999});
+  EXPECT_EQ(folder.put_incoming_sms("+441", "the last place", "SM", WallTime{}),
+            (std::vector<SmsLocation>{{1, 19999}}));
+  fs::remove(sim / "7");
+  fs::remove(sim / "8");
+  EXPECT_EQ(folder.put_incoming_sms("+441", "a freed place", "SM", WallTime{}), (std::vector<SmsLocation>{{1, 10007}}));
+  // Two parts, one place: none of it goes in.
+  EXPECT_THROW(folder.put_incoming_sms("+441", std::string(300, 'x'), "SM", WallTime{}), VirtualModemFull);
+  EXPECT_EQ(folder.stored_part_count("SM"), 9998);
+  EXPECT_EQ(folder.put_incoming_sms("+441", "fits", "SM", WallTime{}), (std::vector<SmsLocation>{{1, 10008}}));
+  EXPECT_THROW(folder.put_incoming_sms("+441", "full", "SM", WallTime{}), VirtualModemFull);
+  EXPECT_TRUE(fs::is_empty(folder.root() / "writing"));
+}
+
+TEST_F(VirtualModemFolderTest, ListsWhereTheStoresHoldParts) {
+  VirtualModemFolder folder(home_ / "phone");
+  EXPECT_EQ(folder.stored_parts(), std::vector<SmsLocation>{}) << "not made yet";
+  folder.prepare();
+  std::ofstream(folder.root() / "sms" / "1" / "notes.txt");
+  std::ofstream(folder.root() / "sms" / "5" / "12");
+  folder.put_incoming_sms("+441", std::string(300, 'x'), "ME", WallTime{});
+  folder.put_incoming_sms("+441", "hi", "SM", WallTime{});
+  EXPECT_EQ(folder.stored_parts(), (std::vector<SmsLocation>{{1, 1}, {3, 1}, {3, 2}, {5, 12}}));
 }
 
 TEST_F(VirtualModemFolderTest, RefusesAnUnknownMemory) {

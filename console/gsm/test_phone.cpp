@@ -32,29 +32,24 @@ void TestPhone::RequireAvailable() const {
   }
 }
 
-bool TestPhone::ReceiveSms(const std::string& number, const std::string& text) {
+void TestPhone::ReceiveSms(const std::string& number, const std::string& text) {
   RequireAvailable();
   if (!ValidNumber(number)) throw TestPhoneError(400, "Type the sender's number as digits, with \"+\" in front if you like");
   if (text.empty()) throw TestPhoneError(400, "Type the text of the SMS");
   if (text.size() > kMaxTextBytes) throw TestPhoneError(400, "The text is too long for one SMS");
 
-  const bool idle = !link_.modem_busy();
-  auto put = [this, number, text] {
-    try {
-      folder_.put_incoming_sms(number, text, "SM", ctx_.loop.wall_now());
-    } catch (const std::exception& e) {
-      throw TestPhoneError(400, std::string("The test phone could not store the SMS: ") + e.what());
-    }
-    ctx_.notifier.Changed("testphone");
-    // As a modem's notice would: read at once rather than at the next poll.
-    link_.NewMessageNotice();
-  };
-  if (idle) {
-    put();
-  } else {
-    link_.WhenModemIdle([this, put] { ctx_.Guarded("TestPhone - ", put); });
+  try {
+    folder_.put_incoming_sms(number, text, "SM", ctx_.loop.wall_now());
+  } catch (const VirtualModemFull&) {
+    throw TestPhoneError(507, "The virtual modem's inbox is full: wait until the console has read it, then send "
+                              "the SMS again");
+  } catch (const std::exception& e) {
+    throw TestPhoneError(500, std::string("The test phone could not store the SMS: ") + e.what());
   }
-  return idle;
+  ctx_.notifier.Changed("testphone");
+  // As a modem's notice would: read at once (or right after the poll that
+  // runs) rather than at the next poll.
+  link_.NewMessageNotice();
 }
 
 std::vector<VirtualModemFolder::SentSms> TestPhone::Sent() {

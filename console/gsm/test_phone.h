@@ -1,11 +1,13 @@
 // The test phone: lets an operator rehearse a night without a modem. It puts
 // an SMS from any number into the virtual modem's SIM inbox and has the
-// inbox read at once (or at the next poll while polling is off), and lists what the system has sent through the virtual
-// modem. It works only while "virtual" is the port in use.
+// inbox read at once (or at the next poll while polling is off), and lists
+// what the system has sent through the virtual modem. It works only while
+// "virtual" is the port in use.
 //
-// The virtual modem's files are never touched while a modem worker uses
-// them: an SMS typed during a poll or a send goes in once the modem is idle,
-// and the sent list is re-read only then.
+// An SMS is in the inbox before the call returns, even while a modem worker
+// reads it (each part appears there whole), so none the call accepted can be
+// lost; one typed during a poll is read right after it. The sent list is
+// re-read only while no worker runs.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -25,7 +27,8 @@ namespace zeb {
 class TestPhoneError : public std::runtime_error {
  public:
   TestPhoneError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }  // 400 bad input, 409 not the virtual modem
+  // 400 bad input, 409 not the virtual modem, 507 its inbox full, 500 a file error
+  int status() const { return status_; }
 
  private:
   int status_;
@@ -40,10 +43,9 @@ class TestPhone {
   // True while the workers use the virtual modem.
   bool available() const;
 
-  // An SMS from number ("+" optional, then digits) with text. Returns true
-  // when it is in the SIM inbox now, false when it goes in once the modem
-  // is idle. Throws TestPhoneError.
-  bool ReceiveSms(const std::string& number, const std::string& text);
+  // An SMS from number ("+" optional, then digits) with text, stored in the
+  // SIM inbox when this returns. Throws TestPhoneError.
+  void ReceiveSms(const std::string& number, const std::string& text);
 
   // What was sent through the virtual modem, oldest first. Throws
   // TestPhoneError (409) while the virtual modem is not in use.

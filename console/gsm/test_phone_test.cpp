@@ -1,6 +1,8 @@
 // The test phone on the real virtual modem (gammu's dummy phone).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/modem/gammu_modem.h"
 #include "common/text/date_format.h"
 #include "console/gsm/gsm_link.h"
@@ -60,7 +62,7 @@ TEST_F(TestPhoneTest, RefusesBadInput) {
 
 TEST_F(TestPhoneTest, IncomingSmsReachesTheNextPollAndSentSmsAreListed) {
   UseVirtualModem();
-  EXPECT_TRUE(phone_.ReceiveSms("+447700900123", "Hello from the bar"));
+  phone_.ReceiveSms("+447700900123", "Hello from the bar");
   link_.GetTxtTimerTimer();
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(handed_, std::vector<std::string>{"+447700900123|Hello from the bar"});
@@ -74,15 +76,30 @@ TEST_F(TestPhoneTest, IncomingSmsReachesTheNextPollAndSentSmsAreListed) {
   EXPECT_EQ(sent[0].text, "Thanks, you are on screen");
 }
 
-TEST_F(TestPhoneTest, SmsTypedDuringAPollGoesInOnceTheModemIsIdleAndIsReadThen) {
+TEST_F(TestPhoneTest, SmsTypedDuringAPollIsStoredAtOnceAndReadOnce) {
   UseVirtualModem();
   link_.GetTxtTimerTimer();
   ASSERT_TRUE(link_.poll_running());
-  EXPECT_FALSE(phone_.ReceiveSms("+441111", "typed during the poll"));
-  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);
+  phone_.ReceiveSms("+441111", "typed during the poll");
+  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 1) << "on disk before the call answered";
   ASSERT_TRUE(console_.loop().run_until([&] { return !handed_.empty() && !link_.modem_busy(); }));
   EXPECT_EQ(handed_, std::vector<std::string>{"+441111|typed during the poll"});
-  EXPECT_EQ(link_.poll_count(), 2);
+  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);
+}
+
+TEST_F(TestPhoneTest, AFullInboxIsAnErrorThePageShowsAndLosesNothing) {
+  UseVirtualModem();
+  VirtualModemFolder(root_).prepare();
+  for (int n = 1; n < 10000; ++n) std::ofstream(root_ / "sms" / "1" / std::to_string(n));
+  try {
+    phone_.ReceiveSms("+441111", "one too many");
+    FAIL() << "a full inbox took the SMS";
+  } catch (const TestPhoneError& e) {
+    EXPECT_EQ(e.status(), 507);
+    EXPECT_STREQ(e.what(), "The virtual modem's inbox is full: wait until the console has read it, then send the "
+                           "SMS again");
+  }
+  EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 9999);
 }
 
 TEST_F(TestPhoneTest, AnSmsFromTheTestPhoneIsReadAtOnceOnTheHeldConnection) {
@@ -91,7 +108,7 @@ TEST_F(TestPhoneTest, AnSmsFromTheTestPhoneIsReadAtOnceOnTheHeldConnection) {
   console_.loop().advance(GsmLink::kFirstPollInterval);
   ASSERT_TRUE(WaitIdle());
   ASSERT_TRUE(link_.connection_held());
-  EXPECT_TRUE(phone_.ReceiveSms("+447700900123", "straight to the screen"));
+  phone_.ReceiveSms("+447700900123", "straight to the screen");
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(handed_, std::vector<std::string>{"+447700900123|straight to the screen"});
   EXPECT_EQ(VirtualModemFolder(root_).stored_part_count("SM"), 0);

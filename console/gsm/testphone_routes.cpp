@@ -28,7 +28,10 @@ void RegisterTestPhoneRoutes(Router& router, TestPhone& phone) {
   router.add(Method::Post, "/api/testphone/sms", [&](const Request& request) {
     const std::string number = RequiredText(request, "number");
     const std::string text = RequiredText(request, "text");
-    return Answer([&] { return Response::json({{"stored", phone.ReceiveSms(number, text)}}); });
+    return Answer([&] {
+      phone.ReceiveSms(number, text);
+      return Response::json({{"stored", true}});
+    });
   });
 
   router.add(Method::Get, "/api/testphone/sent", [&](const Request&) {

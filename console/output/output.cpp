@@ -17,6 +17,7 @@ Output::Output(ConsoleContext& context)
           [this](const std::string& url) { return driver.DescribePage(url); },
           [this](const std::string& url) { return driver.IsCurrentPage(url); }) {
   driver.set_bluff(&bluff);
+  driver.set_show_lead([this](Millis ceiling) { return screens.ShowLead(ceiling); });
 }
 
 Output::~Output() {

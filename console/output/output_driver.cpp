@@ -114,7 +114,8 @@ void OutputDriver::Write(const fs::path& file, std::string_view text, TextEncodi
 }
 
 void OutputDriver::Publish() {
-  page_.show_at = std::chrono::duration_cast<Millis>((ctx_.loop.wall_now() + kShowAhead).time_since_epoch()).count();
+  const Millis lead = show_lead_ ? std::min(show_lead_(kShowAhead), kShowAhead) : kShowAhead;
+  page_.show_at = std::chrono::duration_cast<Millis>((ctx_.loop.wall_now() + lead).time_since_epoch()).count();
   ctx_.notifier.Changed("render", page_.ToJson());
 }
 

@@ -52,8 +52,10 @@ struct RenderResult {
   std::string reason;
 };
 
-// Every screen shows a new state this long after the console published it,
-// so screens that load the page at different speeds switch together.
+// Every screen shows a new state a lead after the console published it, so
+// screens that load the page at different speeds switch together. The lead
+// follows the screens' round trips (ScreenRegistry::ShowLead); this long at
+// most.
 inline constexpr Millis kShowAhead{1000};
 
 // What the output page shows: the splash until the HTML panel is shown,
@@ -134,6 +136,9 @@ class OutputDriver final : public ScreenOutput {
   // before it (until then the page shows the splash).
   void ShowHtmlPanel();
   const OutputPageState& page_state() const { return page_; }
+  // The lead of show_at over each publication, up to kShowAhead; without
+  // one, kShowAhead.
+  void set_show_lead(std::function<Millis(Millis ceiling)> lead) { show_lead_ = std::move(lead); }
   // "Enable ZEB main output": the output page goes dark (false) or shows
   // the screen again; the files for outside players are written either way.
   void SetOutputOn(bool on);
@@ -187,6 +192,7 @@ class OutputDriver final : public ScreenOutput {
   std::string last_error_;
   RenderResult last_render_;
   std::vector<std::function<void()>> render_listeners_;
+  std::function<Millis(Millis)> show_lead_;
   std::vector<std::filesystem::path> written_;
   // Recent page addresses and the template each came from, newest last.
   std::deque<std::pair<std::string, std::string>> recent_pages_;

@@ -28,12 +28,17 @@ ScreenRegistry::ScreenRegistry(EventLoop& loop, ChangeNotifier& notifier, Screen
       describe_(std::move(describe)),
       is_current_(std::move(is_current)) {}
 
+namespace {
+nlohmann::json MillisOrNull(std::optional<Millis> time) { return time ? nlohmann::json(time->count()) : nlohmann::json(); }
+}  // namespace
+
 void ScreenRegistry::Forget() {
   const SteadyTime now = loop_.steady_now();
   std::erase_if(screens_, [&](const Screen& s) { return now - s.seen > kForgetAfter; });
 }
 
-void ScreenRegistry::Report(const std::string& id, const std::string& address, const ScreenShows& shows) {
+void ScreenRegistry::Report(const std::string& id, const std::string& address, const ScreenShows& shows,
+                            const ScreenTimes& times) {
   Forget();
   auto it = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& s) { return s.id == id; });
   if (it == screens_.end()) {
@@ -48,7 +53,24 @@ void ScreenRegistry::Report(const std::string& id, const std::string& address, c
   it->shows = shows;
   it->seen = loop_.steady_now();
   it->seen_wall = loop_.wall_now();
+  auto keep = [](std::optional<Millis>& kept, std::optional<Millis> reported) {
+    if (reported) kept = std::clamp(*reported, Millis{0}, kLongestScreenTime);
+  };
+  keep(it->times.round_trip, times.round_trip);
+  keep(it->times.page_load, times.page_load);
   notifier_.Changed("screens");
+}
+
+Millis ScreenRegistry::ShowLead(Millis ceiling) const {
+  const SteadyTime now = loop_.steady_now();
+  Millis needed{0};
+  for (const Screen& s : screens_) {
+    if (now - s.seen > kConnectedFor) continue;
+    if (!s.times.round_trip) return ceiling;
+    const Millis trip = *s.times.round_trip;
+    needed = std::max({needed, trip * kShowLeadTrips, trip + s.times.page_load.value_or(Millis{0})});
+  }
+  return std::clamp(needed, std::min(kShortestShowLead, ceiling), ceiling);
 }
 
 void ScreenRegistry::Rename(const std::string& id, const std::string& name) {
@@ -89,7 +111,9 @@ nlohmann::json ScreenRegistry::ToJson() const {
                     {"last_seen", EpochMillis(s->seen_wall)},
                     {"connected", live},
                     {"shows", Describe(s->shows)},
-                    {"current", s->shows.kind == ScreenShows::Kind::kPage && is_current_(s->shows.url)}});
+                    {"current", s->shows.kind == ScreenShows::Kind::kPage && is_current_(s->shows.url)},
+                    {"round_trip", MillisOrNull(s->times.round_trip)},
+                    {"page_load", MillisOrNull(s->times.page_load)}});
   }
   return {{"screens", list}, {"connected", connected}};
 }

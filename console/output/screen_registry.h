@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ inline constexpr Millis kConnectedFor{3 * kReportEvery};
 // A screen not heard from for this long leaves the list.
 inline constexpr Millis kForgetAfter{std::chrono::hours(1)};
 inline constexpr std::size_t kMaxScreens = 64;
+// The lead of a new page over its switch: never shorter than this, and
+// never longer than kShowAhead (output_driver.h), the lead for screens not
+// measured yet.
+inline constexpr Millis kShortestShowLead{100};
+// A screen needs about this many of its round trips to have a new page
+// loaded: the notice, the page, its style sheet and pictures.
+inline constexpr int kShowLeadTrips = 4;
+// A reported time above this is taken as this.
+inline constexpr Millis kLongestScreenTime{60000};
 
 // 8 to 64 letters, digits, "-" or "_".
 bool IsScreenId(const std::string& id);
@@ -36,6 +46,12 @@ bool IsScreenId(const std::string& id);
 struct ScreenShows {
   enum class Kind { kPage, kSplash, kStart, kDark } kind = Kind::kDark;
   std::string url;  // kPage: the page's address
+};
+
+// What a screen last measured; unset before its first measure.
+struct ScreenTimes {
+  std::optional<Millis> round_trip;  // to the console and back
+  std::optional<Millis> page_load;   // a new page's load, out of sight
 };
 
 class ScreenRegistry {
@@ -48,9 +64,18 @@ class ScreenRegistry {
   ScreenRegistry(const ScreenRegistry&) = delete;
   ScreenRegistry& operator=(const ScreenRegistry&) = delete;
 
-  // A screen reported in. REQUIRES: IsScreenId(id). Tells pages (topic
+  // A screen reported in, with what it measured (a time it does not send
+  // keeps its last). REQUIRES: IsScreenId(id). Tells pages (topic
   // "screens") when the list changed.
-  void Report(const std::string& id, const std::string& address, const ScreenShows& shows);
+  void Report(const std::string& id, const std::string& address, const ScreenShows& shows,
+              const ScreenTimes& times = {});
+
+  // How long before the screens switch to a new page the console publishes
+  // it, so that every connected screen has it loaded by then: for the
+  // slowest one, kShowLeadTrips of its round trip, or its round trip and a
+  // page load when that is longer; within kShortestShowLead and ceiling. A
+  // connected screen that has not measured its round trip gets ceiling.
+  Millis ShowLead(Millis ceiling) const;
 
   // Names a screen the list holds (an empty name removes it). Throws
   // std::out_of_range for an unknown screen, std::invalid_argument for a
@@ -58,7 +83,8 @@ class ScreenRegistry {
   void Rename(const std::string& id, const std::string& name);
 
   // {"screens": [{"id", "name", "address", "last_seen" (ms since the epoch),
-  //  "connected", "shows", "current"}], "connected": n}, most recently seen first.
+  //  "connected", "shows", "current", "round_trip", "page_load" (ms or null)}], "connected": n},
+  //  most recently seen first.
   nlohmann::json ToJson() const;
   std::size_t size() const { return screens_.size(); }
 
@@ -69,6 +95,7 @@ class ScreenRegistry {
     ScreenShows shows;
     SteadyTime seen;
     WallTime seen_wall;
+    ScreenTimes times;
   };
   void Forget();
   std::string Describe(const ScreenShows& shows) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/file_io.h"
+#include "console/output/output_driver.h"
 #include "console/testing/test_console.h"
 
 namespace zeb {
@@ -102,6 +103,37 @@ TEST(ScreenSettingsTest, FitTemplateIsOffWithoutTheFileAndKeptWhenSet) {
   reread.Load();
   EXPECT_TRUE(reread.fit_template());
   EXPECT_EQ(ReadFileIfExists(console.home().conf() / "screens.ini"), "[Options]\r\nFitTemplate=1\r\n");
+}
+
+TEST_F(ScreenRegistryTest, TheShowLeadIsWhatTheSlowestConnectedScreenNeeds) {
+  const Millis ms2{2}, ms10{10}, ms60{60};
+  const struct {
+    std::vector<ScreenTimes> screens;
+    Millis lead;
+  } cases[] = {
+      {{}, kShortestShowLead},  // nobody waits
+      {{{ms2, ms10}}, kShortestShowLead},
+      {{{ms2, {}}, {ms60, ms10}, {ms10, {}}}, ms60 * kShowLeadTrips},  // a few round trips
+      {{{ms2, Millis(300)}, {ms10, ms10}}, Millis(302)},                // a slow page load
+      {{{Millis(900), {}}}, kShowAhead},
+      {{{ms2, {}}, {{}, {}}}, kShowAhead},  // one not measured yet
+  };
+  for (const auto& c : cases) {
+    ScreenRegistry registry(console_.loop(), console_.notifier(), settings_, [](const std::string&) { return ""; },
+                            [](const std::string&) { return false; });
+    for (std::size_t i = 0; i < c.screens.size(); ++i)
+      registry.Report("screen-" + std::to_string(i) + "-test", "10.0.0.5", Page("/a"), c.screens[i]);
+    EXPECT_EQ(registry.ShowLead(kShowAhead), c.lead) << c.screens.size() << " screens";
+  }
+  // A later report without times keeps the last; a screen that has gone no longer counts.
+  registry_.Report("slow-screen", "10.0.0.6", Page("/a"), {Millis(200), ms10});
+  registry_.Report("slow-screen", "10.0.0.6", Page("/a"));
+  EXPECT_EQ(registry_.ShowLead(kShowAhead), Millis(800));
+  EXPECT_EQ(Screens()[0]["round_trip"], 200);
+  EXPECT_EQ(Screens()[0]["page_load"], 10);
+  console_.loop().advance(kConnectedFor + Millis(1));
+  registry_.Report("quick-screen", "10.0.0.7", Page("/a"), {Millis(1), {}});
+  EXPECT_EQ(registry_.ShowLead(kShowAhead), kShortestShowLead);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "common/files/file_io.h"
@@ -23,6 +25,15 @@ ScreenShows ShowsOf(const Request& request) {
   throw HttpError(400, "shows must be \"page\", \"splash\", \"start\" or \"dark\"");
 }
 
+// A time the screen measured, when it sends one.
+std::optional<Millis> MillisOf(const Request& request, const char* name) {
+  const nlohmann::json* time = BodyField(request, name);
+  if (!time) return std::nullopt;
+  if (!time->is_number() || time->get<double>() < 0)
+    throw HttpError(400, std::string(name) + " must be a number of ms");
+  return Millis(static_cast<std::int64_t>(std::min(time->get<double>(), 1e9)));
+}
+
 }  // namespace
 
 void RegisterScreenRoutes(Router& router, Output& output) {
@@ -43,7 +54,8 @@ void RegisterScreenRoutes(Router& router, Output& output) {
       [&output, &screens](const Request& request) {
         const std::string id = RequiredText(request, "id");
         if (!IsScreenId(id)) throw HttpError(400, "id must be 8 to 64 letters, digits, \"-\" or \"_\"");
-        screens.Report(id, request.remote_address, ShowsOf(request));
+        screens.Report(id, request.remote_address, ShowsOf(request),
+                       {MillisOf(request, "round_trip"), MillisOf(request, "page_load")});
         return Response::json({{"name", output.screen_settings.NameOf(id)}});
       },
       public_route());

@@ -5,6 +5,7 @@
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/asio/write.hpp>
 #include <charconv>
 #include <fstream>
 
@@ -73,15 +74,15 @@ std::optional<ByteRange> parse_range(const std::string& header, std::uintmax_t s
   return ByteRange{first, last};
 }
 
-http::message_generator error_message(int status, const std::string& text, unsigned version, bool keep_alive,
+WireMessage error_message(int status, const std::string& text, unsigned version, bool keep_alive,
                                       bool head) {
   return make_message(Response::error(status, text), version, keep_alive, head, std::nullopt);
 }
 
 }  // namespace
 
-http::message_generator make_message(Response response, unsigned version, bool keep_alive, bool head,
-                                     const std::optional<std::string>& range) {
+WireMessage make_message(Response response, unsigned version, bool keep_alive, bool head,
+                         const std::optional<std::string>& range) {
   if (response.kind == Response::Kind::File) {
     beast::error_code error;
     http::file_body::value_type file;
@@ -109,7 +110,7 @@ http::message_generator make_message(Response response, unsigned version, bool k
       message.body() = std::move(slice);
       message.keep_alive(keep_alive);
       message.prepare_payload();
-      return message;
+      return WireMessage::whole(message);
     }
     if (head) {
       http::response<http::empty_body> message{http::status::ok, version};
@@ -117,7 +118,19 @@ http::message_generator make_message(Response response, unsigned version, bool k
       message.set(http::field::accept_ranges, "bytes");
       message.content_length(size);
       message.keep_alive(keep_alive);
-      return message;
+      return WireMessage::whole(message);
+    }
+    if (size <= kWholeFileBytes) {
+      std::string content(size, '\0');
+      file.file().read(content.data(), content.size(), error);
+      if (error) return error_message(500, "file could not be read", version, keep_alive, head);
+      http::response<http::string_body> message{http::status::ok, version};
+      add_headers(message, response);
+      message.set(http::field::accept_ranges, "bytes");
+      message.body() = std::move(content);
+      message.keep_alive(keep_alive);
+      message.prepare_payload();
+      return WireMessage::whole(message);
     }
     http::response<http::file_body> message{http::status::ok, version};
     add_headers(message, response);
@@ -125,7 +138,7 @@ http::message_generator make_message(Response response, unsigned version, bool k
     message.body() = std::move(file);
     message.keep_alive(keep_alive);
     message.prepare_payload();
-    return message;
+    return WireMessage::streamed(std::move(message));
   }
   const auto status = static_cast<http::status>(response.status);
   if (head) {
@@ -133,14 +146,14 @@ http::message_generator make_message(Response response, unsigned version, bool k
     add_headers(message, response);
     message.content_length(response.body.size());
     message.keep_alive(keep_alive);
-    return message;
+    return WireMessage::whole(message);
   }
   http::response<http::string_body> message{status, version};
   add_headers(message, response);
   message.body() = std::move(response.body);
   message.keep_alive(keep_alive);
   message.prepare_payload();
-  return message;
+  return WireMessage::whole(message);
 }
 
 HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::socket socket, ConnectionSlot slot,
@@ -150,7 +163,12 @@ HttpServer::Connection::Connection(HttpServer& server, boost::asio::ip::tcp::soc
       slot_(std::move(slot)),
       address_(std::move(address)),
       listener_(listener),
-      tls_(tls) {}
+      tls_(tls) {
+  // Each answer leaves in one send (WireMessage); without this a streamed
+  // file's last piece would still wait for the page's delayed ACK.
+  beast::error_code ignored;
+  tcp_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+}
 
 void HttpServer::Connection::close() {
   server_ = nullptr;
@@ -280,7 +298,7 @@ void HttpServer::Connection::answer(Response response, bool keep_alive) {
   write(make_message(std::move(response), version_, keep_alive, head_, range_), keep_alive);
 }
 
-void HttpServer::Connection::write(http::message_generator message, bool keep_alive) {
+void HttpServer::Connection::write(WireMessage message, bool keep_alive) {
   tcp_layer(stream_).expires_after(kTransferTimeout);
   auto done = [self = shared_from_this(), keep_alive](const beast::error_code& error, std::size_t) {
     if (!self->server_) return;
@@ -292,7 +310,20 @@ void HttpServer::Connection::write(http::message_generator message, bool keep_al
       tcp_layer(self->stream_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
     }
   };
-  std::visit([&](auto& stream) { beast::async_write(stream, std::move(message), done); }, stream_);
+  if (message.stream) {
+    std::visit([&](auto& stream) { beast::async_write(stream, std::move(*message.stream), done); }, stream_);
+    return;
+  }
+  // The buffer lives in the handler until the write is done.
+  auto bytes = std::make_shared<std::string>(std::move(message.bytes));
+  std::visit(
+      [&](auto& stream) {
+        boost::asio::async_write(stream, boost::asio::buffer(*bytes),
+                                 [bytes, done](const beast::error_code& error, std::size_t written) {
+                                   done(error, written);
+                                 });
+      },
+      stream_);
 }
 
 }  // namespace zeb

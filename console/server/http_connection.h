@@ -11,7 +11,6 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <boost/beast/http/message_generator.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "console/server/http_server.h"
 #include "console/server/page_stream.h"
+#include "console/server/wire_message.h"
 
 namespace zeb {
 
@@ -46,7 +46,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::C
   void on_header(const boost::system::error_code& error);
   void on_read(const boost::system::error_code& error);
   void answer(Response response, bool keep_alive);
-  void write(boost::beast::http::message_generator message, bool keep_alive);
+  void write(WireMessage message, bool keep_alive);
 
   HttpServer* server_;
   PageStream stream_;
@@ -69,7 +69,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::C
 
 // Turns a handler's Response into the message to write (a HEAD request gets
 // the header only; a Range request on a file gets the one range asked for).
-boost::beast::http::message_generator make_message(Response response, unsigned version, bool keep_alive,
-                                                   bool head, const std::optional<std::string>& range);
+WireMessage make_message(Response response, unsigned version, bool keep_alive, bool head,
+                         const std::optional<std::string>& range);
 
 }  // namespace zeb

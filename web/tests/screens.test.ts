@@ -62,20 +62,24 @@ async function showQuickTemplate(request: APIRequestContext, baseURL: string): P
   expect(response.ok(), await response.text()).toBeTruthy();
 }
 
-test('three screens switch to a new page within 200 ms of each other', async ({ browser, request, baseURL }) => {
+test('three screens switch to a new page within 50 ms of each other, a short lead after the notice', async ({ browser, request, baseURL }) => {
   const screens = await Promise.all([0, 1, 2].map(() => openScreen(browser, baseURL!)));
   const first = await firstPage(request, baseURL!);
   for (const output of screens) await expect(shownFrame(output)).toHaveAttribute('src', first);
 
+  const asked = Date.now();
   await showQuickTemplate(request, baseURL!);
-  const next = (await current(request, baseURL!)).url!;
+  const state = (await current(request, baseURL!)) as OutputState & { show_at: number };
+  const next = state.url!;
   expect(next).not.toBe(first);
+  // Screens on this machine answer within milliseconds: far less than the second for unmeasured screens.
+  expect(state.show_at - asked).toBeLessThan(600);
   const times: number[] = [];
   for (const output of screens) {
     await expect(shownFrame(output)).toHaveAttribute('src', next);
     times.push((await shownAt(output, next))!);
   }
-  expect(Math.max(...times) - Math.min(...times)).toBeLessThan(200);
+  expect(Math.max(...times) - Math.min(...times)).toBeLessThan(50);
 });
 
 test('a screen keeps its page while the console is stopped, also across a reload, and follows it again', async ({

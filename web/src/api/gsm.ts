@@ -126,7 +126,7 @@ export interface TestPhoneSent {
 
 export const testPhone = {
   status: () => api.get<{ available: boolean }>('/api/testphone'),
-  /** stored false: the SMS goes in once the modem is idle. */
+  /** stored is always true: the SMS is in the virtual modem's inbox when this answers. */
   sms: (number: string, text: string) => api.post<{ stored: boolean }>('/api/testphone/sms', { number, text }),
   sent: () => api.get<{ sent: TestPhoneSent[] }>('/api/testphone/sent'),
 };

@@ -38,8 +38,22 @@ export const serverClock = () => api.get<{ now: number }>('/api/output/clock');
 
 /** What an output screen tells the console it shows. */
 export type ScreenShows = 'page' | 'splash' | 'start' | 'dark';
-export const reportScreen = (id: string, shows: ScreenShows, url: string | null) =>
-  api.post<{ name: string }>('/api/output/screens/report', { id, shows, url });
+/** What a screen measured (ms; null before its first), from which the console sets its lead. */
+export interface ScreenTimes {
+  /** Its last round trip to the console. */
+  roundTrip: number | null;
+  /** How long its last new page took to load. */
+  pageLoad: number | null;
+}
+
+export const reportScreen = (id: string, shows: ScreenShows, url: string | null, times: ScreenTimes) =>
+  api.post<{ name: string }>('/api/output/screens/report', {
+    id,
+    shows,
+    url,
+    round_trip: times.roundTrip,
+    page_load: times.pageLoad,
+  });
 
 export interface ConnectedScreen {
   id: string;

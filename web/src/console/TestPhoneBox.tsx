@@ -27,18 +27,15 @@ export function TestPhoneBox() {
   const number = useSignal('+447700900123');
   const text = useSignal('');
   const note = useSignal('');
-  // While an SMS waits: first for the modem to be free, then in the modem's
-  // inbox for the console's next read (which counts it in).
-  const waiting = useSignal<'modem' | 'read' | null>(null);
+  // While an SMS waits in the modem's inbox for the console's next read
+  // (which counts it in).
+  const waiting = useSignal(false);
   useEffect(() => {
     const stops = ['gsm', 'testphone'].map((topic) => subscribe(topic, () => void load()));
     stops.push(
-      subscribe('testphone', () => {
-        if (waiting.value === 'modem') waiting.value = 'read';
-      }),
       subscribe('counts', () => {
-        if (waiting.value !== 'read') return;
-        waiting.value = null;
+        if (!waiting.value) return;
+        waiting.value = false;
         note.value = texts.read;
       }),
     );
@@ -48,12 +45,11 @@ export function TestPhoneBox() {
   }, []);
 
   const send = async () => {
-    let stored = true;
-    const ok = await runAction(async () => (stored = (await testPhone.sms(number.value, text.value)).stored));
+    const ok = await runAction(() => testPhone.sms(number.value, text.value));
     if (!ok) return;
     text.value = '';
     note.value = '';
-    waiting.value = stored ? 'read' : 'modem';
+    waiting.value = true;
   };
 
   return (
@@ -81,7 +77,7 @@ export function TestPhoneBox() {
           {waiting.value && (
             <p class="note test-phone-waiting" role="status">
               <span class="spinner" aria-hidden="true" />
-              {waiting.value === 'modem' ? texts.waiting : texts.sentNote}
+              {texts.sentNote}
             </p>
           )}
           {!waiting.value && note.value && <p class="note">{note.value}</p>}

@@ -7,7 +7,6 @@ export const testPhoneTexts = {
   sent: 'Sent by the console',
   unavailable: 'The test phone works while the serial port "virtual" is in use (System Setup, GSM Modem).',
   sentNote: "In the modem's inbox: the console reads it at its next poll (every 15 seconds)…",
-  waiting: 'Waiting for the modem: the SMS goes in as soon as it is free…',
   read: 'Read by the console.',
   show: 'Show test phone',
   hide: 'Hide test phone',

@@ -23,15 +23,15 @@ import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
 import { currentOutput, isConsolePage, reportScreen, type OutputState, type ScreenShows } from '../api/output';
 import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
-import { localTimeOf, measureClockOffset } from './screenClock';
+import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
 import { VideoWindow } from './videoWindow';
 import './output.css';
 
 const kReportEvery = 10_000;
-// The console's lead is one second; a screen never waits much longer than
-// that, whatever its clock says.
+// The console's lead is a few of the slowest screen's round trips, a second
+// at most; a screen never waits much longer than that, whatever its clock says.
 const kLongestWait = 2_000;
 const kStateKey = 'zeb-output-state';
 
@@ -83,6 +83,8 @@ class StackedFrames {
   private front = 0;
   private loading = 0;
   private waiting: ReturnType<typeof setTimeout> | undefined;
+  /** How long the last new page took to load out of sight (ms), null before the first. */
+  lastLoad: number | null = null;
 
   constructor(host: HTMLElement) {
     const make = (name: string) => {
@@ -110,9 +112,11 @@ class StackedFrames {
     clearTimeout(this.waiting);
     const back = this.frames[1 - this.front];
     fitFrame(back, size);
+    const started = performance.now();
     back.onload = () => {
       if (ticket !== this.loading) return;
       back.onload = null;
+      this.lastLoad = Math.round(performance.now() - started);
       if (!holdsConsolePage(back)) {
         onFailed();
         return;
@@ -204,7 +208,14 @@ function start(): void {
   let shown: string | null = null;
   let showing: { shows: ScreenShows; url: string | null } = { shows: 'dark', url: null };
 
-  const report = () => void reportScreen(id, showing.shows, showing.url).catch(() => {});
+  // Each report times its own round trip, for the next one to tell.
+  const report = () => {
+    const sent = performance.now();
+    reportScreen(id, showing.shows, showing.url, { roundTrip: lastRoundTrip(), pageLoad: frames.lastLoad }).then(
+      () => noteRoundTrip(Math.round(performance.now() - sent)),
+      () => {},
+    );
+  };
   const nowShowing = (shows: ScreenShows, url: string | null) => {
     if (showing.shows === shows && showing.url === url) return;
     showing = { shows, url };
@@ -291,9 +302,9 @@ function start(): void {
     const fresh = connected || mayBeStale;
     connected = true;
     mayBeStale = false;
-    void measureClockOffset();
     void showCurrent(fresh);
-    report();
+    // After the clock's round trips, so the first report carries one.
+    void measureClockOffset().then(report);
   });
   void showCurrent();
   setInterval(report, kReportEvery);

@@ -7,6 +7,7 @@ import { serverClock } from '../api/output';
 const kSamples = 4;
 
 let offset = 0; // server time minus local time, ms
+let roundTrip: number | null = null; // the last measured, ms
 
 export async function measureClockOffset(): Promise<void> {
   let best: { trip: number; offset: number } | undefined;
@@ -22,7 +23,20 @@ export async function measureClockOffset(): Promise<void> {
     const trip = received - sent;
     if (!best || trip < best.trip) best = { trip, offset: now - (sent + received) / 2 };
   }
-  if (best) offset = best.offset;
+  if (best) {
+    offset = best.offset;
+    roundTrip = best.trip;
+  }
+}
+
+/** The last round trip to the console measured (ms), null before the first. */
+export function lastRoundTrip(): number | null {
+  return roundTrip;
+}
+
+/** A round trip the page timed besides (its report to the console). */
+export function noteRoundTrip(trip: number): void {
+  roundTrip = trip;
 }
 
 /** The local time (Date.now() scale) of a moment on the console's clock. */
