@@ -26,9 +26,12 @@ import { localTimeOf, measureClockOffset } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
 import { VideoWindow } from './videoWindow';
+import '../fonts/emoji.css';
 import './output.css';
 
 const kReportEvery = 10_000;
+// Named for screen readers and the axe scan: the page the screen shows.
+const kFrameTitle = 'Output screen';
 // The console's lead is one second; a screen never waits much longer than
 // that, whatever its clock says.
 const kLongestWait = 2_000;
@@ -88,6 +91,7 @@ class StackedFrames {
       const frame = document.createElement('iframe');
       frame.name = name;
       frame.className = 'screen-frame';
+      frame.title = kFrameTitle;
       frame.setAttribute('scrolling', 'no');
       frame.setAttribute('allow', 'autoplay; fullscreen');
       host.appendChild(frame);
