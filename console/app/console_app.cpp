@@ -23,6 +23,7 @@
 #include "console/core/update_settings_routes.h"
 #include "console/core/version.h"
 #include "console/intake/word_filter_routes.h"
+#include "console/crowd/crowd_routes.h"
 #include "console/gsm/gsm_routes.h"
 #include "console/moderation/moderation_routes.h"
 #include "console/output/output_routes.h"
@@ -282,6 +283,7 @@ void ConsoleApp::RegisterRoutes() {
   RegisterGsmRoutes(router_, *parts_->gsm, *parts_->serial_setup, *parts_->connection_test);
   RegisterTestPhoneRoutes(router_, *parts_->test_phone);
   RegisterPanelCloseRoutes(router_, *ctx_, *parts_->serial_setup);
+  RegisterCrowdRoutes(router_, *parts_->crowd, [this] { return parts_->test_phone->available(); });
 
   // ==== moderation ====
   RegisterAllModerationRoutes(router_, *parts_->moderation);

@@ -115,6 +115,18 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   hooks.On(LifecycleStep::kButtonsEnabled, "ActivateVideoBtn", [this] { video->ButtonsEnabled(); });
   hooks.On(LifecycleStep::kStopTimers, "VideoInput", [this] { video->Close(); });
 
+  // ==== the rehearsal crowd (console/crowd) ====
+  crowd_random = std::make_unique<SodiumRandomSource>();
+  crowd = std::make_unique<Crowd>(
+      ctx, *crowd_random,
+      CrowdHooks{.available = [this] { return test_phone->available(); },
+                 .send_sms = [this](const std::string& number, const std::string& text) {
+                   test_phone->ReceiveSms(number, text);
+                 },
+                 .topics = [this, &ctx] { return CrowdTopicsNow(ctx); }},
+      ctx.home.conf() / "crowd.txt");
+  hooks.On(LifecycleStep::kStopTimers, "Crowd", [this] { crowd->Stop(); });
+
   // A picture on screen holds the slideshow, and the slideshow returns to it.
   pictures->display.set_slideshow_pause([this] { slideshows->player.Pause(); });
   slide_screen->set_picture_state([this] {
@@ -125,5 +137,15 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
 }
 
 ConsoleSubsystems::~ConsoleSubsystems() = default;
+
+CrowdTopics ConsoleSubsystems::CrowdTopicsNow(const ConsoleContext& ctx) {
+  CrowdTopics topics{.tags = campaigns->tags.ActiveTags(), .join_keyword = ctx.settings.setup.JoinGroup};
+  const auto& labels = voting->voting.display().AnswerLabels;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i].empty()) topics.vote_letters.push_back(static_cast<char>('A' + i));
+  }
+  for (const auto& group : campaigns->groups.List()) topics.groups.push_back(group.name);
+  return topics;
+}
 
 }  // namespace zeb

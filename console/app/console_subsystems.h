@@ -22,6 +22,7 @@
 #include "console/core/lifecycle_hooks.h"
 #include "console/core/main_window.h"
 #include "console/core/startup_progress.h"
+#include "console/crowd/crowd.h"
 #include "console/gsm/gsm_link.h"
 #include "console/gsm/serial_setup.h"
 #include "console/gsm/test_connection.h"
@@ -43,6 +44,10 @@ struct ConsoleSubsystems {
   ~ConsoleSubsystems();
   ConsoleSubsystems(const ConsoleSubsystems&) = delete;
   ConsoleSubsystems& operator=(const ConsoleSubsystems&) = delete;
+
+  // What the crowd's texts are filled from: the vote on the panel, the
+  // active tags, the groups. Throws DatabaseError.
+  CrowdTopics CrowdTopicsNow(const ConsoleContext& ctx);
 
   // ---- Core (console/core, console/consolelocks) ----
   std::unique_ptr<MainWindow> main_window;
@@ -78,6 +83,9 @@ struct ConsoleSubsystems {
   std::unique_ptr<SlideshowPausingRotation> pausing_rotation;
   // video input:
   std::unique_ptr<VideoInput> video;
+  // the rehearsal crowd, texting through the test phone:
+  std::unique_ptr<RandomSource> crowd_random;
+  std::unique_ptr<Crowd> crowd;
 };
 
 }  // namespace zeb

@@ -75,11 +75,18 @@ void WriteDemoSettings(const DataHome& home) {
   text(setting::DataBits, "8");
   text(setting::Parity, "None");
   text(setting::StopBits, "1");
-  text(setting::MessageTemplate, setting::MessageTemplate.fallback);
-  text(setting::QuickTemplate, setting::QuickTemplate.fallback);
-  text(setting::VoteTemplate, setting::VoteTemplate.fallback);
-  text(setting::PhotoTemplate, setting::PhotoTemplate.fallback);
-  text(setting::PhotoShowTemplate, setting::PhotoShowTemplate.fallback);
+  // The 16:9 templates: a rehearsal runs on today's screens (new homes keep
+  // the 800x600 defaults for old ones).
+  text(setting::MessageTemplate, "1920x1080\\Blue Whirl\\6 MSG.htm");
+  text(setting::QuickTemplate, "1920x1080\\Blue Circles\\1 MSG.htm");
+  text(setting::VoteTemplate, "1920x1080\\Blue Circles\\8 votes.htm");
+  text(setting::PhotoTemplate, "1920x1080\\Blue Circles\\photo-split.htm");
+  text(setting::PhotoShowTemplate, "1920x1080\\Blue Circles\\photo-split.htm");
+  // A few words for the filter, so the crowd's rude texts show it working.
+  IniFile filter(home.conf() / "wordfilter.ini");
+  if (!filter.exists()) {
+    for (const char* word : {"crap", "damn", "bloody"}) filter.write("Words", word, "Sat 01 Jan - 08:00:00 pm");
+  }
 }
 
 }  // namespace zeb

@@ -76,7 +76,9 @@ TEST_F(HomeSeedingTest, DemoSettingsAreWrittenOnce) {
   EXPECT_EQ(zebconf.read("SETUP", "AutoSession"), "1");
   EXPECT_EQ(zebconf.read("SETUP", "ATT"), "1");
   EXPECT_EQ(zebconf.read("SETUP", "RunConf"), "0");
-  EXPECT_EQ(zebconf.read("STYLE", "MessageTemplate"), "800x600\\Blue Whirl\\6 MSG.htm");
+  EXPECT_EQ(zebconf.read("STYLE", "MessageTemplate"), "1920x1080\\Blue Whirl\\6 MSG.htm");
+  EXPECT_EQ(zebconf.read("STYLE", "VoteTemplate"), "1920x1080\\Blue Circles\\8 votes.htm");
+  EXPECT_TRUE(IniFile(home_.conf() / "wordfilter.ini").has_key("Words", "damn"));
   zebconf.write("SETUP", "ComPort", "/dev/ttyUSB0");
   WriteDemoSettings(home_);
   EXPECT_EQ(zebconf.read("SETUP", "ComPort"), "/dev/ttyUSB0") << "an operator's file stays";

@@ -18,7 +18,7 @@ test('"Exit" returns the stack to moderation and empties the screen list', async
   await page.getByRole('button', { name: 'File' }).click();
   await page.getByRole('menuitem', { name: 'Exit' }).click();
   const question = page.getByRole('alertdialog');
-  await expect(question).toContainText('Close ZEB Variro? The screen goes dark.');
+  await expect(question).toContainText('Close ZEB Variro? The screens stop changing: the kiosk screen the console started closes, an output page opened by hand keeps its last page.');
   await question.getByRole('button', { name: 'No' }).click();
   await expect(page.locator('.title-line')).toContainText('ZEB Variro Number');
   await page.getByRole('button', { name: 'File' }).click();

@@ -6,7 +6,8 @@ import { expect, test } from './fixtures/console';
 import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
 import { testPhoneSms } from './helpers/testphone';
 
-const text = 'Party 🎉 مرحبا بكم 日本語です';
+// 😂 and 😘 have black outline glyphs in DejaVu Sans; ❤️ and 🍻 do not.
+const text = 'Party 🎉😂😘❤️🍻 مرحبا بكم 日本語です';
 
 test.use({
   consoleArgs: ['--demo'],
@@ -23,12 +24,12 @@ interface GlyphReport {
   missingGlyphInk: number;
   /** Characters drawn blank or exactly as the missing-glyph box. */
   boxes: string[];
-  /** Whether the emoji was drawn in colour. */
-  emojiInColour: boolean;
+  /** The emoji drawn without colour. */
+  emojiInBlack: string[];
   fontFamily: string;
 }
 
-test('emoji, Arabic and Japanese on the output page are drawn from real glyphs, the emoji in colour', async ({
+test('emoji, Arabic and Japanese on the output page are drawn from real glyphs, every emoji in colour', async ({
   browser,
   request,
   baseURL,
@@ -60,20 +61,22 @@ test('emoji, Arabic and Japanese on the output page are drawn from real glyphs, 
     const missingGlyphInk = ink(missing);
     const same = (a: Uint8ClampedArray, b: Uint8ClampedArray) => a.every((v, i) => v === b[i]);
     const boxes: string[] = [];
-    let emojiInColour = false;
+    const emojiInBlack: string[] = [];
     const graphemes = [...new Intl.Segmenter(undefined, { granularity: 'grapheme' }).segment(element.textContent!)];
     for (const { segment } of graphemes) {
       if (!segment.trim()) continue;
       const pixels = draw(segment);
       if (ink(pixels) === 0 || same(pixels, missing)) boxes.push(segment);
-      if (segment === '🎉') {
+      if (/\p{Extended_Pictographic}/u.test(segment)) {
+        let colour = false;
         for (let i = 0; i < pixels.length; i += 4) {
           const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
-          if (Math.max(r, g, b) - Math.min(r, g, b) > 60) emojiInColour = true;
+          if (Math.max(r, g, b) - Math.min(r, g, b) > 60) colour = true;
         }
+        if (!colour) emojiInBlack.push(segment);
       }
     }
-    return { missingGlyphInk, boxes, emojiInColour, fontFamily };
+    return { missingGlyphInk, boxes, emojiInBlack, fontFamily };
   });
 
   const shot = await output.screenshot({ path: testInfo.outputPath('output-scripts.png') });
@@ -81,6 +84,6 @@ test('emoji, Arabic and Japanese on the output page are drawn from real glyphs, 
   expect(report.fontFamily).toContain('Noto Color Emoji');
   expect(report.missingGlyphInk, 'a missing glyph draws a box, so the comparison can see one').toBeGreaterThan(0);
   expect(report.boxes).toEqual([]);
-  expect(report.emojiInColour).toBe(true);
+  expect(report.emojiInBlack, 'every emoji comes from the one colour font').toEqual([]);
   await output.close();
 });

@@ -1,6 +1,7 @@
 import { useEffect } from 'preact/hooks';
 
 import { consoleClosed } from './consoleState';
+import { CrowdBox } from './crowd/CrowdBox';
 import { BusyIndicator } from './dialogs/BusyIndicator';
 import { DialogHost } from './dialogs/DialogHost';
 import { pairedDevice } from './pairedDevice';
@@ -56,7 +57,10 @@ export function App() {
       {/* The quick image panel sits below the work panels (screen output). */}
       <QuickImagePanel />
       <StatusLine />
-      <TestPhoneBox />
+      <div class="rehearsal-tools">
+        <CrowdBox />
+        <TestPhoneBox />
+      </div>
       <DialogHost />
       <BusyIndicator />
     </div>

@@ -8,6 +8,7 @@ import { exitProgram } from '../api/client';
 import { consoleClosed } from './consoleState';
 import { engineState } from './core/engineState';
 import { confirm, showMessage } from './dialogs/dialogs';
+import { counts } from './panels/messages/moderationStore';
 import { texts } from './texts';
 
 export type Action = () => void | Promise<void>;
@@ -54,12 +55,20 @@ export async function perform(action: Action): Promise<void> {
 }
 
 // "Exit": the console saves what is pending and closes. While the output is
-// on, or in install mode (the PC switches off), it asks first.
+// on, while messages wait, or in install mode (the PC switches off), it asks
+// first, saying what becomes of the screens and of the waiting messages.
 registerAction(texts.menu.exit, async () => {
   const state = engineState.value;
   const installMode = state?.panels.install_mode ?? false;
-  const question = installMode ? texts.exitQuestionInstallMode : state?.output_on ? texts.exitQuestion : null;
-  if (question && !(await confirm(question))) return;
+  const awaiting = counts.value?.awaiting ?? 0;
+  const stack = counts.value?.stack ?? 0;
+  const waiting = awaiting + stack > 0 ? texts.exitWaiting(awaiting, stack) : '';
+  const question = installMode
+    ? texts.exitQuestionInstallMode
+    : state?.output_on
+      ? texts.exitQuestion
+      : waiting && texts.exitQuestion.slice(0, texts.exitQuestion.indexOf('?') + 1);
+  if (question && !(await confirm(waiting ? `${question} ${waiting}` : question))) return;
   await exitProgram();
   consoleClosed.value = true;
 });

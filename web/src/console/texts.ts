@@ -17,6 +17,9 @@ export const texts = {
   screenButtons: 'Commands',
   logo: 'ZEB Variro logo (double-click: reset the timers)',
   closed: 'ZEB Variro has closed. You can close this window.',
-  exitQuestion: 'Close ZEB Variro? The screen goes dark.',
+  exitQuestion:
+    'Close ZEB Variro? The screens stop changing: the kiosk screen the console started closes, an output page opened by hand keeps its last page.',
   exitQuestionInstallMode: 'Close ZEB Variro? The screen goes dark and this PC switches off.',
+  exitWaiting: (awaiting: number, stack: number) =>
+    `${awaiting} ${awaiting === 1 ? 'message waits' : 'messages wait'} for authorisation and ${stack} on the stack: they are kept for the next start.`,
 };

@@ -27,9 +27,12 @@ import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip } from '.
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
 import { VideoWindow } from './videoWindow';
+import '../fonts/emoji.css';
 import './output.css';
 
 const kReportEvery = 10_000;
+// Named for screen readers and the axe scan: the page the screen shows.
+const kFrameTitle = 'Output screen';
 // The console's lead is a few of the slowest screen's round trips, a second
 // at most; a screen never waits much longer than that, whatever its clock says.
 const kLongestWait = 2_000;
@@ -91,6 +94,7 @@ class StackedFrames {
       const frame = document.createElement('iframe');
       frame.name = name;
       frame.className = 'screen-frame';
+      frame.title = kFrameTitle;
       frame.setAttribute('scrolling', 'no');
       frame.setAttribute('allow', 'autoplay; fullscreen');
       host.appendChild(frame);

@@ -69,6 +69,26 @@ function kept(panel: PanelName): Right[] {
   return [];
 }
 
+/**
+ * A call that needs a guarded panel's right, made from outside that panel:
+ * asks the panel's password (setting both first on a fresh install), runs
+ * work, and gives the right up again unless that panel is in front.
+ * False when the password was not given.
+ */
+export async function withPanelRight(panel: 'managers' | 'system', work: () => Promise<boolean>): Promise<boolean> {
+  if (!(await passwordsReady())) return false;
+  const purpose: PromptPurpose = panel === 'system' ? 'SystemPanel' : 'ManagersPanel';
+  const hint = engineState.value?.labels.demo_passwords;
+  if (!(await askPassword((password) => check(purpose, password), hint))) return false;
+  try {
+    return await work();
+  } finally {
+    if (!kept(currentPanel.value).includes(panel === 'system' ? 'system' : 'manager')) {
+      void core.lock(panel === 'system' ? 'system' : 'manager').catch(() => undefined);
+    }
+  }
+}
+
 let installed = false;
 
 export function installPanelLocks(): void {

@@ -13,6 +13,10 @@ import { texts } from './texts';
 
 type Action = 'authorise' | 'disregard' | 'ban';
 
+// About what three lines of the message templates hold at their smallest
+// width; a longer text is flagged, since the screen cuts it after three lines.
+const kLongMessage = 160;
+
 // The "Authorise Messages" tab: the awaiting queue, the current message with
 // its editable text, the three moderation actions and the quick entry into
 // the word filter, whose every change also shows in the "Word Filter" tab's
@@ -27,6 +31,9 @@ export function AuthoriseTab() {
   const selectedId = useSignal<number | undefined>(undefined);
   // The operator's text for one message; dropped when another becomes current.
   const draft = useSignal<{ id: number; text: string } | undefined>(undefined);
+  // What the last word added was: a field cleared without a word said would
+  // leave the operator guessing.
+  const wordNote = useSignal('');
 
   const rows = awaiting.value;
   const following = selectedId.value === undefined;
@@ -73,7 +80,9 @@ export function AuthoriseTab() {
     const done = await runAction(() =>
       list === 'safe' ? moderation.addSafeWord(word) : moderation.addFilteredWord(word),
     );
-    if (done) clearWordFields(list);
+    if (!done) return;
+    clearWordFields(list);
+    wordNote.value = texts.authorise.wordAdded(list, word.trim());
   };
 
   const onKeyDown = (event: TargetedKeyboardEvent<HTMLDivElement>) => {
@@ -117,6 +126,11 @@ export function AuthoriseTab() {
             }}
           />
         </label>
+        {[...text].length > kLongMessage && (
+          <p class="note long-message" role="note">
+            {texts.authorise.long}
+          </p>
+        )}
         <div class="buttons start">
           <button type="button" class="default" onClick={() => void act('authorise')}>
             {texts.authorise.authorise}
@@ -144,6 +158,11 @@ export function AuthoriseTab() {
             onAdd={() => void addWord('filtered')}
           />
         </div>
+        {wordNote.value && (
+          <p class="note" role="status">
+            {wordNote.value}
+          </p>
+        )}
       </div>
     </div>
   );

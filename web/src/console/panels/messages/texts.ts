@@ -27,6 +27,11 @@ export const texts = {
     gone: 'This message was dealt with elsewhere: choose another',
     banQuestion: (user: string) =>
       `Ban ${user || 'this user'}? Their messages will no longer reach the screen.`,
+    wordAdded: (list: 'safe' | 'filtered', word: string) =>
+      list === 'safe'
+        ? `"${word}" is now a safe word: it is never starred.`
+        : `"${word}" is now a filtered word: it is starred out of every later message.`,
+    long: 'Long message: the screen shows three lines at most, so its end may be cut off. Shorten it here if the end matters.',
   },
 
   columns: { user: 'User', msg: 'Message', time: 'Time' },

@@ -21,16 +21,16 @@ function Thumbnail(props: { entry: LibraryEntry }) {
 
 function Preview(props: { state: PhotosState }) {
   const preview = props.state.preview;
-  if (!preview) return <div class="photo-preview" aria-label={texts.preview} />;
+  if (!preview) return <div class="photo-preview" role="group" aria-label={texts.preview} />;
   if (preview.kind === 'Show')
     return (
-      <div class="photo-preview" aria-label={texts.preview}>
+      <div class="photo-preview" role="group" aria-label={texts.preview}>
         <p class="photo-bluff-note">{texts.bluffNotShown}</p>
       </div>
     );
   const url = libraryFileUrl(preview.name);
   return (
-    <div class="photo-preview" aria-label={texts.preview}>
+    <div class="photo-preview" role="group" aria-label={texts.preview}>
       {preview.kind === 'Flash' ? (
         <FlashPreview url={url} label={preview.name} />
       ) : (

@@ -104,7 +104,8 @@ export function SchedulerTab() {
         </div>
       </fieldset>
 
-      <div class="grid-box">
+      {/* It scrolls, so a keyboard can reach it too. */}
+      <div class="grid-box" tabIndex={0} role="region" aria-label={texts.grid}>
         <table class="grid schedule-grid" aria-label={texts.grid}>
           <thead>
             <tr>

@@ -54,7 +54,7 @@ async function runMenu(item: keyof typeof texts.menu, row: UserRow): Promise<voi
 }
 
 // The read-only grid over every guest: the rows on screen are read from the
-// console as it scrolls; the sorted column's title is red.
+// console as it scrolls; the sorted column's title is red (users.css).
 export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }) {
   const menu = useSignal<{ x: number; y: number; row: UserRow } | null>(null);
   const body = useRef<HTMLDivElement>(null);
@@ -80,7 +80,6 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
             <button
               type="button"
               class={order.value === column ? 'sorted' : ''}
-              style={{ color: order.value === column ? 'red' : 'black' }}
               onClick={() => {
                 void sortBy(column).catch(report);
                 if (body.current) body.current.scrollTop = 0;

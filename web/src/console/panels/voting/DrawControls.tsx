@@ -2,10 +2,11 @@ import { useComputed, useSignal } from '@preact/signals';
 
 import { voting } from '../../../api/voting';
 import { engineState } from '../../core/engineState';
+import { withPanelRight } from '../../core/panelLocks';
 import { confirm } from '../../dialogs/dialogs';
 import { runAction } from '../messages/runAction';
 import { texts } from './texts';
-import { drawsState, winningLetter } from './votingStore';
+import { drawsState, votingState, winningLetter } from './votingStore';
 
 const t = texts.draw;
 
@@ -22,6 +23,11 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
   // The sender's note is shown on the prize tab only.
   const sending = useComputed(() => engineState.value?.labels.sending ?? '');
   const prize = props.tab === 'prize';
+  const turnedOn = useSignal(false);
+
+  const enable = async () => {
+    if (await withPanelRight('system', () => runAction(() => voting.setPrizeSending(true)))) turnedOn.value = true;
+  };
 
   const pick = () =>
     void runAction(() => (prize ? voting.pickPrizeWinner() : voting.pickVoteWinner(winningLetter.value)));
@@ -37,10 +43,24 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
   return (
     <div class="draw-controls" data-tab={props.tab}>
       {!enabled && (
-        <p class="draw-disabled" role="note">
-          {t.disabled}
+        <div class="draw-off">
+          <p class="draw-disabled" role="note">
+            {t.disabled}
+          </p>
+          <p class="draw-hint">{t.disabledHint}</p>
+          <div class="buttons start">
+            <button type="button" onClick={() => void enable()}>
+              {t.enable}
+            </button>
+          </div>
+        </div>
+      )}
+      {enabled && turnedOn.value && (
+        <p class="draw-hint" role="status">
+          {t.enabled}
         </p>
       )}
+      {!prize && <WinningAnswer />}
       <div class="draw-lists">
         <label class="field">
           <span>{t.winners}</span>
@@ -90,5 +110,17 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
         {prize && sending.value && <span class="draw-sending">{sending.value}</span>}
       </div>
     </div>
+  );
+}
+
+// Where the vote draw's winning answer comes from, so "You have not selected
+// the winning answer" never leaves the operator looking for it.
+function WinningAnswer() {
+  const letter = winningLetter.value;
+  const answer = letter ? votingState.value?.answers[letter.charCodeAt(0) - 65] : undefined;
+  return (
+    <p class="draw-hint" data-winning={letter ?? ''}>
+      {letter ? t.winningChosen(answer ? `${letter}) ${answer}` : letter) : t.winningNone}
+    </p>
   );
 }

@@ -20,6 +20,8 @@ const letters = Array.from({ length: 26 }, (_, i) => String.fromCharCode(65 + i)
 export function VotingSetupTab() {
   const templateList = useSignal<string[]>([]);
   const chosen = useSignal<string | undefined>(undefined);
+  // What "Set Vote" made, said once it is done.
+  const note = useSignal('');
   useEffect(() => {
     const load = () =>
       templates().then(
@@ -48,7 +50,13 @@ export function VotingSetupTab() {
 
   const act = async (action: () => Promise<unknown>) => {
     await commitSetup();
-    await runAction(action);
+    return runAction(action);
+  };
+  const setVote = async () => {
+    note.value = '';
+    if (!(await act(() => voting.setVote(template)))) return;
+    const last = fields.answers.reduce((found, answer, i) => (answer?.trim() ? i : found), 1);
+    note.value = t.voteSet(letters[last]);
   };
   const resetAll = async () => {
     if (!(await confirm(texts.confirmResetAll))) return;
@@ -148,7 +156,7 @@ export function VotingSetupTab() {
           </span>
         </p>
         <div class="buttons start">
-          <button type="button" onClick={() => void act(() => voting.setVote(template))}>
+          <button type="button" onClick={() => void setVote()}>
             {t.setVote}
           </button>
           <button type="button" onClick={() => void resetAll()}>
@@ -158,6 +166,11 @@ export function VotingSetupTab() {
             {t.resetResults}
           </button>
         </div>
+        {note.value && (
+          <p class="note" role="status">
+            {note.value}
+          </p>
+        )}
       </div>
     </div>
   );

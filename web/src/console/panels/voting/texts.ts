@@ -23,6 +23,8 @@ export const texts = {
     change: 'Change',
     noPicture: 'No picture',
     setVote: 'Set Vote',
+    voteSet: (last: string) =>
+      `The vote is set: guests can text A to ${last} now. "Show Voting" puts it on the screen.`,
     resetAll: 'Reset All',
     resetResults: 'Reset Results',
     total: 'Votes counted: ',
@@ -51,6 +53,13 @@ export const texts = {
     confirmStart: 'NO',
     send: 'Send SMS',
     disabled: 'Prize Picker\r\nDisabled',
+    disabledHint:
+      'Prize draws are switched off. "Enable prize winner sending" (System Setup, General Options) turns them on; you can do it here with the System Setup password.',
+    enable: 'Turn prize draws on',
+    enabled: 'Prize draws are on: "Pick Winner" draws a winner.',
+    winningChosen: (answer: string) => `Winning answer: ${answer} (chosen on the "Voting Setup" tab).`,
+    winningNone:
+      'No winning answer chosen yet: on the "Voting Setup" tab, tick the "Winning answer" button beside it, then come back here.',
     sureQuestion:
       'You are about to send an SMS message are you sure?  Please note you must have credit on your phone to send SMS message',
   },
