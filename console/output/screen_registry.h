@@ -18,6 +18,7 @@
 
 #include "common/loop/event_loop.h"
 #include "console/core/change_notifier.h"
+#include "console/core/screen_id.h"
 #include "console/output/screen_settings.h"
 
 namespace zeb {
@@ -28,9 +29,6 @@ inline constexpr Millis kConnectedFor{3 * kReportEvery};
 // A screen not heard from for this long leaves the list.
 inline constexpr Millis kForgetAfter{std::chrono::hours(1)};
 inline constexpr std::size_t kMaxScreens = 64;
-
-// 8 to 64 letters, digits, "-" or "_".
-bool IsScreenId(const std::string& id);
 
 // What a screen says it shows.
 struct ScreenShows {
