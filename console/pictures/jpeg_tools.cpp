@@ -279,12 +279,19 @@ RotatedJpeg RotateJpeg(std::string_view jpeg, QuarterTurn turn) {
   RotatedJpeg result;
   {
     const Handle handle = Open(tjInitTransform());
-    ReadHeader(handle.get(), jpeg);
+    const Header h = ReadHeader(handle.get(), jpeg);
     tjtransform transform{};
     transform.op = op;
     transform.options = TJXOPT_PERFECT;
+    // The largest the result can be, allocated once: only the pages written
+    // take memory, and the buffer never grows by copying.
     TjBuffer out;
-    if (tjTransform(handle.get(), Bytes(jpeg), jpeg.size(), 1, &out.data, &out.size, &transform, 0) == 0) {
+    out.size = tjBufSize(SwapsSides(op) ? h.height : h.width, SwapsSides(op) ? h.width : h.height,
+                         h.subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TJSAMP_444);
+    out.data = out.size == static_cast<unsigned long>(-1) ? nullptr : tjAlloc(static_cast<int>(out.size));
+    const int flags = out.data ? TJFLAG_NOREALLOC : 0;
+    if (!out.data) out.size = 0;
+    if (tjTransform(handle.get(), Bytes(jpeg), jpeg.size(), 1, &out.data, &out.size, &transform, flags) == 0) {
       result = {out.bytes(), true};
     }
   }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files/file_io.h"
+#include "console/pictures/mapped_picture.h"
 
 namespace zeb {
 namespace fs = std::filesystem;
@@ -146,10 +147,10 @@ void Pictures::RotateSelected(QuarterTurn turn, RotateDone done) {
   Changed();
   jobs.Run(
       [file, part, turn, lossless] {
-        const auto bytes = ReadFileIfExists(file);
-        if (!bytes) throw std::invalid_argument("\"" + file.filename().string() + "\" is no longer in the library");
-        if (const auto refusal = PictureTooLarge(*bytes)) throw JpegError(*refusal);
-        const RotatedJpeg rotated = RotateJpeg(*bytes, turn);
+        const auto picture = MappedPicture::Open(file);
+        if (!picture) throw std::invalid_argument("\"" + file.filename().string() + "\" is no longer in the library");
+        if (const auto refusal = PictureTooLarge(picture->bytes())) throw JpegError(*refusal);
+        const RotatedJpeg rotated = RotateJpeg(picture->bytes(), turn);
         *lossless = rotated.lossless;
         ReplaceFileAtomically(part, rotated.bytes);
       },
