@@ -62,7 +62,12 @@ Pictures::Pictures(ConsoleContext& ctx, PictureScreen& screen)
       screen_(screen) {}
 
 void Pictures::HookLifecycle(LifecycleHooks& hooks) {
-  hooks.On(LifecycleStep::kCreateLists, "PictureMessageTimer", [this] { watch.timer().start(); });
+  hooks.On(LifecycleStep::kCreateLists, "PictureMessageTimer", [this] {
+    // A first look now: from here on every writer's close is seen, so a
+    // picture arriving before the first tick need not wait to settle.
+    watch.FindFiles();
+    watch.timer().start();
+  });
   hooks.On(LifecycleStep::kTemplatesMissing, "PictureMessageTimer", [this] { watch.timer().stop(); });
   hooks.On(LifecycleStep::kStopTimers, "PictureMessageTimer", [this] {
     watch.timer().stop();
