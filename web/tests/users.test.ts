@@ -60,7 +60,7 @@ test('import counts what it checked and refused, and the grid shows each number 
   await expect(page.getByRole('status', { name: 'Numbers Checked :' })).toHaveText('Numbers Checked : 6');
   await expect(page.getByRole('status', { name: 'Numbers Added:' })).toHaveText('Numbers Added: 3');
   await expect(page.getByRole('status', { name: 'Numbers Refused:' })).toHaveText('Numbers Refused: 1');
-  await expect(page.getByRole('list', { name: 'Numbers Refused:' })).toHaveText('not a number');
+  await expect(page.getByRole('list', { name: 'Numbers Refused:' })).toHaveText('not a number (not a number)');
   await expect(page.getByRole('progressbar', { name: 'Import progress' })).toHaveAttribute('value', '6');
   await expect(rows(page)).toHaveCount(3);
   await expect(rows(page).nth(0)).toContainText('+353871234567');
