@@ -100,10 +100,11 @@ TEST_F(SlideshowsTest, SaveRefusesWhatCannotBeStored) {
 
 TEST_F(SlideshowsTest, MissingImagesAreSkippedAtLoad_InTheOrderOfTheLines) {
   ReplaceFileAtomically(s_.files.FileOf("Night"),
-                        "[SETTINGS]\r\nTemplate=Photo Show\r\n[IMAGES]\r\n2=c.jpg\r\n0=gone.jpg\r\n1=a.jpg\r\n");
+                        "[SETTINGS]\r\nTemplate=Photo Show\r\n[IMAGES]\r\n2=c.jpg\r\n0=gone.jpg\r\n1=a.jpg\r\n"
+                        "1=b.jpg\r\n2=c.jpg\r\n");  // keys repeated by a hand edit: every line is a slide
   const LoadedSlideShow loaded = s_.player.LoadSlideShow("Night");
-  EXPECT_EQ(loaded.slides, (std::vector<std::string>{"c.jpg", "a.jpg"}));
-  EXPECT_EQ(loaded.image_count, 3);
+  EXPECT_EQ(loaded.slides, (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+  EXPECT_EQ(loaded.image_count, 5);
   s_.player.Take(loaded);
   EXPECT_EQ(s_.player.slideshow_template(), "photoshow.html");
   EXPECT_FALSE(s_.player.LoadSlideShow("Nothing").found);
