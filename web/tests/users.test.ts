@@ -199,7 +199,7 @@ test('the button that opens the database is not under the Test phone box', async
   await page.setViewportSize(size);
   // At the very end of the tab, where the group sits.
   await open.evaluate((button) => {
-    for (let box: HTMLElement | null = button; box; box = box.parentElement) box.scrollTop = box.scrollHeight;
+    for (let box: Element | null = button; box; box = box.parentElement) box.scrollTop = box.scrollHeight;
     window.scrollTo(0, document.documentElement.scrollHeight);
   });
   const phone = page.getByRole('complementary', { name: 'Test phone' });
