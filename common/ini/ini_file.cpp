@@ -117,6 +117,18 @@ std::vector<IniFile::Entry> IniFile::entries(std::string_view section) const {
   return result;
 }
 
+std::vector<IniFile::Entry> IniFile::lines(std::string_view section) const {
+  const Document doc(Load(path_));
+  std::vector<Entry> result;
+  const auto block = doc.find_section(section);
+  if (!block) return result;
+  for (std::size_t i = block->header + 1; i < block->end; ++i) {
+    const Line& line = doc.lines()[i];
+    if (line.kind == Line::Kind::kEntry) result.emplace_back(std::string(line.name), std::string(line.value));
+  }
+  return result;
+}
+
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value) const {
   CheckIniEntry(section, key, value);
   const Document doc(Load(path_));

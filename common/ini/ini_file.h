@@ -53,6 +53,10 @@ class IniFile {
   std::vector<std::string> keys(std::string_view section) const;
   // Key=value pairs of a section in file order.
   std::vector<Entry> entries(std::string_view section) const;
+  // Every key=value line of the section's first copy in file order, repeated
+  // keys included: for files that are lists (a slideshow's images), not
+  // settings.
+  std::vector<Entry> lines(std::string_view section) const;
 
   // Writes one key, creating the file or section when missing.
   // REQUIRES: section and key are not blank and hold no line break; the key

@@ -144,6 +144,8 @@ TEST_F(IniFileTest, ListsSectionsKeysAndEntriesInFileOrder) {
   EXPECT_EQ(ini_.sections(), (std::vector<std::string>{"Zeta", "Alpha"}));
   EXPECT_EQ(ini_.keys("ZETA"), (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(ini_.entries("zeta"), (std::vector<IniFile::Entry>{{"b", "2"}, {"a", "1"}}));
+  // A list reads every line, a repeated key too.
+  EXPECT_EQ(ini_.lines("zeta"), (std::vector<IniFile::Entry>{{"b", "2"}, {"a", "1"}, {"B", "3"}}));
   EXPECT_TRUE(ini_.has_section("alpha"));
   EXPECT_TRUE(ini_.keys("Alpha").empty());
   EXPECT_TRUE(ini_.has_key("Zeta", "A"));

@@ -12,13 +12,6 @@ std::int64_t EpochMillis(WallTime time) {
 
 }  // namespace
 
-bool IsScreenId(const std::string& id) {
-  if (id.size() < 8 || id.size() > 64) return false;
-  return std::all_of(id.begin(), id.end(), [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
-
 ScreenRegistry::ScreenRegistry(EventLoop& loop, ChangeNotifier& notifier, ScreenSettings& settings,
                                std::function<std::string(const std::string&)> describe,
                                std::function<bool(const std::string&)> is_current)

@@ -19,6 +19,7 @@
 
 #include "common/loop/event_loop.h"
 #include "console/core/change_notifier.h"
+#include "console/core/screen_id.h"
 #include "console/output/screen_settings.h"
 
 namespace zeb {
@@ -38,9 +39,6 @@ inline constexpr Millis kShortestShowLead{100};
 inline constexpr int kShowLeadTrips = 4;
 // A reported time above this is taken as this.
 inline constexpr Millis kLongestScreenTime{60000};
-
-// 8 to 64 letters, digits, "-" or "_".
-bool IsScreenId(const std::string& id);
 
 // What a screen says it shows.
 struct ScreenShows {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <set>
 #include <system_error>
 
+#include "common/files/file_io.h"
 #include "common/text/date_format.h"
 #include "console/pictures/jpeg_tools.h"
+#include "console/pictures/open_for_writing.h"
 
 namespace zeb {
 namespace fs = std::filesystem;
@@ -20,19 +22,11 @@ bool HasExtension(const fs::path& file, std::string_view wanted) {
   return extension == wanted;
 }
 
-std::string FirstBytes(const fs::path& file, std::size_t count) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(count, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return bytes;
-}
-
-// Copies file to target, never over an existing file, and so that target
+// Writes bytes to target, never over an existing file, and so that target
 // appears whole or not at all (slideshows read the folder at any time).
-bool CopyRefusingOverwrite(const fs::path& file, const fs::path& target) {
+bool WriteRefusingOverwrite(const std::string& bytes, const fs::path& target) {
   const fs::path part = target.parent_path() / ("." + target.filename().string() + ".part");
-  fs::copy_file(file, part, fs::copy_options::overwrite_existing);
+  ReplaceFileAtomically(part, bytes);
   std::error_code taken;
   fs::create_hard_link(part, target, taken);
   std::error_code ignored;
@@ -45,7 +39,7 @@ bool CopyRefusingOverwrite(const fs::path& file, const fs::path& target) {
 fs::path RejectedPicturesFolder(const DataHome& home) { return home.conf() / "Rejected Pictures"; }
 
 DropFolderWatch::DropFolderWatch(ConsoleContext& ctx, PictureLibrary& library,
-                                 std::function<void(const std::string&)> on_moved)
+                                 OnMoved on_moved)
     : ctx_(ctx),
       library_(library),
       on_moved_(std::move(on_moved)),
@@ -93,25 +87,32 @@ std::vector<fs::path> DropFolderWatch::FindFiles() {
   return found;
 }
 
-bool DropFolderWatch::StillBeingWritten(const fs::path& file, const Seen& now) const {
-  if (notices_.Closed(file)) return false;
-  const auto before = seen_.find(file);
-  return before == seen_.end() || !(before->second == now);
-}
-
 void DropFolderWatch::ProcessReceivedPictures(const std::vector<fs::path>& files) {
   seen_now_.clear();
+  const std::set<fs::path> open = FilesOpenForWriting(ctx_.home.bluetooth_received());
+  const SteadyTime now = ctx_.loop.steady_now();
   for (const fs::path& file : files) {
     try {
       std::error_code error;
-      Seen now{fs::file_size(file, error), fs::last_write_time(file, error)};
+      const Seen seen{fs::file_size(file, error), fs::last_write_time(file, error)};
       if (error) continue;  // gone meanwhile: nothing to move
-      seen_now_[file] = now;
-      if (StillBeingWritten(file, now)) continue;
-      if (LooksLikeJpeg(FirstBytes(file, 3))) {
-        MoveIn(file);
+      const auto before = seen_.find(file);
+      const Settling settling{seen, before != seen_.end() && before->second.seen == seen ? before->second.since : now};
+      seen_now_[file] = settling;
+      std::error_code unnamed;
+      if (open.count(file) || open.count(fs::weakly_canonical(file, unnamed))) continue;
+      const bool closed = notices_.Closed(file);
+      if (!closed && now - settling.since < kSettleTime) continue;
+      const auto bytes = ReadFileIfExists(file);
+      if (!bytes) continue;
+      // Without its writer's close, a JPEG not yet whole may still be coming.
+      if (!closed && LooksLikeJpeg(*bytes) && !IsWholeReadableJpeg(*bytes)) continue;
+      if (!IsWholeReadableJpeg(*bytes)) {
+        MoveAside(file, "is not a JPEG picture");
+      } else if (const auto refusal = PictureTooLarge(*bytes)) {
+        MoveAside(file, "is refused: " + *refusal);
       } else {
-        MoveAside(file);
+        MoveIn(file, seen, *bytes);
       }
     } catch (const std::exception& e) {
       ctx_.ui.ShowMessage(e.what(), "error");
@@ -120,18 +121,26 @@ void DropFolderWatch::ProcessReceivedPictures(const std::vector<fs::path>& files
   seen_.swap(seen_now_);
 }
 
-void DropFolderWatch::MoveIn(const fs::path& file) {
+void DropFolderWatch::MoveIn(const fs::path& file, const Seen& seen, const std::string& bytes) {
   const std::string name = FormatDateTime(kNameFormat, ctx_.loop.wall_now()) + file.extension().string();
+  const fs::path target = library_.folder() / name;
   // A name taken (two pictures in one second) leaves the file for the next tick.
-  if (!CopyRefusingOverwrite(file, library_.folder() / name)) return;
+  if (!WriteRefusingOverwrite(bytes, target)) return;
+  std::error_code error;
+  const Seen after{fs::file_size(file, error), fs::last_write_time(file, error)};
+  if (error || !(after == seen)) {
+    // Written to meanwhile: the copy has not got it all, the received file stays.
+    fs::remove(target, error);
+    return;
+  }
   fs::remove(file);
   notices_.Forget(file);
   seen_now_.erase(file);
   library_.Received(name);
-  if (on_moved_) on_moved_(name);
+  if (on_moved_) on_moved_(name, file);
 }
 
-void DropFolderWatch::MoveAside(const fs::path& file) {
+void DropFolderWatch::MoveAside(const fs::path& file, const std::string& reason) {
   const fs::path aside = RejectedPicturesFolder(ctx_.home);
   fs::create_directories(aside);
   fs::path target = aside / file.filename();
@@ -140,7 +149,7 @@ void DropFolderWatch::MoveAside(const fs::path& file) {
   fs::rename(file, target);
   notices_.Forget(file);
   seen_now_.erase(file);
-  ctx_.LogError("ProcessReceivedPictures - " + file.filename().string() + " is not a JPEG picture; moved to " +
+  ctx_.LogError("ProcessReceivedPictures - " + file.filename().string() + " " + reason + "; moved to " +
                 target.string());
 }
 

@@ -2,10 +2,16 @@
 // exit): every finished JPEG under "Conf/Bluetooth Received/" and its
 // subfolders moves into the picture library under a time-stamped name
 // ("ddd_dd_mmm_yyyy_hh_nn_ss" plus its own extension). A file still being
-// received is left for a later tick: it counts as finished once its writer
-// has closed it (close-after-write) or when its size and modification time
-// are the same as at the previous tick. A file whose content is not a JPEG,
-// whatever its name, is moved aside to "Conf/Rejected Pictures/" and logged.
+// received is left for a later tick. A file some process still holds open
+// for writing (as /proc shows) is never moved. Otherwise a file counts as
+// finished once its writer has closed it (close-after-write); without that
+// notice (a file there before the watch started, no inotify) only when it
+// is a whole JPEG (it ends with the end-of-image marker) and its size and
+// modification time have not changed for kSettleTime. A move never loses
+// bytes: a file that grew while it was copied stays for the next tick. A
+// file whose content is not a whole JPEG, whatever its name, or a picture
+// above kMaxPicturePixels, is moved aside to "Conf/Rejected Pictures/" and
+// logged.
 //
 // REQUIRES: loop thread; ctx and library outlive it.
 #pragma once
@@ -30,9 +36,12 @@ std::filesystem::path RejectedPicturesFolder(const DataHome& home);
 class DropFolderWatch {
  public:
   static constexpr Millis kInterval{10000};
+  static constexpr Millis kSettleTime{30000};
 
-  // on_moved runs for each picture moved in, with its new library name.
-  DropFolderWatch(ConsoleContext& ctx, PictureLibrary& library, std::function<void(const std::string&)> on_moved);
+  // on_moved runs for each picture moved in, with its new library name and
+  // the path it was received under.
+  using OnMoved = std::function<void(const std::string& name, const std::filesystem::path& received)>;
+  DropFolderWatch(ConsoleContext& ctx, PictureLibrary& library, OnMoved on_moved);
   DropFolderWatch(const DropFolderWatch&) = delete;
   DropFolderWatch& operator=(const DropFolderWatch&) = delete;
 
@@ -51,18 +60,21 @@ class DropFolderWatch {
     std::filesystem::file_time_type modified{};
     bool operator==(const Seen&) const = default;
   };
+  struct Settling {
+    Seen seen;
+    SteadyTime since{};  // unchanged from then on
+  };
 
   void ProcessReceivedPictures(const std::vector<std::filesystem::path>& files);
-  bool StillBeingWritten(const std::filesystem::path& file, const Seen& now) const;
-  void MoveIn(const std::filesystem::path& file);
-  void MoveAside(const std::filesystem::path& file);
+  void MoveIn(const std::filesystem::path& file, const Seen& seen, const std::string& bytes);
+  void MoveAside(const std::filesystem::path& file, const std::string& reason);
 
   ConsoleContext& ctx_;
   PictureLibrary& library_;
-  std::function<void(const std::string&)> on_moved_;
+  OnMoved on_moved_;
   CloseWriteNotices notices_;
-  std::map<std::filesystem::path, Seen> seen_;  // at the previous tick
-  std::map<std::filesystem::path, Seen> seen_now_;
+  std::map<std::filesystem::path, Settling> seen_;  // at the previous tick
+  std::map<std::filesystem::path, Settling> seen_now_;
   Timer timer_;
 };
 

@@ -22,7 +22,7 @@ class DropFolderWatchTest : public ::testing::Test {
  protected:
   DropFolderWatchTest()
       : library(console.home()),
-        watch(console.ctx(), library, [this](const std::string& name) { moved.push_back(name); }) {
+        watch(console.ctx(), library, [this](const std::string& name, const fs::path&) { moved.push_back(name); }) {
     fs::create_directories(drop());
     fs::create_directories(library.folder());
     watch.timer().start();
@@ -101,26 +101,63 @@ TEST_F(DropFolderWatchTest, AFileStillBeingWrittenWaitsUntilItsWriterIsDone) {
   EXPECT_EQ(*ReadFileIfExists(library.folder() / moved[0]), jpeg);
 }
 
-TEST_F(DropFolderWatchTest, AFileNobodyClosedMovesOnceItHasNotChangedForATick) {
-  // Copied in while the console was not running: no close is ever seen.
-  fs::remove_all(drop());
-  PutFile(drop() / "old.jpg", jpeg);
-  Tick();  // the drop folder is new to the watch: a first look only
-  EXPECT_TRUE(moved.empty());
-  Tick();
-  EXPECT_EQ(moved.size(), 1u);
-}
-
-TEST_F(DropFolderWatchTest, WhatIsNotAJpegIsMovedAsideAndLogged) {
-  PutFile(drop() / "evil.jpg", "<html><script>alert(1)</script></html>");
-  Tick();
+// A Bluetooth transfer that stalls keeps its file open: however long it
+// pauses, the third already written stays where it is, and nothing is lost.
+TEST_F(DropFolderWatchTest, AWriterThatPausesKeepsItsFileUntilItHasClosedIt) {
+  std::ofstream writer(drop() / "paused.jpg", std::ios::binary);
+  writer << jpeg.substr(0, jpeg.size() / 3) << std::flush;
+  for (int tick = 0; tick < 6; ++tick) Tick();  // a minute without a byte
   EXPECT_TRUE(moved.empty());
   EXPECT_TRUE(Library().empty());
-  EXPECT_FALSE(fs::exists(drop() / "evil.jpg"));
-  EXPECT_TRUE(fs::exists(RejectedPicturesFolder(console.home()) / "evil.jpg"));
+  writer << jpeg.substr(jpeg.size() / 3) << std::flush;
+  writer.close();
+  Tick();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(*ReadFileIfExists(library.folder() / moved[0]), jpeg);
+}
+
+// Files copied in while the console was not running: no close is ever seen.
+TEST_F(DropFolderWatchTest, WithoutACloseOnlyAWholeJpegUnchangedForHalfAMinuteMoves) {
+  fs::remove_all(drop());
+  PutFile(drop() / "whole.jpg", jpeg);
+  PutFile(drop() / "cut.jpg", jpeg.substr(0, jpeg.size() / 3));
+  Tick();  // the drop folder is new to the watch: a first look only
+  Tick();
+  EXPECT_TRUE(moved.empty()) << "10 s unchanged is not enough";
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  EXPECT_EQ(moved.size(), 1u);
+  for (int tick = 0; tick < 6; ++tick) Tick();
+  EXPECT_EQ(moved.size(), 1u);
+  EXPECT_EQ(*ReadFileIfExists(drop() / "cut.jpg"), jpeg.substr(0, jpeg.size() / 3));
+}
+
+TEST_F(DropFolderWatchTest, APictureAboveAHundredMegapixelsIsMovedAsideAndLogged) {
+  PutFile(drop() / "huge.jpg", testing::WithClaimedSize(jpeg, 20001, 20001));
+  Tick();
+  EXPECT_TRUE(moved.empty());
+  EXPECT_TRUE(fs::exists(RejectedPicturesFolder(console.home()) / "huge.jpg"));
   const auto log = console.ErrorLogLines();
   ASSERT_FALSE(log.empty());
-  EXPECT_NE(log.back().find("ProcessReceivedPictures - evil.jpg is not a JPEG picture"), std::string::npos);
+  EXPECT_NE(log.back().find("huge.jpg is refused: the picture is 20001 x 20001 pixels"), std::string::npos);
+}
+
+TEST_F(DropFolderWatchTest, WhatIsNotAWholeJpegIsMovedAsideAndLogged) {
+  const std::string cases[][2] = {
+      {"evil.jpg", "<html><script>alert(1)</script></html>"},
+      {"disguised.jpg", "\xFF\xD8\xFF<html><script>alert(1)</script></html>\xFF\xD9"},
+      {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},  // closed by its writer, yet short
+  };
+  for (const auto& [name, bytes] : cases) {
+    PutFile(drop() / name, bytes);
+    Tick();
+    EXPECT_TRUE(moved.empty()) << name;
+    EXPECT_FALSE(fs::exists(drop() / name)) << name;
+    EXPECT_TRUE(fs::exists(RejectedPicturesFolder(console.home()) / name)) << name;
+    const auto log = console.ErrorLogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("ProcessReceivedPictures - " + name + " is not a JPEG picture"), std::string::npos);
+  }
+  EXPECT_TRUE(Library().empty());
 }
 
 TEST_F(DropFolderWatchTest, OtherFilesStayWhereTheyAre) {

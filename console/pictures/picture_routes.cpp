@@ -39,7 +39,18 @@ Response Checked(Body body) {
     return Response::error(400, e.what());
   } catch (const JpegError& e) {
     return Response::error(422, e.what());
+  } catch (const PicturesBusy& e) {
+    return Response::error(409, e.what());
+  } catch (const FileError& e) {
+    return Response::error(422, e.what());
+  } catch (const std::filesystem::filesystem_error& e) {
+    return Response::error(422, std::string("The picture could not be stored: ") + e.code().message());
   }
+}
+
+// What a picture worker's job threw, answered as Checked answers it.
+Response Failed(std::exception_ptr failure) {
+  return Checked([&]() -> Response { std::rethrow_exception(failure); });
 }
 
 }  // namespace
@@ -64,12 +75,20 @@ void RegisterPictureRoutes(Router& router, Pictures& pictures) {
   router.add(Method::Post, "/api/photos/rotate", [&p](const Request& request) {
     const std::string direction = RequiredText(request, "direction");
     if (direction != "left" && direction != "right") throw HttpError(400, "direction must be \"left\" or \"right\"");
+    const QuarterTurn turn = direction == "right" ? QuarterTurn::Clockwise : QuarterTurn::Anticlockwise;
     return Checked([&] {
-      const RotatedJpeg rotated =
-          p.RotateSelected(direction == "right" ? QuarterTurn::Clockwise : QuarterTurn::Anticlockwise);
-      nlohmann::json state = p.StateJson();
-      state["lossless"] = rotated.lossless;
-      return Response::json(state);
+      return Response::later([&p, turn](LaterAnswer answer) {
+        try {
+          p.RotateSelected(turn, [&p, answer](std::exception_ptr failure, bool lossless) {
+            if (failure) return answer(Failed(failure));
+            nlohmann::json state = p.StateJson();
+            state["lossless"] = lossless;
+            answer(Response::json(state));
+          });
+        } catch (...) {
+          answer(Failed(std::current_exception()));
+        }
+      });
     });
   });
   router.add(Method::Post, "/api/photos/delete", [&p](const Request& request) {
@@ -141,11 +160,16 @@ void RegisterPictureRoutes(Router& router, Pictures& pictures) {
     return Checked([&] {
       const std::string name = request.param("name");
       if (LibraryKindOf(name) != LibraryKind::Picture) throw std::invalid_argument("only pictures have thumbnails");
-      const auto thumbnail = p.thumbnails.ThumbnailFor(p.library.PathOf(name));
-      if (!thumbnail) return Response::error(404, "not found");
-      return Response::file_at(*thumbnail, "image/jpeg")
-          .with_header("X-Content-Type-Options", "nosniff")
-          .with_header("Cache-Control", "no-cache");
+      p.library.PathOf(name);  // a bad name is refused before any work
+      return Response::later([&p, name](LaterAnswer answer) {
+        p.Thumbnail(name, [answer](std::exception_ptr failure, const std::optional<std::filesystem::path>& file) {
+          if (failure) return answer(Failed(failure));
+          if (!file) return answer(Response::error(404, "not found"));
+          answer(Response::file_at(*file, "image/jpeg")
+                     .with_header("X-Content-Type-Options", "nosniff")
+                     .with_header("Cache-Control", "no-cache"));
+        });
+      });
     });
   });
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files/file_io.h"
+#include "console/pictures/mapped_picture.h"
 
 namespace zeb {
 namespace fs = std::filesystem;
@@ -54,12 +55,19 @@ Pictures::Pictures(ConsoleContext& ctx, PictureScreen& screen)
     : library(ctx.home),
       display(ctx, library, screen),
       thumbnails(ctx.home),
-      watch(ctx, library, [this](const std::string& name) { PictureMovedIn(name); }),
+      watch(ctx, library,
+            [this](const std::string& name, const fs::path& received) { PictureMovedIn(name, received); }),
+      jobs(ctx.loop),
       ctx_(ctx),
       screen_(screen) {}
 
 void Pictures::HookLifecycle(LifecycleHooks& hooks) {
-  hooks.On(LifecycleStep::kCreateLists, "PictureMessageTimer", [this] { watch.timer().start(); });
+  hooks.On(LifecycleStep::kCreateLists, "PictureMessageTimer", [this] {
+    // A first look now: from here on every writer's close is seen, so a
+    // picture arriving before the first tick need not wait to settle.
+    watch.FindFiles();
+    watch.timer().start();
+  });
   hooks.On(LifecycleStep::kTemplatesMissing, "PictureMessageTimer", [this] { watch.timer().stop(); });
   hooks.On(LifecycleStep::kStopTimers, "PictureMessageTimer", [this] {
     watch.timer().stop();
@@ -69,13 +77,31 @@ void Pictures::HookLifecycle(LifecycleHooks& hooks) {
 
 void Pictures::Changed() { ctx_.notifier.Changed("photos"); }
 
-void Pictures::PictureMovedIn(const std::string& name) {
+void Pictures::PictureMovedIn(const std::string& name, const fs::path& received) {
   // Made now, one picture at a time, so opening the panel later costs nothing.
-  ctx_.Guarded("ThumbnailFor - ", [&] { thumbnails.ThumbnailFor(library.PathOf(name)); });
+  Thumbnail(name, [this](std::exception_ptr failure, const std::optional<fs::path>&) {
+    if (failure) ctx_.Guarded("ThumbnailFor - ", [&] { std::rethrow_exception(failure); });
+  });
+  // The operator's own upload is no received picture: nothing to announce.
+  if (uploads_.erase(received.string()) > 0) {
+    Changed();
+    return;
+  }
   new_photo_icon_ = true;
   ctx_.ui.SetAttention(true);
   if (ctx_.settings.setup.ShowPicMsg) questions_.push_back({next_question_++, name});
   Changed();
+}
+
+void Pictures::Thumbnail(const std::string& name, ThumbnailDone done) {
+  const fs::path picture = library.PathOf(name);
+  if (auto cached = thumbnails.Cached(picture)) {
+    done(nullptr, cached);
+    return;
+  }
+  auto made = std::make_shared<std::optional<fs::path>>();
+  jobs.Run([made, picture, cache = thumbnails] { *made = cache.ThumbnailFor(picture); },
+           [made, done = std::move(done)](std::exception_ptr failure) { done(failure, *made); });
 }
 
 bool Pictures::AnswerNewPicture(std::uint64_t id, bool view) {
@@ -112,23 +138,51 @@ bool Pictures::SelectPicture(const std::string& name) {
   return present;
 }
 
-RotatedJpeg Pictures::RotateSelected(QuarterTurn turn) {
+void Pictures::RotateSelected(QuarterTurn turn, RotateDone done) {
   if (selected_.empty()) throw std::invalid_argument("Select a picture to rotate first");
   if (LibraryKindOf(selected_) != LibraryKind::Picture) throw std::invalid_argument("Only pictures can be rotated");
-  const fs::path file = library.PathOf(selected_);
-  const auto bytes = ReadFileIfExists(file);
-  if (!bytes) throw std::invalid_argument("\"" + selected_ + "\" is no longer in the library");
-  RotatedJpeg rotated = RotateJpeg(*bytes, turn);
-  ReplaceFileAtomically(file, rotated.bytes);
-  display.PreviewPicture(file.string());
+  if (rotating_) throw PicturesBusy("Please wait: the picture is still being turned");
+  const std::string name = selected_;
+  const fs::path file = library.PathOf(name);
+  const std::int64_t before = Stamp(file);
+  if (before == 0) throw std::invalid_argument("\"" + name + "\" is no longer in the library");
+  // Written whole beside the picture (no list takes a name with a leading dot), renamed in on the loop.
+  const fs::path part = library.folder() / ("." + name + ".turned");
+  auto lossless = std::make_shared<bool>(false);
+  rotating_ = true;
   Changed();
-  return rotated;
+  jobs.Run(
+      [file, part, turn, lossless] {
+        const auto picture = MappedPicture::Open(file);
+        if (!picture) throw std::invalid_argument("\"" + file.filename().string() + "\" is no longer in the library");
+        if (const auto refusal = PictureTooLarge(picture->bytes())) throw JpegError(*refusal);
+        const RotatedJpeg rotated = RotateJpeg(picture->bytes(), turn);
+        *lossless = rotated.lossless;
+        ReplaceFileAtomically(part, rotated.bytes);
+      },
+      [this, name, file, part, before, lossless, done = std::move(done)](std::exception_ptr failure) {
+        rotating_ = false;
+        try {
+          if (failure) std::rethrow_exception(failure);
+          // Deleted or replaced meanwhile: the turn of the old picture is not put back.
+          if (Stamp(file) != before) throw std::invalid_argument("\"" + name + "\" changed while it was being turned");
+          fs::rename(part, file);
+          display.PreviewPicture(file.string());
+        } catch (...) {
+          failure = std::current_exception();
+          std::error_code ignored;
+          fs::remove(part, ignored);
+        }
+        Changed();
+        done(failure, *lossless);
+      });
 }
 
 void Pictures::ClearPreviewFields() { screen_.SetPictureFiles({}); }
 
 bool Pictures::DeleteSelected(const std::string& name) {
   const bool deleted = library.Delete(name);
+  thumbnails.Forget(library.PathOf(name));
   if (selected_ == name) selected_.clear();
   if (fs::path(display.preview_file()) == library.folder() / name) display.ClearPreview();
   ClearPreviewFields();
@@ -138,6 +192,7 @@ bool Pictures::DeleteSelected(const std::string& name) {
 
 int Pictures::DeleteAll() {
   const int deleted = library.DeleteAll();
+  thumbnails.ForgetAll();
   selected_.clear();
   if (fs::path(display.preview_file()).parent_path() == library.folder()) display.ClearPreview();
   ClearPreviewFields();
@@ -146,20 +201,29 @@ int Pictures::DeleteAll() {
 }
 
 UploadResult Pictures::Upload(const std::string& file_name, std::string_view bytes) {
-  if (LooksLikeJpeg(bytes)) {
-    const fs::path written =
-        WriteNew(ctx_.home.bluetooth_received(), WithExtension(PlainFileName(file_name, "upload"), ".jpg"), bytes);
+  if (IsWholeReadableJpeg(bytes)) {
+    const std::string name = WithExtension(PlainFileName(file_name, "upload"), ".jpg");
+    if (const auto refusal = PictureTooLarge(bytes)) {
+      ctx_.LogError("Upload - " + name + ": " + *refusal + "; refused");
+      throw UploadRefused("\"" + name + "\" is refused: " + *refusal);
+    }
+    const fs::path written = WriteNew(ctx_.home.bluetooth_received(), name, bytes);
+    uploads_.insert(written.string());
     return {UploadResult::Place::DropFolder, written.filename().string()};
   }
   const std::string name = PlainFileName(file_name, "upload");
-  if (LooksLikeFlash(bytes) && LibraryKindOf(name) == LibraryKind::Flash) {
+  const auto kind = LibraryKindOf(name);
+  // A show file is BluffTitler's own text: beyond its name, no NUL to check.
+  const bool show = kind == LibraryKind::Show && !bytes.empty() && bytes.find('\0') == std::string_view::npos;
+  if ((LooksLikeFlash(bytes) && kind == LibraryKind::Flash) || show) {
     if (library.Exists(name)) throw UploadRefused("\"" + name + "\" is already in the picture library");
     const fs::path written = WriteNew(library.folder(), name, bytes);
     Changed();
     return {UploadResult::Place::Library, written.filename().string()};
   }
-  ctx_.LogError("Upload - " + name + " is neither a JPEG picture nor a Flash movie; refused");
-  throw UploadRefused("\"" + name + "\" is neither a JPEG picture nor a Flash movie (.swf)");
+  ctx_.LogError("Upload - " + name + " is neither a whole JPEG picture, a Flash movie nor a show file; refused");
+  throw UploadRefused("\"" + name +
+                      "\" is neither a whole JPEG picture, a Flash movie (.swf) nor a BluffTitler show (.bt)");
 }
 
 nlohmann::json Pictures::StateJson() const {
@@ -194,6 +258,7 @@ nlohmann::json Pictures::StateJson() const {
       {"auto_slideshow",
        {{"list", auto_list}, {"position", display.auto_position()}, {"on", display.auto_slideshow_on()}}},
       {"questions", std::move(questions)},
+      {"rotating", rotating_},
       {"new_photo", new_photo_icon_},
   };
 }

@@ -10,7 +10,11 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <exception>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "console/pictures/drop_folder_watch.h"
 #include "console/pictures/jpeg_tools.h"
 #include "console/pictures/photo_display.h"
+#include "console/pictures/picture_jobs.h"
 #include "console/pictures/picture_library.h"
 #include "console/pictures/picture_screen.h"
 #include "console/pictures/thumbnail_cache.h"
@@ -32,6 +37,12 @@ inline constexpr std::string_view kNewPictureQuestion = "New Picture recived via
 struct UploadResult {
   enum class Place { DropFolder, Library } place;
   std::string name;  // its file name there
+};
+
+// A picture is being turned; the next turn waits until it is done.
+class PicturesBusy : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // An upload that is neither a JPEG nor a Flash movie named ".swf", or whose
@@ -62,10 +73,22 @@ class Pictures {
   bool SelectPicture(const std::string& name);
   const std::string& selected_picture() const { return selected_; }
 
-  // RotatePicture on the selected entry. Throws std::invalid_argument when
-  // none is selected or it is not a picture, JpegError when it does not
-  // decode.
-  RotatedJpeg RotateSelected(QuarterTurn turn);
+  // RotatePicture on the selected entry, turned on the picture worker and
+  // put in place on the loop. Throws std::invalid_argument at once when none
+  // is selected or it is not a picture, PicturesBusy while another turn runs.
+  // done runs on the loop thread when the picture is in place (lossless
+  // says how it was turned) or with what failed: JpegError when it does not
+  // decode or is too large, std::invalid_argument when it went or changed
+  // meanwhile, FileError or a filesystem error when it could not be written.
+  using RotateDone = std::function<void(std::exception_ptr failure, bool lossless)>;
+  void RotateSelected(QuarterTurn turn, RotateDone done);
+  bool rotating() const { return rotating_; }
+
+  // The thumbnail of a library picture, made on the picture worker when it
+  // is not cached yet: done gets its file (nullopt when the picture is
+  // gone) or what failed. REQUIRES: name is a picture of the library.
+  using ThumbnailDone = std::function<void(std::exception_ptr failure, std::optional<std::filesystem::path> file)>;
+  void Thumbnail(const std::string& name, ThumbnailDone done);
 
   // Delete Selected; false when the file had already gone.
   bool DeleteSelected(const std::string& name);
@@ -76,8 +99,10 @@ class Pictures {
   bool AnswerNewPicture(std::uint64_t id, bool view);
 
   // The console's upload. A JPEG (by content, whatever its name) goes into
-  // the drop folder and takes the watch's path; a Flash movie named ".swf"
-  // goes straight into the library under its own name. Throws UploadRefused.
+  // the drop folder and takes the watch's path, but asks no new-picture
+  // question (the operator sent it); a Flash movie named ".swf" or a
+  // BluffTitler show named ".bt" goes straight into the library under its
+  // own name. Throws UploadRefused, also for a JPEG above the size limit.
   UploadResult Upload(const std::string& file_name, std::string_view bytes);
 
   // Tells pages the tab changed.
@@ -87,6 +112,7 @@ class Pictures {
   PhotoDisplay display;
   ThumbnailCache thumbnails;
   DropFolderWatch watch;
+  PictureJobs jobs;  // last: gone first, so no job outlives what it reports to
 
   struct Question {
     std::uint64_t id;
@@ -96,7 +122,7 @@ class Pictures {
   bool new_photo_icon() const { return new_photo_icon_; }
 
  private:
-  void PictureMovedIn(const std::string& name);
+  void PictureMovedIn(const std::string& name, const std::filesystem::path& received);
   void ClearPreviewFields();
 
   ConsoleContext& ctx_;
@@ -106,6 +132,8 @@ class Pictures {
   std::vector<Question> questions_;
   std::uint64_t next_question_ = 1;
   bool new_photo_icon_ = false;
+  bool rotating_ = false;
+  std::set<std::string> uploads_;  // drop-folder names of the operator's uploads
 };
 
 }  // namespace zeb

@@ -78,6 +78,17 @@ bool SlideShowCreator::AddToLibrary(const std::string& file_name, std::string_vi
   return true;
 }
 
+int SlideShowCreator::AddFromPictureLibrary(const std::vector<std::string>& file_names) {
+  int added = 0;
+  for (const std::string& name : file_names) {
+    if (auto problem = LibraryFileNameProblem(name)) throw SlideShowRefusal(*problem);
+    const auto content = ReadFileIfExists(ctx_.home.picture_messages() / name);
+    if (!content) throw SlideShowRefusal(name + " is not in the picture library");
+    if (AddToLibrary(name, *content)) ++added;
+  }
+  return added;
+}
+
 void SlideShowCreator::DeleteLibraryImage(const std::string& file_name) {
   if (auto problem = LibraryFileNameProblem(file_name)) throw SlideShowRefusal(*problem);
   std::error_code ec;

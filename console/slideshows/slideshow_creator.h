@@ -59,6 +59,11 @@ class SlideShowCreator {
   // the library does not hold, or a content that is not what the name says.
   bool AddToLibrary(const std::string& file_name, std::string_view content);
   void DeleteLibraryImage(const std::string& file_name);
+  // Copies entries of the picture library ("Conf/Picture Messages/") into
+  // the slide show library, as AddToLibrary takes them; returns how many
+  // were new. Refused as AddToLibrary, and for a name the picture library
+  // does not hold.
+  int AddFromPictureLibrary(const std::vector<std::string>& file_names);
 
   const SlideShowDraft& editor() const { return editor_; }
   const std::string& default_name() const { return default_name_; }

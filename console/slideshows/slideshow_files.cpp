@@ -37,7 +37,8 @@ std::optional<SlideShowSettings> SlideShowFiles::Read(const std::string& name) c
   out.display = ini.read_int(kSettings, "Display", 0);
   out.interval = ini.read_int(kSettings, "Interval", 0);
   out.complete_bluff_show = ini.read_bool(kSettings, "CompleteBluffShow", false);
-  for (const auto& [key, value] : ini.entries(kImages)) out.images.push_back(value);
+  // Every line counts, in file order: a hand-edited file may repeat a key.
+  for (const auto& [key, value] : ini.lines(kImages)) out.images.push_back(value);
   return out;
 }
 

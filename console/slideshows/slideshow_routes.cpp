@@ -45,21 +45,25 @@ int Index(const Request& request, const char* name) {
   return static_cast<int>(value);
 }
 
-SlideShowDraft DraftOf(const Request& request) {
-  SlideShowDraft draft{.name = Text(request, "name"),
-                       .template_name = Text(request, "template"),
-                       .display = Index(request, "display"),
-                       .interval = Index(request, "interval"),
-                       .complete_bluff_show = Flag(request, "complete_bluff_show")};
-  const json* slides = BodyField(request, "slides");
-  if (slides) {
-    if (!slides->is_array()) throw HttpError(400, "slides must be a list of file names");
-    for (const json& slide : *slides) {
-      if (!slide.is_string()) throw HttpError(400, "slides must be a list of file names");
-      draft.slides.push_back(slide.get<std::string>());
-    }
+std::vector<std::string> FileNames(const Request& request, const char* name) {
+  std::vector<std::string> names;
+  const json* list = BodyField(request, name);
+  if (!list) return names;
+  if (!list->is_array()) throw HttpError(400, std::string(name) + " must be a list of file names");
+  for (const json& item : *list) {
+    if (!item.is_string()) throw HttpError(400, std::string(name) + " must be a list of file names");
+    names.push_back(item.get<std::string>());
   }
-  return draft;
+  return names;
+}
+
+SlideShowDraft DraftOf(const Request& request) {
+  return {.name = Text(request, "name"),
+          .template_name = Text(request, "template"),
+          .display = Index(request, "display"),
+          .interval = Index(request, "interval"),
+          .complete_bluff_show = Flag(request, "complete_bluff_show"),
+          .slides = FileNames(request, "slides")};
 }
 
 }  // namespace
@@ -84,6 +88,10 @@ void RegisterSlideshowRoutes(Router& router, Slideshows& s) {
   router.add(Method::Post, "/api/slideshows/library", [&s](const Request& request) {
     const std::string name = request.param("name");
     return Run(s, Needs::kEditing, [&] { s.creator.AddToLibrary(name, request.raw_body); });
+  });
+  router.add(Method::Post, "/api/slideshows/library/from-pictures", [&s](const Request& request) {
+    const std::vector<std::string> names = FileNames(request, "names");
+    return Run(s, Needs::kEditing, [&] { s.creator.AddFromPictureLibrary(names); });
   });
   router.add(Method::Post, "/api/slideshows/library/delete", [&s](const Request& request) {
     const std::string name = RequiredText(request, "name");
@@ -116,6 +124,10 @@ void RegisterSlideshowRoutes(Router& router, Slideshows& s) {
   router.add(Method::Post, "/api/schedule/copy", [&s](const Request& request) {
     const std::string weekday = Text(request, "weekday");
     return Run(s, Needs::kEditing, [&] { s.scheduler.CopyFromPreviousDay(weekday); });
+  });
+  router.add(Method::Post, "/api/schedule/play-now", [&s](const Request& request) {
+    const std::string name = RequiredText(request, "name");
+    return Run(s, Needs::kEditing, [&] { s.scheduler.PlayNow(name); });
   });
   router.add(Method::Post, "/api/schedule/play", [&s](const Request&) {
     return Run(s, Needs::kEditing, [&] { s.scheduler.Play(); });

@@ -84,6 +84,18 @@ void SlideShowScheduler::Play() {
   player_.Start();
 }
 
+void SlideShowScheduler::PlayNow(const std::string& name) {
+  const LoadedSlideShow slideshow = player_.LoadSlideShow(name);
+  if (!slideshow.found) throw SlideShowRefusal("There is no slide show named \"" + name + "\"");
+  if (slideshow.slides.empty()) throw SlideShowRefusal("The slide show \"" + name + "\" has no slides to play");
+  chosen_ = name;
+  Switch(name);
+  SetSlideShowEditing(false);
+  last_hour_seen_ = CurrentHour();
+  hour_timer_.start();
+  player_.Start();
+}
+
 void SlideShowScheduler::Stop() {
   hour_timer_.stop();
   player_.Stop();

@@ -50,6 +50,11 @@ class SlideShowScheduler {
   // Plays today's slideshow of the current hour; with none (or one that
   // lists no image) the controls stay enabled and nothing plays.
   void Play();
+  // "Play now": the saved slideshow plays at once, paused as a scheduled one
+  // is (a picture or a voting screen in front of it), until Stop or the next
+  // hour the schedule plans another. Refused (SlideShowRefusal) when it has
+  // no slide that is in the library.
+  void PlayNow(const std::string& name);
   void Stop();
 
   // Sets the enabled state of the creator's and the scheduler's controls;

@@ -100,10 +100,11 @@ TEST_F(SlideshowsTest, SaveRefusesWhatCannotBeStored) {
 
 TEST_F(SlideshowsTest, MissingImagesAreSkippedAtLoad_InTheOrderOfTheLines) {
   ReplaceFileAtomically(s_.files.FileOf("Night"),
-                        "[SETTINGS]\r\nTemplate=Photo Show\r\n[IMAGES]\r\n2=c.jpg\r\n0=gone.jpg\r\n1=a.jpg\r\n");
+                        "[SETTINGS]\r\nTemplate=Photo Show\r\n[IMAGES]\r\n2=c.jpg\r\n0=gone.jpg\r\n1=a.jpg\r\n"
+                        "1=b.jpg\r\n2=c.jpg\r\n");  // keys repeated by a hand edit: every line is a slide
   const LoadedSlideShow loaded = s_.player.LoadSlideShow("Night");
-  EXPECT_EQ(loaded.slides, (std::vector<std::string>{"c.jpg", "a.jpg"}));
-  EXPECT_EQ(loaded.image_count, 3);
+  EXPECT_EQ(loaded.slides, (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg", "c.jpg"}));
+  EXPECT_EQ(loaded.image_count, 5);
   s_.player.Take(loaded);
   EXPECT_EQ(s_.player.slideshow_template(), "photoshow.html");
   EXPECT_FALSE(s_.player.LoadSlideShow("Nothing").found);
@@ -187,6 +188,45 @@ TEST_F(SlideshowsTest, AnHourWithoutAPlanKeepsTheSlideshowBeforeIt) {
   AdvanceTo(22, 30);
   EXPECT_EQ(s_.scheduler.playing_name(), "Late");
   EXPECT_TRUE(s_.player.playing());
+}
+
+// Nothing planned for this hour: "Play now" plays the saved slideshow at
+// once, pauses for a picture as a scheduled one does, and Stop ends it.
+TEST_F(SlideshowsTest, PlayNowPlaysASavedSlideshowUnderTheSchedulesRules) {
+  Save("Now", {"a.jpg", "b.jpg"}, 0, 1);
+  s_.scheduler.PlayNow("Now");
+  EXPECT_TRUE(s_.player.playing());
+  EXPECT_FALSE(s_.scheduler.editing());
+  EXPECT_TRUE(s_.scheduler.stop_enabled());
+  console_.loop().advance(Millis(1));
+  ASSERT_EQ(screen_.slides.size(), 1u);
+  s_.player.Pause();  // a picture in front of it
+  console_.loop().advance(Millis(60000));
+  EXPECT_EQ(screen_.slides.size(), 1u);
+  s_.player.OnOutputTick();
+  console_.loop().advance(Millis(10000));
+  EXPECT_EQ(screen_.slides.size(), 2u);
+  s_.scheduler.Stop();
+  EXPECT_FALSE(s_.player.playing());
+  EXPECT_TRUE(s_.scheduler.editing());
+
+  Save("Empty", {});
+  for (const char* name : {"Empty", "Missing"}) {
+    EXPECT_NE(Refusal([&] { s_.scheduler.PlayNow(name); }), "") << name;
+    EXPECT_FALSE(s_.player.playing()) << name;
+  }
+}
+
+TEST_F(SlideshowsTest, PicturesOfThePictureLibraryJoinTheSlideshowLibraryAsCopies) {
+  fs::create_directories(console_.home().picture_messages());
+  ReplaceFileAtomically(console_.home().picture_messages() / "guest.jpg", "\xFF\xD8\xFF\xE0 guest\xFF\xD9");
+  ReplaceFileAtomically(console_.home().picture_messages() / "fake.jpg", "<html>");
+  EXPECT_EQ(s_.creator.AddFromPictureLibrary({"guest.jpg"}), 1);
+  EXPECT_EQ(*ReadFileIfExists(console_.home().slideshow_images() / "guest.jpg"), "\xFF\xD8\xFF\xE0 guest\xFF\xD9");
+  EXPECT_TRUE(fs::exists(console_.home().picture_messages() / "guest.jpg"));
+  EXPECT_EQ(s_.creator.AddFromPictureLibrary({"guest.jpg"}), 0);  // already there: kept
+  for (const char* bad : {"fake.jpg", "gone.jpg", "../zebconf.ini", "a.jpg" /* only in the slideshow library */})
+    EXPECT_NE(Refusal([&] { s_.creator.AddFromPictureLibrary({bad}); }), "") << bad;
 }
 
 TEST_F(SlideshowsTest, PlayWithNothingPlanned_NothingPlaysAndTheLockStaysAsItIs) {

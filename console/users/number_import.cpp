@@ -26,20 +26,27 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> ImportedNumber(std::string_view line) {
+ImportedLine ReadImportedLine(std::string_view line) {
   std::string digits;
   for (const char c : line)
     if (static_cast<unsigned char>(c) > ' ') digits += c;
-  if (digits.empty()) return std::string();
+  if (digits.empty()) return {std::string(), {}};
   const std::size_t first = digits.front() == '+' ? 1 : 0;
-  if (first == digits.size()) return std::nullopt;
+  if (first == digits.size()) return {std::nullopt, kNotANumber};
   for (std::size_t i = first; i < digits.size(); ++i)
-    if (digits[i] < '0' || digits[i] > '9') return std::nullopt;
-  return EncodeStoredText(digits);
+    if (digits[i] < '0' || digits[i] > '9') return {std::nullopt, kNotANumber};
+  const std::size_t count = digits.size() - first;
+  if (count < kFewestDigits || count > kMostDigits) return {std::nullopt, kWrongLength};
+  return {EncodeStoredText(digits), {}};
 }
+
+std::optional<std::string> ImportedNumber(std::string_view line) { return ReadImportedLine(line).number; }
 
 void NumberImport::Start(std::string_view text) {
   if (progress_.running) throw UsersRefusal(std::string(kImportRunning));
+  // A file saved by a Windows editor starts with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   lines_ = SplitLines(text);
   progress_ = ImportProgress{.lines = static_cast<std::int64_t>(lines_.size()), .running = true};
   const std::uint64_t run = ++run_;
@@ -63,9 +70,10 @@ void NumberImport::RunBatch(std::uint64_t run) {
     Transaction transaction(ctx_.db);
     const std::string now = ToDbTime(ctx_.loop.wall_now());
     for (std::size_t i = begin; i < end; ++i) {
-      const std::optional<std::string> number = ImportedNumber(lines_[i]);
+      const ImportedLine read = ReadImportedLine(lines_[i]);
+      const std::optional<std::string>& number = read.number;
       if (!number) {
-        refused.push_back(lines_[i]);
+        refused.push_back(lines_[i] + " (" + std::string(read.refusal) + ")");
         continue;
       }
       if (number->empty() || ctx_.db.query_one("SELECT 1 FROM Numbers WHERE UserNumber = ? LIMIT 1", *number))

@@ -2,9 +2,9 @@
 // worked through in batches, each batch one transaction and one turn of the
 // loop, so the console stays responsive and "Stop Import" is heard between
 // batches; what a finished batch added stays. A line is a number when, its
-// blanks removed, it is digits with an optional leading "+"; a blank line is
-// checked and adds nothing; anything else is refused, listed and never
-// stored. A new guest is named "USER" and its own new ID.
+// blanks removed, it is 3 to 20 digits with an optional leading "+"; a
+// blank line is checked and adds nothing; anything else is refused, listed
+// with its reason and never stored. A leading byte-order mark is dropped. A new guest is named "USER" and its own new ID.
 //
 // REQUIRES: loop thread; ctx outlives it.
 #pragma once
@@ -19,8 +19,17 @@
 
 namespace zeb {
 
+inline constexpr std::size_t kFewestDigits = 3, kMostDigits = 20;
+inline constexpr std::string_view kNotANumber = "not a number";
+inline constexpr std::string_view kWrongLength = "a number has 3 to 20 digits";
+
 // The line's number as the registry keys it, empty for a blank line, or
-// nullopt for a line that is not a number.
+// nullopt with the reason for a line that is refused.
+struct ImportedLine {
+  std::optional<std::string> number;
+  std::string_view refusal;
+};
+ImportedLine ReadImportedLine(std::string_view line);
 std::optional<std::string> ImportedNumber(std::string_view line);
 
 struct ImportProgress {

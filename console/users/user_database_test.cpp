@@ -49,16 +49,21 @@ class UserDatabaseTest : public ::testing::Test {
 };
 
 TEST_F(UserDatabaseTest, ImportAddsEachNumberOnceAndCountsWhatItChecked) {
-  Import("+447700900123\n447700900123\n\n   \n+44 7700 900 124\r\n12a\n+\n07700900125\n");
+  const std::string digits200(200, '7');
+  Import("\xEF\xBB\xBF+447700900123\n447700900123\n\n   \n+44 7700 900 124\r\n12a\n+\n07700900125\n0\n" +
+         digits200 + "\n123\n");
   const ImportProgress& p = users_.import.progress();
-  EXPECT_EQ(p.lines, 8);
-  EXPECT_EQ(p.checked, 8);
-  EXPECT_EQ(p.added, 3);
-  EXPECT_EQ(p.refused, 2);
-  EXPECT_EQ(p.refused_lines, (std::vector<std::string>{"12a", "+"}));
+  EXPECT_EQ(p.lines, 11);
+  EXPECT_EQ(p.checked, 11);
+  EXPECT_EQ(p.added, 4);
+  EXPECT_EQ(p.refused, 4);
+  EXPECT_EQ(p.refused_lines, (std::vector<std::string>{"12a (not a number)", "+ (not a number)",
+                                                       "0 (a number has 3 to 20 digits)",
+                                                       digits200 + " (a number has 3 to 20 digits)"}));
   EXPECT_FALSE(p.running);
-  EXPECT_EQ(Numbers(), (std::vector<std::string>{"447700900123 USER1", "447700900124 USER2", "07700900125 USER3"}));
-  EXPECT_EQ(tc_.ctx().counters.UserCount, 3);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"447700900123 USER1", "447700900124 USER2", "07700900125 USER3",
+                                                 "123 USER4"}));
+  EXPECT_EQ(tc_.ctx().counters.UserCount, 4);
   EXPECT_GE(tc_.counts.calls, 1);
   const Row row = *tc_.db().query_one("SELECT SessionName, Joined, Banned FROM Numbers WHERE ID = 1");
   EXPECT_EQ(row.at(0).as_text(), tc_.ctx().session.name);
@@ -89,7 +94,7 @@ TEST_F(UserDatabaseTest, StopKeepsTheFinishedBatchesOnly) {
   EXPECT_EQ(users_.grid.Total(), p.added);
   EXPECT_EQ(tc_.ctx().counters.UserCount, p.added);
   // A new import may start once this one has ended.
-  Import("+1");
+  Import("+123");
   EXPECT_EQ(users_.import.progress().added, 1);
 }
 

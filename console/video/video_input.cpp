@@ -85,6 +85,22 @@ void VideoInput::DeviceSelected(VideoDevices devices) {
   Changed();
 }
 
+bool VideoInput::ScreenReported(const std::string& screen, VideoDevices devices) {
+  if (capture_screen_.empty() && !devices.names.empty()) {
+    capture_screen_ = screen;
+    ctx_.logs.WriteEventLog("Video capture screen - " + screen);
+  }
+  if (screen != capture_screen_) return false;
+  DeviceSelected(std::move(devices));
+  return true;
+}
+
+void VideoInput::ChooseCaptureScreen(const std::string& screen) {
+  if (screen == capture_screen_) return;
+  capture_screen_ = screen;
+  Changed();
+}
+
 void VideoInput::WindowMoved(int left, int top) {
   if (!moves_window_) return;
   dragged_ = std::make_pair(left, top);

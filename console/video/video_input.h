@@ -3,6 +3,12 @@
 // template, with the screen messages laid over it; snapshots from it go to
 // the picture library.
 //
+// One output screen is the capture kit: the one the operator chose, or by
+// default the first that reports a camera (the kiosk on the output monitor
+// comes up first). Only it opens the camera; other screens show the same
+// page without video, and their reports change nothing, so a camera-less
+// screen that comes and goes never switches the video off.
+//
 // The browser is the capture kit. It reports its devices, their sizes and
 // picture-quality ranges (DeviceSelected), where the operator dragged the
 // window (WindowMoved), preview frames for the console and captured
@@ -78,6 +84,14 @@ class VideoInput final : public VideoOutput {
 
   // ---- reports of the output page's browser ----
   void DeviceSelected(VideoDevices devices);
+  // A screen's report: taken from the capture screen; with none chosen yet,
+  // the first screen reporting a device becomes it. False when ignored.
+  // REQUIRES: IsScreenId(screen).
+  bool ScreenReported(const std::string& screen, VideoDevices devices);
+  // The operator's choice of capture screen (empty: the first to report a
+  // device). Its devices are taken from its next report.
+  void ChooseCaptureScreen(const std::string& screen);
+  const std::string& capture_screen() const { return capture_screen_; }
   void WindowMoved(int left, int top);
   // The newest preview frame (a JPEG), for the console's preview.
   void PreviewFrame(std::string jpeg);
@@ -152,6 +166,7 @@ class VideoInput final : public VideoOutput {
   nlohmann::json published_;
   VideoDevices devices_;
   bool devices_reported_ = false;
+  std::string capture_screen_;
   int device_ = 0;        // "Video Source" position (VideoDevice)
   int size_choice_ = 0;   // "Output Size" position
   int standard_ = 0;      // "Format" position

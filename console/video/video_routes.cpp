@@ -6,6 +6,7 @@
 
 #include "common/files/file_io.h"
 
+#include "console/core/screen_id.h"
 #include "console/server/body_fields.h"
 #include "console/video/video_texts.h"
 
@@ -103,7 +104,11 @@ void RegisterVideoRoutes(Router& router, VideoInput& video) {
   router.add(Method::Get, "/api/video", [v](const Request&) { return Response::json(v->ToJson()); });
 
   // ---- the output page's browser ----
-  post("/api/video/devices", [v](const Request& r) { v->DeviceSelected(DevicesFrom(r)); });
+  post("/api/video/devices", [v](const Request& r) {
+    const std::string screen = RequiredText(r, "screen");
+    if (!IsScreenId(screen)) throw HttpError(400, "screen must be the id of an output screen");
+    v->ScreenReported(screen, DevicesFrom(r));
+  });
   post("/api/video/moved", [v](const Request& r) { v->WindowMoved(Int(r, "left"), Int(r, "top")); });
   router.add(Method::Post, "/api/video/preview", [v](const Request& r) {
     return Act(*v, [&] { v->PreviewFrame(Picture(r)); });
@@ -112,6 +117,11 @@ void RegisterVideoRoutes(Router& router, VideoInput& video) {
   post("/api/video/snapshot/frame", [v](const Request& r) { v->FrameCaptured(Picture(r)); });
 
   // ---- "Video Source Setup" ----
+  post("/api/video/capture-screen", [v](const Request& r) {
+    const std::string screen = Text(r, "screen");
+    if (!screen.empty() && !IsScreenId(screen)) throw HttpError(400, "screen must be the id of an output screen");
+    v->ChooseCaptureScreen(screen);
+  });
   post("/api/video/device", [v](const Request& r) { v->ChooseDevice(Int(r, "index")); });
   post("/api/video/size", [v](const Request& r) { v->ChooseSize(Int(r, "index")); });
   post("/api/video/standard", [v](const Request& r) { v->ChooseStandard(Int(r, "index")); });

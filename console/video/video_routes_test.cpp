@@ -34,7 +34,8 @@ class VideoRoutesTest : public ::testing::Test {
 };
 
 TEST_F(VideoRoutesTest, TheOutputPagesReportFillsThePickersAndTheQualityBars) {
-  const json report = {{"devices", {"fake_device_0"}},
+  const json report = {{"screen", "screen-kiosk01"},
+                       {"devices", {"fake_device_0"}},
                        {"sizes", {"320x240", "640x480"}},
                        {"size", 1},
                        {"video_width", 640},
@@ -50,8 +51,34 @@ TEST_F(VideoRoutesTest, TheOutputPagesReportFillsThePickersAndTheQualityBars) {
   EXPECT_EQ(state["quality"][0]["position"], 155);
   EXPECT_FALSE(state["quality"][1]["supported"].get<bool>());
 
-  EXPECT_EQ(client.post("/api/video/devices", {{"devices", "one"}}).status, 400);
-  EXPECT_EQ(client.post("/api/video/devices", {{"quality", {{{"min", 1}}}}}).status, 400);
+  EXPECT_EQ(client.post("/api/video/devices", {{"screen", "screen-kiosk01"}, {"devices", "one"}}).status, 400);
+  EXPECT_EQ(client.post("/api/video/devices", {{"screen", "screen-kiosk01"}, {"quality", {{{"min", 1}}}}}).status,
+            400);
+  EXPECT_EQ(client.post("/api/video/devices", {{"devices", {"camera"}}}).status, 400);  // from no screen
+  EXPECT_EQ(client.post("/api/video/devices", {{"screen", "../x"}, {"devices", {"camera"}}}).status, 400);
+}
+
+// A second output screen without a camera (a bar's TV) comes, reports no
+// devices and goes: the kiosk's camera stays the video source.
+TEST_F(VideoRoutesTest, OnlyTheCaptureScreenSaysWhatDevicesThereAre) {
+  const auto first = client.post("/api/video/devices", {{"screen", "screen-kiosk01"}, {"devices", {"camera"}}});
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.json()["capture_screen"], "screen-kiosk01");
+  ASSERT_EQ(client.post("/api/video/enable", {{"on", true}}).status, 200);
+  const auto second = client.post("/api/video/devices", {{"screen", "screen-tv000002"}, {"devices", json::array()}});
+  ASSERT_EQ(second.status, 200);
+  EXPECT_EQ(second.json()["devices"], json({"camera"}));
+  EXPECT_TRUE(second.json()["enabled"].get<bool>());
+  EXPECT_EQ(second.json()["capture_screen"], "screen-kiosk01");
+
+  // The operator's choice moves it; the chosen screen's report then counts.
+  ASSERT_EQ(client.post("/api/video/capture-screen", {{"screen", "screen-tv000002"}}).status, 200);
+  EXPECT_EQ(client.post("/api/video/devices", {{"screen", "screen-kiosk01"}, {"devices", {"camera"}}})
+                .json()["capture_screen"],
+            "screen-tv000002");
+  const auto chosen = client.post("/api/video/devices", {{"screen", "screen-tv000002"}, {"devices", {"usb cam"}}});
+  EXPECT_EQ(chosen.json()["devices"], json({"usb cam"}));
+  EXPECT_EQ(client.post("/api/video/capture-screen", {{"screen", "a b"}}).status, 400);
 }
 
 TEST_F(VideoRoutesTest, RefusalsAnswerTheOperatorsMessageWithTheState) {
@@ -70,7 +97,7 @@ TEST_F(VideoRoutesTest, PreviewFramesAndSnapshotsGoThroughAsJpeg) {
   EXPECT_EQ(frame.body, kJpeg);
   EXPECT_EQ(frame.header("Content-Type"), "image/jpeg");
 
-  ASSERT_EQ(client.post("/api/video/devices", {{"devices", {"camera"}}}).status, 200);
+  ASSERT_EQ(client.post("/api/video/devices", {{"screen", "screen-kiosk01"}, {"devices", {"camera"}}}).status, 200);
   ASSERT_EQ(client.post("/api/video/activate", {{"on", true}}).status, 200);
   ASSERT_EQ(client.post("/api/video/snapshot", json::object()).status, 200);
   ASSERT_EQ(Picture("/api/video/snapshot/frame", kJpeg).status, 200);

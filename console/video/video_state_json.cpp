@@ -29,6 +29,7 @@ nlohmann::json VideoInput::ToJson() const {
   }
   return {
       {"devices_reported", devices_reported_},
+      {"capture_screen", capture_screen_.empty() ? json(nullptr) : json(capture_screen_)},
       {"devices", devices_.names},
       {"device", device_},
       {"sizes", devices_.sizes},

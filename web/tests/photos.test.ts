@@ -77,6 +77,24 @@ test('a dropped picture is asked about, shown for its 10 seconds and the message
   await output.close();
 });
 
+test('many pictures at once are asked about one at a time', async ({ page, zebConsole }) => {
+  await page.goto('/');
+  await expect(page.getByRole('button', { name: 'Photos and Slideshows' })).toBeEnabled({ timeout: 20_000 });
+  const picture = await readFile(join(shipped, 'Splash Background', 'splashscreen.jpg'));
+  for (const name of ['a.jpg', 'b.jpg', 'c.jpg'])
+    await writeFile(join(zebConsole.home, 'Conf', 'Bluetooth Received', name), picture);
+  test.setTimeout(120_000);
+  const ask = question(page, 'New Picture recived via Bluetooth');
+  const library = join(zebConsole.home, 'Conf', 'Picture Messages');
+  // All three are in (a tick apart: one name a second) before the first answer.
+  await expect.poll(async () => (await readdir(library)).length, { timeout: 60_000 }).toBe(3);
+  for (let answered = 0; answered < 3; answered++) {
+    await expect(ask).toHaveCount(1);
+    await ask.getByRole('button', { name: 'No' }).click();
+  }
+  await expect(ask).toHaveCount(0);
+});
+
 test('pictures and Flash movies uploaded from the console; turned; deleted after both questions', async ({
   page,
   zebConsole,
@@ -86,14 +104,17 @@ test('pictures and Flash movies uploaded from the console; turned; deleted after
   const load = page.locator('input.photos-file');
   const picture = await readFile(join(shipped, 'Splash Background', 'splashscreen.jpg'));
 
-  // A JPEG goes through the drop folder like a guest's picture.
+  // "Load" looks like the buttons beside it.
+  const loadLook = await page.locator('label.photos-load').evaluate((label) => getComputedStyle(label).borderTopStyle);
+  expect(loadLook).toBe('solid');
+
+  // A JPEG goes through the drop folder like a guest's picture, but the
+  // operator's own upload asks nothing.
   await load.setInputFiles({ name: 'party.jpg', mimeType: 'image/jpeg', buffer: picture });
   await page.getByRole('alertdialog').filter({ hasText: '"party.jpg" was received' }).getByRole('button', { name: 'OK' }).click();
-  const ask = question(page, 'New Picture recived via Bluetooth');
-  await expect(ask).toBeVisible({ timeout: 25_000 });
-  await ask.getByRole('button', { name: 'No' }).click();
   const entry = library(page).getByRole('option', { name: stampedName });
-  await expect(entry).toBeVisible();
+  await expect(entry).toBeVisible({ timeout: 25_000 });
+  await expect(question(page, 'New Picture recived via Bluetooth')).toHaveCount(0);
   await expect(entry.locator('img.photo-thumb')).toHaveJSProperty('complete', true);
 
   // A Flash movie goes straight into the library and plays in the preview.
@@ -103,9 +124,13 @@ test('pictures and Flash movies uploaded from the console; turned; deleted after
   await expect(page.locator('ruffle-player')).toBeAttached({ timeout: 15_000 });
   await expect(page.getByRole('button', { name: 'Rotate clockwise' })).toHaveCount(0);
 
+  // A BluffTitler show joins the library too.
+  await load.setInputFiles({ name: 'titles.bt', mimeType: 'application/octet-stream', buffer: Buffer.from('[Show]\r\n') });
+  await expect(library(page).getByRole('option', { name: 'titles.bt' })).toBeVisible();
+
   // A page dressed as a picture is refused.
   await load.setInputFiles({ name: 'evil.jpg', mimeType: 'image/jpeg', buffer: Buffer.from('<script>alert(1)</script>') });
-  const refusal = page.getByRole('alertdialog').filter({ hasText: 'neither a JPEG picture nor a Flash movie' });
+  const refusal = page.getByRole('alertdialog').filter({ hasText: 'neither a whole JPEG picture' });
   await expect(refusal).toBeVisible();
   await refusal.getByRole('button', { name: 'OK' }).click();
 
@@ -121,7 +146,7 @@ test('pictures and Flash movies uploaded from the console; turned; deleted after
   await page.getByRole('button', { name: 'Delete All' }).click();
   await question(page, 'Are you sure you want to these pictures?').getByRole('button', { name: 'Yes' }).click();
   await question(page, 'Are you REALLY sure').getByRole('button', { name: 'No' }).click();
-  await expect(library(page).getByRole('option')).toHaveCount(2);
+  await expect(library(page).getByRole('option')).toHaveCount(3);
   await page.getByRole('button', { name: 'Delete All' }).click();
   await question(page, 'Are you sure you want to these pictures?').getByRole('button', { name: 'Yes' }).click();
   await question(page, 'Are you REALLY sure').getByRole('button', { name: 'Yes' }).click();

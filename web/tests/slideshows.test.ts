@@ -21,6 +21,9 @@ test.use({
     const library = join(home, 'Conf', 'Slideshow Images');
     await mkdir(library, { recursive: true });
     await copyFile(picture, join(library, 'bar.jpg'));
+    const pictures = join(home, 'Conf', 'Picture Messages');
+    await mkdir(pictures, { recursive: true });
+    await copyFile(picture, join(pictures, 'Sat_19_Dec_2026_22_10_05.jpg'));
   }),
 });
 test.setTimeout(90_000);
@@ -124,6 +127,48 @@ test('a slideshow built, saved, planned for this hour and played reaches the out
   await plan.getByRole('button', { name: 'Stop' }).click();
   await expect(plan.getByRole('button', { name: 'Play' })).toBeEnabled();
   await expect(row).not.toHaveCSS('background-color', 'rgb(255, 204, 204)');
+  await output.close();
+});
+
+test('a guest photo of the picture library goes into a slideshow that plays now, with nothing planned', async ({
+  page,
+  browser,
+  baseURL,
+  zebConsole,
+}) => {
+  await page.goto('/');
+  await openTab(page, 'Slideshow Creator');
+  const tab = creator(page);
+  await tab.getByRole('button', { name: 'Add from picture library' }).click();
+  const picker = page.getByRole('dialog', { name: 'Picture library' });
+  await picker.getByRole('listbox', { name: 'Pictures' }).selectOption('Sat_19_Dec_2026_22_10_05.jpg');
+  await picker.getByRole('button', { name: 'Add to slide show library' }).click();
+  const library = tab.getByRole('listbox', { name: 'Slide show image library' });
+  await expect(library.getByRole('option')).toHaveText(['Sat_19_Dec_2026_22_10_05.jpg', 'bar.jpg']);
+  // A copy: the picture library keeps its own.
+  expect(await readFile(join(zebConsole.home, 'Conf', 'Slideshow Images', 'Sat_19_Dec_2026_22_10_05.jpg'))).toEqual(
+    await readFile(join(zebConsole.home, 'Conf', 'Picture Messages', 'Sat_19_Dec_2026_22_10_05.jpg')),
+  );
+
+  await library.selectOption(['Sat_19_Dec_2026_22_10_05.jpg']);
+  await tab.getByRole('button', { name: 'Add', exact: true }).click();
+  await expect(tab.getByRole('button', { name: 'Play now' })).toBeDisabled(); // not saved yet
+  await tab.getByLabel('Template').selectOption('Blue Circles - Photo Full Screen');
+  await tab.getByRole('button', { name: 'Save' }).click();
+  const prompt = page.getByRole('dialog', { name: 'Enter Slide Show Name' });
+  await prompt.getByLabel('Slide Show Name').fill('Guests');
+  await prompt.getByRole('button', { name: 'OK' }).click();
+  await expect(tab.getByLabel('Slide show', { exact: true })).toHaveValue('Guests');
+
+  const output = await browser.newPage({ baseURL });
+  await output.goto('/output');
+  await tab.getByRole('button', { name: 'Play now' }).click();
+  const slide = output.frameLocator('iframe.screen-frame.shown').locator('img[src*="Slideshow%20Images"]');
+  await expect(slide).toHaveAttribute('src', /Sat_19_Dec_2026_22_10_05\.jpg/, { timeout: 30_000 });
+  await expect(tab.getByRole('button', { name: 'Play now' })).toBeDisabled();
+  await openTab(page, 'Slideshows Scheduler');
+  await scheduler(page).getByRole('button', { name: 'Stop' }).click();
+  await expect(scheduler(page).getByRole('button', { name: 'Play' })).toBeEnabled();
   await output.close();
 });
 

@@ -60,7 +60,7 @@ test('import counts what it checked and refused, and the grid shows each number 
   await expect(page.getByRole('status', { name: 'Numbers Checked :' })).toHaveText('Numbers Checked : 6');
   await expect(page.getByRole('status', { name: 'Numbers Added:' })).toHaveText('Numbers Added: 3');
   await expect(page.getByRole('status', { name: 'Numbers Refused:' })).toHaveText('Numbers Refused: 1');
-  await expect(page.getByRole('list', { name: 'Numbers Refused:' })).toHaveText('not a number');
+  await expect(page.getByRole('list', { name: 'Numbers Refused:' })).toHaveText('not a number (not a number)');
   await expect(page.getByRole('progressbar', { name: 'Import progress' })).toHaveAttribute('value', '6');
   await expect(rows(page)).toHaveCount(3);
   await expect(rows(page).nth(0)).toContainText('+353871234567');
@@ -157,6 +157,82 @@ test('ban, rename, gender and delete from the pop-up menu', async ({ page, zebCo
   await question.getByRole('button', { name: 'Yes' }).click();
   await expect(rows(page)).toHaveCount(1);
   expect(sql(zebConsole.home, 'SELECT count(*) FROM Numbers')).toBe('1');
+});
+
+test.describe('on a touch screen', () => {
+  test.use({ hasTouch: true, viewport: { width: 1024, height: 768 } });
+
+  test('every row action opens from the row menu button and from a long press', async ({ page }) => {
+    await openFromSystemSetup(page);
+    await importNumbers(page, '+447700900123\n+447700900124');
+    const first = rows(page).filter({ hasText: '+447700900123' });
+
+    await first.getByRole('button', { name: 'Row actions' }).tap();
+    const items = page.getByRole('menu').getByRole('menuitem');
+    await expect(items).toHaveText(['Ban / Un-ban User', 'Set Screen Name', 'Set Gender', 'Delete User']);
+    await page.getByRole('menuitem', { name: 'Ban / Un-ban User' }).tap();
+    await expect(first).toContainText('True');
+
+    // Press and hold: the same menu, and the un-ban.
+    const cell = first.getByRole('gridcell').first();
+    const box = (await cell.boundingBox())!;
+    const at = { pointerType: 'touch', isPrimary: true, clientX: box.x + 10, clientY: box.y + 10 };
+    await cell.dispatchEvent('pointerdown', at);
+    await expect(page.getByRole('menu')).toBeVisible();
+    await cell.dispatchEvent('pointerup', at);
+    await page.getByRole('menuitem', { name: 'Ban / Un-ban User' }).tap();
+    await expect(first).toContainText('False');
+
+    // A tap alone only selects.
+    await rows(page).filter({ hasText: '+447700900124' }).getByRole('gridcell').first().tap();
+    await expect(selected(page)).toContainText('+447700900124');
+    await expect(page.getByRole('menu')).toHaveCount(0);
+  });
+});
+
+test('the button that opens the database is not under the Test phone box', async ({ page }) => {
+  await page.goto('/');
+  await expect(panelButton(page, 'System Setup')).toBeEnabled({ timeout: 20_000 });
+  await unlock(page, 'System Setup');
+  const open = page.getByRole('group', { name: 'User Database Admin' }).getByRole('button', { name: 'Edit User Database' });
+  for (const size of [{ width: 1920, height: 1080 }, { width: 1366, height: 768 }, { width: 800, height: 600 }]) {
+  await page.setViewportSize(size);
+  // At the very end of the tab, where the group sits.
+  await open.evaluate((button) => {
+    for (let box: Element | null = button; box; box = box.parentElement) box.scrollTop = box.scrollHeight;
+    window.scrollTo(0, document.documentElement.scrollHeight);
+  });
+  const phone = page.getByRole('complementary', { name: 'Test phone' });
+  await expect(phone).toBeVisible();
+  const [button, box] = [(await open.boundingBox())!, (await phone.boundingBox())!];
+  const apart =
+    button.x + button.width <= box.x || box.x + box.width <= button.x ||
+    button.y + button.height <= box.y || box.y + box.height <= button.y;
+  expect(apart, `at ${size.width} x ${size.height}`).toBe(true);
+  }
+});
+
+test('every guest of a very large database can be scrolled to', async ({ page, zebConsole }) => {
+  await openFromSystemSetup(page);
+  // 2,000,000 guests: more rows than a browser can make 24 px high in one element.
+  sql(
+    zebConsole.home,
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000) " +
+      "INSERT INTO Numbers (UserNumber, ScreenName, SessionName, Banned) SELECT 447000000000 + i, 'G' || i, 'Night', 0 FROM n",
+  );
+  await page.getByRole('button', { name: 'Close User Database' }).click();
+  await page.getByRole('group', { name: 'User Database Admin' }).getByRole('button', { name: 'Edit User Database' }).click();
+  await expect(page.getByRole('status', { name: 'No.' })).toHaveText('No.2000000', { timeout: 30_000 });
+  const body = grid(page).locator('.user-grid-body');
+  await body.evaluate((scroller) => (scroller.scrollTop = scroller.scrollHeight));
+  await expect(grid(page).locator('[role=row][aria-rowindex="2000000"]')).toBeInViewport({ timeout: 15_000 });
+  // Halfway down the bar is halfway through the guests.
+  await body.evaluate((scroller) => (scroller.scrollTop = (scroller.scrollHeight - scroller.clientHeight) / 2));
+  const middle = () =>
+    grid(page).locator('[role=row][aria-rowindex]').evaluateAll((shown) =>
+      shown.some((row) => Math.abs(Number(row.getAttribute('aria-rowindex')) - 1_000_000) < 20),
+    );
+  await expect.poll(middle, { timeout: 15_000 }).toBe(true);
 });
 
 test('the export downloads a CSV whose quoted names read back whole', async ({ page }) => {

@@ -121,6 +121,35 @@ test.describe('with two monitors', () => {
     await output.close();
   });
 
+  test('a second output screen without a camera leaves the video as it is', async ({ page, browser, baseURL }) => {
+    const kiosk = await openOutput(browser, baseURL!);
+    await openVideoPanel(page);
+    await page.getByRole('checkbox', { name: 'Activate video output' }).click();
+    await expect(kiosk.locator('.video-window')).toBeVisible();
+    await expect(page.getByRole('combobox', { name: 'Capture screen' })).not.toHaveValue('');
+
+    // A bar's TV: a browser that finds no camera at all.
+    const tv = await browser.newPage({ baseURL, viewport: { width: 800, height: 600 } });
+    await tv.addInitScript(() => {
+      const devices = navigator.mediaDevices;
+      devices.enumerateDevices = async () => [];
+      devices.getUserMedia = async () => {
+        throw new DOMException('Requested device not found', 'NotFoundError');
+      };
+    });
+    const stateRead = tv.waitForResponse((response) => response.url().endsWith('/api/video'));
+    await tv.goto('/output');
+    await stateRead;
+    await expect(tv.frameLocator('iframe.screen-frame.shown').locator('body')).toBeVisible({ timeout: 30_000 });
+    await expect(tv.locator('.video-window')).toBeHidden();
+    await tv.close();
+
+    await expect(page.getByRole('combobox', { name: 'Video Source' })).toContainText('fake');
+    await expect(page.getByRole('checkbox', { name: 'Activate video output' })).toBeChecked();
+    await expect(kiosk.locator('.video-window')).toBeVisible();
+    await kiosk.close();
+  });
+
   test('a window dragged on the output screen and saved stores its place for the template', async ({
     page,
     browser,

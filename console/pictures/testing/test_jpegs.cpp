@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -49,6 +50,35 @@ std::string MakeJpeg(int width, int height, Rgb left, Rgb right, bool noisy) {
   std::string jpeg(reinterpret_cast<char*>(out), size);
   tjFree(out);
   tjDestroy(handle);
+  return jpeg;
+}
+
+std::string MakeQuadrantJpeg(int width, int height, const std::array<Rgb, 4>& quadrants) {
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = quadrants[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
+      std::copy(c.begin(), c.end(), rgb.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3);
+    }
+  tjhandle handle = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  if (tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0) != 0)
+    throw std::runtime_error(tjGetErrorStr2(handle));
+  std::string jpeg(reinterpret_cast<char*>(out), size);
+  tjFree(out);
+  tjDestroy(handle);
+  return jpeg;
+}
+
+std::string WithClaimedSize(std::string jpeg, int width, int height) {
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  if (frame == std::string::npos) throw std::runtime_error("no baseline frame header");
+  const std::size_t at = frame + 5;  // marker, length, precision
+  jpeg[at] = static_cast<char>(height >> 8);
+  jpeg[at + 1] = static_cast<char>(height & 0xFF);
+  jpeg[at + 2] = static_cast<char>(width >> 8);
+  jpeg[at + 3] = static_cast<char>(width & 0xFF);
   return jpeg;
 }
 

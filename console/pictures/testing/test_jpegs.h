@@ -17,6 +17,14 @@ inline constexpr Rgb kBlue{20, 20, 220};
 // the other; noisy adds a pattern that makes it compress like a photograph.
 std::string MakeJpeg(int width, int height, Rgb left = kRed, Rgb right = kBlue, bool noisy = false);
 
+// Four colours, one a quadrant (top left, top right, bottom left, bottom
+// right), so every turn and mirror can be told apart.
+std::string MakeQuadrantJpeg(int width, int height, const std::array<Rgb, 4>& quadrants);
+
+// jpeg whose frame header claims width x height: what the header says is
+// all a size check reads, so a huge picture costs nothing to make.
+std::string WithClaimedSize(std::string jpeg, int width, int height);
+
 // jpeg with an EXIF block (APP1) after its start marker whose first image
 // directory holds orientation, in Intel ("II") or Motorola ("MM") order.
 std::string WithExifOrientation(const std::string& jpeg, int orientation, bool little_endian);

@@ -66,6 +66,7 @@ export const slideshows = {
   remove: (name: string) => post('/api/slideshows/delete', { name }),
   addToLibrary: (file: File) => api.upload<SlideshowsState>('/api/slideshows/library', file, { name: file.name }),
   removeFromLibrary: (name: string) => post('/api/slideshows/library/delete', { name }),
+  addFromPictureLibrary: (names: string[]) => post('/api/slideshows/library/from-pictures', { names }),
 
   chooseWeekday: (weekday: string) => post('/api/schedule/weekday', { weekday }),
   chooseSlideShow: (name: string) => post('/api/schedule/slideshow', { name }),
@@ -74,6 +75,7 @@ export const slideshows = {
   newDay: (weekday: string) => post('/api/schedule/new', { weekday }),
   copyFromPreviousDay: (weekday: string) => post('/api/schedule/copy', { weekday }),
   play: () => post('/api/schedule/play'),
+  playNow: (name: string) => post('/api/schedule/play-now', { name }),
   stop: () => post('/api/schedule/stop'),
   setAutoRun: (enabled: boolean) => api.put<SlideshowsState>('/api/schedule/auto-run', { enabled }),
 };

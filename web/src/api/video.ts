@@ -25,6 +25,8 @@ export interface VideoPlacement {
 
 export interface VideoState {
   devices_reported: boolean;
+  /** The output screen that opens the camera; null until one reports a device. */
+  capture_screen: string | null;
   devices: string[];
   device: number;
   sizes: string[];
@@ -89,6 +91,8 @@ export interface QualityRange {
 }
 
 export interface DeviceReport {
+  /** The reporting output screen's id. */
+  screen: string;
   devices: string[];
   sizes: string[];
   size?: number;
@@ -107,6 +111,7 @@ export const previewAddress = (number: number) => `/api/video/preview?n=${number
 export const snapshotAddress = (number: number) => `/api/video/snapshot?n=${number}`;
 
 // "Video Source Setup".
+export const chooseCaptureScreen = (screen: string) => api.post<VideoState>('/api/video/capture-screen', { screen });
 export const chooseDevice = (index: number) => api.post<VideoState>('/api/video/device', { index });
 export const chooseSize = (index: number) => api.post<VideoState>('/api/video/size', { index });
 export const chooseStandard = (index: number) => api.post<VideoState>('/api/video/standard', { index });

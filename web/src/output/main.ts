@@ -208,7 +208,7 @@ function start(): void {
   const splash = new Splash(host);
   const frames = new StackedFrames(host);
   const id = screenId();
-  new VideoWindow(host).start();
+  new VideoWindow(host, id).start();
   let shown: string | null = null;
   let showing: { shows: ScreenShows; url: string | null } = { shows: 'dark', url: null };
 

@@ -1,9 +1,13 @@
-// The video window of the output screen. This browser is the capture kit:
-// it opens the camera the console names, shows it as a window over the
+// The video window of the output screen. One screen is the capture kit:
+// the one the console names as its capture screen, or while none is named
+// any screen with a camera (the console takes the first that reports one).
+// The capture screen opens the camera the console names, shows it as a window over the
 // rendered page at the template's placement with the message overlay over
 // it, lets the operator drag it while a placement is set up, and sends the
 // console its devices, preview frames and snapshots. Everything it shows
 // comes from the console's video state (GET /api/video, topic "video").
+// Every other screen shows the same page without the video window and
+// reports nothing, so a camera-less screen never turns the video off.
 
 import { onConnect, subscribe } from '../api/events';
 import {
@@ -59,7 +63,10 @@ export class VideoWindow {
   private drag: { x: number; y: number; left: number; top: number } | null = null;
   private position = { left: 0, top: 0 };
 
-  constructor(host: HTMLElement) {
+  constructor(
+    host: HTMLElement,
+    private readonly screen: string,
+  ) {
     this.box = document.createElement('div');
     this.box.className = 'video-window';
     this.box.hidden = true;
@@ -80,13 +87,24 @@ export class VideoWindow {
     const reload = () => void videoState().then((state) => this.apply(state), () => {});
     subscribe('video', reload);
     onConnect(reload);
-    navigator.mediaDevices?.addEventListener?.('devicechange', () => void this.report());
+    navigator.mediaDevices?.addEventListener?.('devicechange', () => {
+      if (this.captures()) void this.report();
+    });
     window.setInterval(() => void this.sendPreview(), previewEveryMs);
+  }
+
+  private captures(): boolean {
+    const chosen = this.state?.capture_screen;
+    return !chosen || chosen === this.screen;
   }
 
   private async apply(state: VideoState): Promise<void> {
     const first = !this.state;
     this.state = state;
+    if (!this.captures()) {
+      this.close();
+      return;
+    }
     this.place();
     this.drawOverlay();
     if (state.running || state.active) await this.open();
@@ -164,7 +182,7 @@ export class VideoWindow {
     const names = cameras.map((camera, index) => camera.label || `Camera ${index + 1}`);
     const track = this.track();
     if (!track) {
-      await reportDevices({ devices: names, sizes: [] }).catch(() => {});
+      await reportDevices({ screen: this.screen, devices: names, sizes: [] }).catch(() => {});
       return;
     }
     const caps = (track.getCapabilities?.() ?? {}) as Capabilities;
@@ -186,6 +204,7 @@ export class VideoWindow {
       return { min: range.min, max: range.max, step: range.step ?? 1, default: this.defaults.get(key)!, current };
     });
     await reportDevices({
+      screen: this.screen,
       devices: names,
       sizes: this.sizes.map(sizeText),
       size: this.sizes.findIndex(([w, h]) => w === width && h === height),

@@ -144,7 +144,7 @@ export function PhotosTab() {
             <input
               type="file"
               class="photos-file"
-              accept=".jpg,.jpeg,.swf,image/jpeg,application/x-shockwave-flash"
+              accept=".jpg,.jpeg,.swf,.bt,image/jpeg,application/x-shockwave-flash"
               multiple
               disabled={busy.value}
               onChange={(event) => {

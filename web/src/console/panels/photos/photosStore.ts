@@ -32,20 +32,31 @@ export function startPhotoUpdates(): void {
   onConnect(() => void reloadPhotos());
 }
 
+// One question at a time, the next once the operator has answered: many
+// pictures at once never stack their dialogs over each other.
 const asked = new Set<number>();
+let asking = false;
 async function askAbout(id: number): Promise<void> {
-  const view = await confirm(texts.newPicture);
+  asking = true;
   try {
-    await take(photos.answer(id, view));
-  } catch {
-    return;  // another page answered first
+    const view = await confirm(texts.newPicture);
+    try {
+      await take(photos.answer(id, view));
+    } catch {
+      return; // another page answered first
+    }
+    if (view) showPanel('photos');
+  } finally {
+    asking = false;
+    askNext();
   }
-  if (view) showPanel('photos');
 }
-effect(() => {
-  for (const question of photosState.value?.questions ?? []) {
-    if (asked.has(question.id)) continue;
-    asked.add(question.id);
-    void askAbout(question.id);
-  }
-});
+function askNext(): void {
+  const questions = photosState.value?.questions ?? []; // read first: the effect follows the signal
+  if (asking) return;
+  const next = questions.find((question) => !asked.has(question.id));
+  if (!next) return;
+  asked.add(next.id);
+  void askAbout(next.id);
+}
+effect(askNext);

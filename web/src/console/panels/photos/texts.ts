@@ -7,7 +7,7 @@ export const texts = {
   views: ['All', 'Received this Session', 'Received but not displayed'],
   library: 'Picture library',
   load: 'Load',
-  loadHint: 'Choose a JPEG picture or a Flash movie, or drop one here',
+  loadHint: 'Choose a JPEG picture, a Flash movie or a Bluff Titler show, or drop one here',
   rotateLeft: 'Rotate anticlockwise',
   rotateRight: 'Rotate clockwise',
   deleteSelected: 'Delete Selected',

@@ -5,6 +5,7 @@ import { slideshows, type SlideShowDraft } from '../../../api/slideshows';
 import { showMessage } from '../../dialogs/dialogs';
 import { PanelClose } from '../PanelClose';
 import { askSlideShowName } from './NamePrompt';
+import { pickFromPictureLibrary } from './PictureLibraryPicker';
 import { SlidePreview } from './SlidePreview';
 import { SlideshowPicker } from './SlideshowPicker';
 import {
@@ -78,6 +79,10 @@ export function SlideshowCreatorTab() {
     }
     if (picker.current) picker.current.value = '';
   };
+  const addFromPictures = async () => {
+    const names = await pickFromPictureLibrary();
+    if (names.length > 0) await runSlideshowAction(() => slideshows.addFromPictureLibrary(names));
+  };
   const deleteImage = async () => {
     const [name] = librarySelection.value;
     if (!name) return;
@@ -109,6 +114,13 @@ export function SlideshowCreatorTab() {
         >
           {texts.deleteSlideShow}
         </button>
+        <button
+          type="button"
+          disabled={disabled || !state.slideshows.includes(editing.name)}
+          onClick={() => void runSlideshowAction(() => slideshows.playNow(editing.name))}
+        >
+          {texts.playNow}
+        </button>
       </div>
 
       <div class="creator-lists">
@@ -135,6 +147,9 @@ export function SlideshowCreatorTab() {
           <div class="buttons start">
             <button type="button" disabled={disabled} onClick={() => picker.current?.click()}>
               {texts.addToLibrary}
+            </button>
+            <button type="button" disabled={disabled} onClick={() => void addFromPictures()}>
+              {texts.fromPictureLibrary}
             </button>
             <button type="button" disabled={disabled} onClick={() => void deleteImage()}>
               {texts.deleteImage}

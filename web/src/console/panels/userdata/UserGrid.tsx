@@ -10,7 +10,30 @@ import { current, loadAround, loaded, order, report, sortBy, total } from './use
 
 const rowHeight = 24;
 const visibleRows = 16;
+const viewport = visibleRows * rowHeight;
+// Browsers cap an element's height (Chromium at 33,554,432 px, 1.4 M rows
+// of 24 px): past this the scroll bar stands for positions, not pixels.
+const maxSpacer = 4_000_000;
+const longPressMs = 500;
 const columns: UserOrder[] = ['PhoneNo', 'UserName', 'Gender', 'SessionName', 'Banned'];
+
+// How scroll offsets and row positions map onto each other for rows in all.
+function scrollMap(rows: number) {
+  const full = rows * rowHeight;
+  const spacer = Math.min(full, maxSpacer);
+  const scaled = full > maxSpacer;
+  const scrollRange = Math.max(1, spacer - viewport);
+  const rowRange = Math.max(1, rows - visibleRows);
+  return {
+    spacer,
+    // The (fractional) row at the top of the view.
+    firstAt: (scrollTop: number) => (scaled ? (scrollTop / scrollRange) * rowRange : scrollTop / rowHeight),
+    scrollFor: (position: number) => (scaled ? (position / rowRange) * scrollRange : position * rowHeight),
+    // Where row position sits in the spacer while the view is at scrollTop.
+    topOf: (position: number, scrollTop: number) =>
+      scaled ? scrollTop + (position - (scrollTop / scrollRange) * rowRange) * rowHeight : position * rowHeight,
+  };
+}
 
 function cell(row: UserRow, column: UserOrder): string {
   if (column === 'PhoneNo') return row.number;
@@ -23,9 +46,10 @@ function cell(row: UserRow, column: UserOrder): string {
 /** Brings position into view in the grid's scroller. */
 export function scrollToRow(scroller: HTMLElement | null, position: number): void {
   if (!scroller) return;
-  const top = position * rowHeight;
-  if (top < scroller.scrollTop || top + rowHeight > scroller.scrollTop + scroller.clientHeight)
-    scroller.scrollTop = Math.max(0, top - rowHeight * 2);
+  const map = scrollMap(total.value);
+  const first = map.firstAt(scroller.scrollTop);
+  if (position < first || position + 1 > first + scroller.clientHeight / rowHeight)
+    scroller.scrollTop = Math.max(0, map.scrollFor(Math.max(0, position - 2)));
 }
 
 async function act(action: () => Promise<unknown>): Promise<void> {
@@ -54,21 +78,35 @@ async function runMenu(item: keyof typeof texts.menu, row: UserRow): Promise<voi
 }
 
 // The read-only grid over every guest: the rows on screen are read from the
-// console as it scrolls; the sorted column's title is red (users.css).
+// console as it scrolls; the sorted column's title is red (users.css). A
+// row's actions open from its "Row actions" button, a right click or a long
+// press.
 export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }) {
   const menu = useSignal<{ x: number; y: number; row: UserRow } | null>(null);
+  const scrollTop = useSignal(0);
+  const press = useRef<{ timer: number; x: number; y: number } | null>(null);
   const body = useRef<HTMLDivElement>(null);
   props.scroller.current = body.current;
   useEffect(() => {
     props.scroller.current = body.current;
   });
 
+  const map = scrollMap(total.value);
   const onScroll = () => {
     const scroller = body.current;
     if (!scroller) return;
-    const first = Math.floor(scroller.scrollTop / rowHeight);
+    scrollTop.value = scroller.scrollTop;
+    const first = Math.floor(map.firstAt(scroller.scrollTop));
     const { offset, rows } = loaded.value;
     if (first < offset || first + visibleRows > offset + rows.length) void loadAround(first).catch(report);
+  };
+  const openMenu = (position: number, row: UserRow, x: number, y: number) => {
+    current.value = position;
+    menu.value = { x, y, row };
+  };
+  const endPress = () => {
+    if (press.current) window.clearTimeout(press.current.timer);
+    press.current = null;
   };
 
   const { offset, rows } = loaded.value;
@@ -91,7 +129,7 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
         ))}
       </div>
       <div class="user-grid-body" ref={body} onScroll={onScroll} style={{ height: `${visibleRows * rowHeight}px` }}>
-        <div style={{ height: `${total.value * rowHeight}px`, position: 'relative' }}>
+        <div style={{ height: `${map.spacer}px`, position: 'relative' }}>
           {rows.map((row, i) => {
             const position = offset + i;
             return (
@@ -101,19 +139,45 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
                 aria-rowindex={position + 1}
                 aria-selected={position === current.value}
                 class="user-grid-row"
-                style={{ top: `${position * rowHeight}px`, height: `${rowHeight}px` }}
+                style={{ top: `${map.topOf(position, scrollTop.value)}px`, height: `${rowHeight}px` }}
                 onClick={() => (current.value = position)}
                 onContextMenu={(event) => {
                   event.preventDefault();
-                  current.value = position;
-                  menu.value = { x: event.clientX, y: event.clientY, row };
+                  openMenu(position, row, event.clientX, event.clientY);
                 }}
+                onPointerDown={(event) => {
+                  if (event.pointerType !== 'touch') return;
+                  const { clientX: x, clientY: y } = event;
+                  endPress();
+                  press.current = { x, y, timer: window.setTimeout(() => openMenu(position, row, x, y), longPressMs) };
+                }}
+                onPointerMove={(event) => {
+                  const held = press.current;
+                  if (held && Math.hypot(event.clientX - held.x, event.clientY - held.y) > 10) endPress();
+                }}
+                onPointerUp={endPress}
+                onPointerCancel={endPress}
               >
                 {columns.map((column) => (
                   <span key={column} role="gridcell">
                     {cell(row, column)}
                   </span>
                 ))}
+                <span role="gridcell" class="user-row-actions">
+                  <button
+                    type="button"
+                    aria-label={texts.rowActions}
+                    aria-haspopup="menu"
+                    title={texts.rowActions}
+                    onClick={(event) => {
+                      event.stopPropagation();
+                      const box = event.currentTarget.getBoundingClientRect();
+                      openMenu(position, row, box.left, box.bottom);
+                    }}
+                  >
+                    ⋮
+                  </button>
+                </span>
               </div>
             );
           })}

@@ -18,7 +18,8 @@ export const texts = {
   countryPrefix: 'Country Prefix must be used',
   searchUser: 'Search via User',
   sortHint: 'Click column header to sort data',
-  menuHint: 'To ban, un-ban or change the users name right click on their number',
+  menuHint: 'To ban, un-ban or change the users name right click on their number, press and hold it, or use its ⋮ button',
+  rowActions: 'Row actions',
   menu: {
     ban: 'Ban / Un-ban User',
     name: 'Set Screen Name',

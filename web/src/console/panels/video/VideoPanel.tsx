@@ -25,6 +25,7 @@ import {
 import { showMessage } from '../../dialogs/dialogs';
 import { runAction } from '../messages/runAction';
 import { PanelClose } from '../PanelClose';
+import { CaptureScreenChoice } from './CaptureScreenChoice';
 import { texts } from './texts';
 import { videoAction } from './videoActions';
 import { previewNumber, takeState, video, watchVideo } from './videoStore';
@@ -213,6 +214,7 @@ export function VideoPanel() {
               </label>
             )}
           </div>
+          <CaptureScreenChoice state={state} />
           <Choice label={texts.source} items={state.devices} value={state.device} empty={texts.noDevice}
             onChange={(index) => void videoAction(() => chooseDevice(index))} />
           <Choice label={texts.size} items={state.sizes} value={state.size} empty={texts.notAvailable}

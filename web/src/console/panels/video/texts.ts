@@ -7,6 +7,8 @@ export const texts = {
   snapShot: 'Snap Shot',
   enable: 'Enable On / Off',
   source: 'Video Source',
+  captureScreen: 'Capture screen',
+  firstCameraScreen: 'The first screen with a camera',
   size: 'Output Size',
   format: 'Format',
   notAvailable: 'Not available on this device',
