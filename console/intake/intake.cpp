@@ -143,11 +143,11 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
 }
 
 bool Intake::RecordHandled(const std::string& identity) {
-  if (!identity_check_) return true;
   // Recorded in the SMS's own transaction: it is handled exactly when its
   // effects are committed, across restarts (TestMode reads it at every poll).
-  return ctx_.db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)", identity,
-                         ToDbTime(ctx_.loop.wall_now())) == 1;
+  const bool first_time = ctx_.db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)",
+                                          identity, ToDbTime(ctx_.loop.wall_now())) == 1;
+  return first_time || !identity_check_;
 }
 
 Dispatched Intake::Dispatch(const Classification& classification, IncomingMessage message) {
