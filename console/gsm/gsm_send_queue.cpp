@@ -114,7 +114,11 @@ void GsmLink::SendNextSMS() {
       .modem_seen = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .sent = [this] { SentStep(); },
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
-      .keep = [this, notices_on](std::shared_ptr<Modem> modem) { KeepModem(std::move(modem), notices_on); },
+      .keep =
+          [this, notices_on](std::shared_ptr<Modem> modem, int notices) {
+            KeepModem(std::move(modem), notices_on);
+            if (notices > 0) notice_pending_ = true;
+          },
   };
   send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
   const ModemWorker* worker = send_worker_.get();
