@@ -156,6 +156,8 @@ double SqliteAlone(const DataHome& home) {
     const std::string time_text = "07/03/2014 21:" + std::to_string(i);
     const std::string& text = kTexts[static_cast<std::size_t>(i) % kTexts.size()];
     Transaction sms(db);
+    db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)",
+               number + ": " + text + " - " + time_text, "2014-03-07 21:05:10.000");
     db.execute("UPDATE Numbers SET LastUsed = ? WHERE UserNumber = ?", "2014-03-07 21:05:10.000", number);
     db.query_one("SELECT 1 FROM Numbers WHERE UserNumber = ? AND Banned = 1 LIMIT 1", number);
     const auto row = db.query_one(

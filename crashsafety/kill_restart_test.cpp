@@ -1,251 +1,376 @@
-// The console killed (SIGKILL) at random moments while guests' SMS arrive on
-// the virtual modem, and started again each time on the same home: once it
-// has caught up, every SMS is in Messages exactly once. The modem keeps what
-// the console had not yet deleted and SQLite's write-ahead log keeps what was
-// committed, so nothing is lost; what was stored but not yet deleted is read
-// again after the restart and must not be stored twice.
+// The console killed (SIGKILL) at random moments while a night of guests'
+// SMS arrives, on the virtual modem and on gammu's AT driver against the
+// scripted modem on a pty, and started again each time on the same home.
+// Once it has caught up, the home holds exactly the effects of handling
+// every SMS once: each message row, the votes per letter, the group's
+// members, the screen names, the opt-outs, the keyword's reply counter, and
+// every reply sent once (twice only where the error log names the one
+// window a GSM modem leaves: a stop between the modem taking an SMS and the
+// console marking it sent).
 //
 // The program runs in real time (its first poll comes 5 s after the start),
-// so the test waits on it with deadlines. ZEB_KILL_SEED=N repeats a run.
+// so the test waits on it with deadlines. ZEB_KILL_SEED=N repeats a run;
+// ZEB_KILL_WITHOUT=identity or =queue switches one safeguard off in the
+// console, and the test then expects to see SMS acted on twice or replies
+// lost.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
-#include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/db/database.h"
 #include "common/db/testing/temp_folder.h"
+#include "common/encoder/stored_text.h"
+#include "common/ini/ini_file.h"
+#include "common/modem/testing/scripted_at_modem.h"
 #include "common/modem/virtual_modem.h"
-
-extern char** environ;
+#include "common/settings/setting_keys.h"
+#include "crashsafety/console_process.h"
+#include "crashsafety/guest_night.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::GuestNight;
+using testing::GuestSms;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kRounds = 6;
-constexpr int kSmsPerBatch = 40;
-constexpr const char* kTextPrefix = "kill test ";
+constexpr std::string_view kSentAgain =
+    "SMS sent again: the console stopped during its send, so it may reach the guest twice - ";
 
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("no free port");
-  }
-  const int port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
-// The console on one home, its output appended to one log file.
-class ConsoleProcess {
- public:
-  ConsoleProcess(const fs::path& home, const fs::path& log) : home_(home), log_(log) {}
-  ~ConsoleProcess() { Kill(); }
-
-  void Start() {
-    const std::vector<std::string> args = {ZEB_CONSOLE_PROGRAM, "--home", home_.string(), "--listen",
-                                           "127.0.0.1:" + std::to_string(FreePort()), "--demo"};
-    const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, out, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-  }
-
-  void Kill() { End(SIGKILL); }
-
-  // SIGTERM: the console closes as on "Exit"; SIGKILL after a while.
-  void Stop() { End(SIGTERM); }
-
-  bool Running() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
-    pid_ = -1;
-    return false;
-  }
-
- private:
-  void End(int signal) {
-    if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    const auto deadline = Clock::now() + 20s;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    pid_ = -1;
-  }
-
-  fs::path home_, log_;
-  pid_t pid_ = -1;
-};
-
-// How often each of the test's texts is in Messages, read as another
-// program would: read-only, beside the running console.
-std::map<std::string, int> StoredTexts(const fs::path& database) {
-  std::map<std::string, int> counts;
-  if (!fs::exists(database)) return counts;
+// Rows of a query, read as another program would: read-only, beside the
+// running console. Empty when the file is not there yet.
+std::vector<std::vector<std::string>> ReadRows(const fs::path& database, const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  if (!fs::exists(database)) return rows;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = std::string("SELECT Msg, COUNT(*) FROM Messages WHERE Msg LIKE '") + kTextPrefix +
-                            "%' GROUP BY Msg COLLATE BINARY";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
-        counts[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] = sqlite3_column_int(statement, 1);
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+          const auto* text = sqlite3_column_text(statement, i);
+          row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        rows.push_back(std::move(row));
       }
     }
     sqlite3_finalize(statement);
   }
   sqlite3_close(db);
-  return counts;
+  return rows;
 }
 
-int Total(const std::map<std::string, int>& counts) {
-  int total = 0;
-  for (const auto& [text, count] : counts) total += count;
-  return total;
+int ReadCount(const fs::path& database, const std::string& sql) {
+  const auto rows = ReadRows(database, sql);
+  return rows.empty() || rows[0].empty() ? 0 : std::atoi(rows[0][0].c_str());
 }
 
-// Guests' phones: each SMS is written beside the modem's inbox and moved in
-// whole, as a phone stores a message the moment it has all of it.
-class Guests {
+// The guests' side of a modem: SMS in, what the console sent out.
+class GuestModem {
  public:
-  Guests(const fs::path& modem, const fs::path& staging) : modem_(modem), staging_(staging) {
+  virtual ~GuestModem() = default;
+  // The port the console's settings name.
+  virtual std::string Port() const = 0;
+  virtual void Deliver(const GuestSms& sms) = 0;
+  // Messages stored on the modem, not yet deleted by the console.
+  virtual int Waiting() const = 0;
+  virtual std::multiset<std::pair<std::string, std::string>> Sent() const = 0;
+};
+
+// Each SMS is written beside the virtual modem's inbox and moved in whole,
+// as a phone stores a message the moment it has all of it.
+class VirtualGuestModem final : public GuestModem {
+ public:
+  VirtualGuestModem(const fs::path& home, const fs::path& staging)
+      : modem_(VirtualModemFolder::default_root(home)), staging_(staging) {
     modem_.prepare();
     staging_.prepare();
   }
-
-  void Send(int count) {
-    for (int i = 0; i < count; ++i) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%s%04d", kTextPrefix, sent_);
-      const std::string number = "+4477009" + std::to_string(10000 + sent_ % 50);
-      for (const SmsLocation& part : staging_.put_incoming_sms(number, text, "SM", std::chrono::system_clock::now())) {
-        const std::string file = std::to_string(part.location - part.folder * 10000);
-        fs::rename(staging_.root() / "sms" / std::to_string(part.folder) / file,
-                   modem_.root() / "sms" / std::to_string(part.folder) / file);
-      }
-      ++sent_;
+  std::string Port() const override { return "virtual"; }
+  void Deliver(const GuestSms& sms) override {
+    for (const SmsLocation& part : staging_.put_incoming_sms(sms.number, sms.text, "SM", std::chrono::system_clock::now())) {
+      const std::string file = std::to_string(part.location - part.folder * 10000);
+      fs::rename(staging_.root() / "sms" / std::to_string(part.folder) / file,
+                 modem_.root() / "sms" / std::to_string(part.folder) / file);
     }
   }
-
-  int sent() const { return sent_; }
-  int waiting() const { return modem_.stored_part_count("SM"); }
+  int Waiting() const override { return modem_.stored_part_count("SM"); }
+  std::multiset<std::pair<std::string, std::string>> Sent() const override {
+    std::multiset<std::pair<std::string, std::string>> sent;
+    for (const auto& sms : modem_.sent_messages()) sent.insert({sms.number, sms.text});
+    return sent;
+  }
 
  private:
   VirtualModemFolder modem_, staging_;
-  int sent_ = 0;
 };
 
-std::string Tail(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+class AtGuestModem final : public GuestModem {
+ public:
+  std::string Port() const override { return modem_.device(); }
+  void Deliver(const GuestSms& sms) override {
+    modem_.ReceiveSms("SM", sms.number, sms.text, std::chrono::system_clock::now());
+  }
+  int Waiting() const override { return modem_.StoredCount("SM") + modem_.StoredCount("ME"); }
+  std::multiset<std::pair<std::string, std::string>> Sent() const override {
+    std::multiset<std::pair<std::string, std::string>> sent;
+    for (const auto& sms : modem_.SentMessages()) sent.insert({sms.number, sms.text});
+    return sent;
+  }
+
+ private:
+  testing::ScriptedAtModem modem_;
+};
+
+enum class ModemKind { kVirtual, kAt };
+
+struct KillRun {
+  ModemKind modem;
+  unsigned seed;
+};
+
+// gammu's AT driver takes a second or more per SMS it sends, so a night on
+// it has fewer keyword guests (and more plain messages instead).
+int KeywordGuests(ModemKind modem) { return modem == ModemKind::kVirtual ? 40 : 10; }
+
+std::string RunName(const ::testing::TestParamInfo<KillRun>& info) {
+  return std::string(info.param.modem == ModemKind::kVirtual ? "VirtualModem" : "AtModem") + "Seed" +
+         std::to_string(info.param.seed);
 }
 
-TEST(KillRestartTest, EverySmsIsStoredOnceThroughKillsAndRestarts) {
+// A home set up as the operator would before the night: the modem's port,
+// the keyword with its reply (counted: the limit is far off) and the group.
+void PrepareHome(const fs::path& home, const std::string& port) {
+  fs::create_directories(home / "Conf");
+  fs::create_directories(home / "Data");
+  const IniFile zebconf(home / "Conf" / "zebconf.ini");
+  zebconf.write_bool(setting::RunConf.section, setting::RunConf.name, false);
+  zebconf.write_bool(setting::ATT.section, setting::ATT.name, true);
+  zebconf.write_bool(setting::AutoSession.section, setting::AutoSession.name, true);
+  for (const auto& [key, value] : std::vector<std::pair<TextKey, std::string>>{
+           {setting::ComPort, port},
+           {setting::BandRate, "115200"},
+           {setting::DataBits, "8"},
+           {setting::Parity, "None"},
+           {setting::StopBits, "1"},
+           {setting::MessageTemplate, std::string(setting::MessageTemplate.fallback)}}) {
+    zebconf.write(key.section, key.name, value);
+  }
+  Database db(home / "Data" / "zeb.db");
+  db.execute("INSERT INTO riraZEZA (castWORD, Active, Reply, ReplyLimit) VALUES (?, 1, ?, 100000)", GuestNight::kTag,
+             GuestNight::kTagReply);
+  db.execute("INSERT INTO GroupNames (GroupName) VALUES (?)", GuestNight::kGroup);
+}
+
+// Sends the night: the first phase in chunks, the second as its SMS become
+// due (a leave once the join is in, an opt-out once the guest's message is).
+class Deliveries {
+ public:
+  Deliveries(const GuestNight& night, GuestModem& modem, fs::path database)
+      : night_(night), modem_(modem), database_(std::move(database)), released_(night.second().size(), false) {}
+
+  void SendFirst(std::size_t count) {
+    for (; count > 0 && next_first_ < night_.first().size(); --count) modem_.Deliver(night_.first()[next_first_++]);
+  }
+  void SendAllFirst() { SendFirst(night_.first().size()); }
+  void ReleaseDue() {
+    for (std::size_t i = 0; i < night_.second().size(); ++i) {
+      if (released_[i] || !Due(night_.second()[i])) continue;
+      modem_.Deliver(night_.second()[i]);
+      released_[i] = true;
+      ++released_count_;
+    }
+  }
+  bool AllSent() const { return next_first_ == night_.first().size() && released_count_ == night_.second().size(); }
+
+ private:
+  bool Due(const GuestSms& sms) const {
+    const std::string stored = EncodeStoredText(sms.number.substr(1));
+    if (sms.after == GuestSms::After::kJoined) {
+      return ReadCount(database_, "SELECT COUNT(*) FROM UserGroups WHERE UserNumber = '" + stored + "'") > 0;
+    }
+    return ReadCount(database_, "SELECT COUNT(*) FROM Messages WHERE Number = '" + stored + "'") > 0;
+  }
+
+  const GuestNight& night_;
+  GuestModem& modem_;
+  fs::path database_;
+  std::size_t next_first_ = 0;
+  std::vector<bool> released_;
+  std::size_t released_count_ = 0;
+};
+
+// How often the error logs of every run name an SMS as perhaps sent twice.
+int SentAgainLines(const fs::path& home, const std::string& number, const std::string& text) {
+  const std::string needle = std::string(kSentAgain) + number + " - " + text;
+  int lines = 0;
+  for (const auto& entry : fs::directory_iterator(home / "Conf" / "Logs")) {
+    if (!entry.path().filename().string().ends_with(" - Error Log.ini")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) lines += line.find(needle) != std::string::npos;
+  }
+  return lines;
+}
+
+// Every way the home differs from the effects of each SMS handled once.
+std::vector<std::string> Differences(const GuestNight& night, const fs::path& home, const fs::path& database,
+                                     const GuestModem& modem) {
+  const testing::NightEffects& want = night.expected();
+  std::vector<std::string> found;
+  const auto differ = [&](const std::string& what, auto got, auto expected) {
+    if (got != expected) found.push_back(what + ": " + std::to_string(got) + " instead of " + std::to_string(expected));
+  };
+  std::map<std::string, int> messages;
+  for (const auto& row : ReadRows(database, "SELECT Msg, COUNT(*) FROM Messages GROUP BY Msg COLLATE BINARY")) {
+    messages[row[0]] = std::atoi(row[1].c_str());
+  }
+  for (const auto& [text, count] : want.messages) differ("message \"" + text + "\"", messages[text], count);
+  for (char letter = 'A'; letter <= 'D'; ++letter) {
+    differ(std::string("votes for ") + letter,
+           ReadCount(database, std::string("SELECT COUNT(*) FROM Votes WHERE ") + letter + " = 1"),
+           want.votes.contains(letter) ? want.votes.at(letter) : 0);
+  }
+  std::set<std::string> members;
+  for (const auto& row : ReadRows(database, "SELECT UserNumber FROM UserGroups")) members.insert(row[0]);
+  std::set<std::string> want_members;
+  for (const auto& number : want.members) want_members.insert(EncodeStoredText(number.substr(1)));
+  differ("group members", members.size(), want_members.size());
+  if (members != want_members && members.size() == want_members.size()) found.push_back("other group members");
+  for (const auto& [number, name] : want.names) {
+    const auto rows = ReadRows(database, "SELECT ScreenName FROM Numbers WHERE UserNumber = '" +
+                                             EncodeStoredText(number.substr(1)) + "'");
+    if (rows.size() != 1 || rows[0][0] != name) found.push_back("screen name of " + number);
+  }
+  for (const auto& number : want.opted_out) {
+    differ("guest rows of " + number,
+           ReadCount(database, "SELECT COUNT(*) FROM Numbers WHERE UserNumber = '" +
+                                   EncodeStoredText(number.substr(1)) + "'"),
+           0);
+  }
+  differ("replies counted", ReadCount(database, "SELECT RepliesSend FROM riraZEZA"), want.tag_replies);
+  const auto sent = modem.Sent();
+  for (const auto& sms : std::set(want.sent.begin(), want.sent.end())) {
+    const int count = static_cast<int>(sent.count(sms));
+    const int allowed = static_cast<int>(want.sent.count(sms)) + SentAgainLines(home, sms.first, sms.second);
+    if (count < static_cast<int>(want.sent.count(sms)) || count > allowed) {
+      found.push_back("SMS to " + sms.first + " sent " + std::to_string(count) + " times");
+    }
+  }
+  for (const auto& sms : sent) {
+    if (!want.sent.contains(sms)) found.push_back("SMS not expected: " + sms.first + " - " + sms.second);
+  }
+  return found;
+}
+
+class KillRestartTest : public ::testing::TestWithParam<KillRun> {};
+
+TEST_P(KillRestartTest, EverySmsTakesEffectOnceThroughKillsAndRestarts) {
+  const char* seed_text = std::getenv("ZEB_KILL_SEED");
+  const unsigned seed = seed_text ? static_cast<unsigned>(std::strtoul(seed_text, nullptr, 10)) : GetParam().seed;
+  SCOPED_TRACE("ZEB_KILL_SEED=" + std::to_string(seed));
+  const char* without_text = std::getenv("ZEB_KILL_WITHOUT");
+  const std::string without = without_text ? without_text : "";
+
   testing::TempFolder folder;
   const fs::path home = folder / "home";
   const fs::path database = home / "Data" / "zeb.db";
-  const fs::path log = folder / "console.log";
-  Guests guests(VirtualModemFolder::default_root(home), folder / "staging");
-  ConsoleProcess console(home, log);
-
-  const char* seed_text = std::getenv("ZEB_KILL_SEED");
-  const unsigned seed = seed_text ? static_cast<unsigned>(std::strtoul(seed_text, nullptr, 10)) : std::random_device{}();
+  std::unique_ptr<GuestModem> modem;
+  if (GetParam().modem == ModemKind::kVirtual) {
+    modem = std::make_unique<VirtualGuestModem>(home, folder / "staging");
+  } else {
+    modem = std::make_unique<AtGuestModem>();
+  }
+  PrepareHome(home, modem->Port());
+  const GuestNight night(seed, KeywordGuests(GetParam().modem));
+  Deliveries deliveries(night, *modem, database);
+  std::vector<std::string> env;
+  if (!without.empty()) env.push_back("ZEB_CRASH_TEST_WITHOUT=" + without);
+  testing::ConsoleProcess console(home, folder / "console.log", env);
   std::mt19937 random(seed);
-  SCOPED_TRACE("ZEB_KILL_SEED=" + std::to_string(seed));
+  const auto handled = [&] { return ReadCount(database, "SELECT COUNT(*) FROM HandledSms"); };
 
   int mid_poll_kills = 0;
+  const std::size_t chunk = night.first().size() / (kRounds + 1);
   for (int round = 0; round < kRounds; ++round) {
-    guests.Send(kSmsPerBatch);
-    const int stored_before = Total(StoredTexts(database));
+    deliveries.SendFirst(chunk);
+    deliveries.ReleaseDue();
+    const int handled_before = handled();
     console.Start();
-    // Half the rounds end while a poll is storing what it read, the others
-    // at any moment of the first seconds, with more SMS arriving meanwhile.
+    // Half the rounds end while a poll is handling what it read, the
+    // others at any moment of the first seconds, with more SMS arriving.
     if (round % 2 == 0) {
       const auto deadline = Clock::now() + 30s;
-      while (Total(StoredTexts(database)) == stored_before && Clock::now() < deadline && console.Running()) {
+      while (handled() == handled_before && Clock::now() < deadline && console.Running()) {
         std::this_thread::sleep_for(2ms);
       }
-      if (guests.waiting() > 0) ++mid_poll_kills;
+      if (modem->Waiting() > 0) ++mid_poll_kills;
     } else {
       const auto kill_at = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution(0, 9000)(random));
       bool more_sent = false;
       while (Clock::now() < kill_at) {
         if (!more_sent && std::uniform_int_distribution(0, 200)(random) == 0) {
-          guests.Send(kSmsPerBatch / 2);
+          deliveries.SendFirst(chunk / 2);
           more_sent = true;
         }
         std::this_thread::sleep_for(5ms);
       }
     }
-    ASSERT_TRUE(console.Running()) << "the console ended by itself:\n" << Tail(log);
+    ASSERT_TRUE(console.Running()) << "the console ended by itself:\n" << console.LogTail();
     console.Kill();
   }
 
-  // The last start runs until the modem is empty and every SMS is in.
+  // The last start runs until every SMS is in and every reply is out.
+  deliveries.SendAllFirst();
   console.Start();
-  const auto deadline = Clock::now() + 90s;
-  std::map<std::string, int> stored;
-  do {
+  const auto deadline = Clock::now() + 120s;
+  const std::size_t replies = night.expected().sent.size();
+  while (Clock::now() < deadline && console.Running()) {
+    deliveries.ReleaseDue();
+    if (deliveries.AllSent() && modem->Waiting() == 0 && modem->Sent().size() >= replies &&
+        ReadCount(database, "SELECT COUNT(*) FROM OutgoingSms WHERE State <> 'sent'") == 0) {
+      break;
+    }
     std::this_thread::sleep_for(100ms);
-    stored = StoredTexts(database);
-  } while ((guests.waiting() > 0 || static_cast<int>(stored.size()) < guests.sent()) && Clock::now() < deadline &&
-           console.Running());
+  }
   console.Stop();
 
-  EXPECT_GT(mid_poll_kills, 0) << "no kill came while a poll was storing";
-  EXPECT_EQ(guests.waiting(), 0);
-  for (int i = 0; i < guests.sent(); ++i) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%04d", kTextPrefix, i);
-    EXPECT_EQ(stored[text], 1) << text;
+  EXPECT_GT(mid_poll_kills, 0) << "no kill came while a poll was handling SMS";
+  const std::vector<std::string> differences = Differences(night, home, database, *modem);
+  std::string listed;
+  for (const auto& d : differences) listed += "\n  " + d;
+  if (without.empty()) {
+    EXPECT_TRUE(deliveries.AllSent());
+    EXPECT_EQ(modem->Waiting(), 0);
+    EXPECT_TRUE(differences.empty()) << listed;
+  } else {
+    EXPECT_FALSE(differences.empty()) << "without the " << without << " safeguard nothing went wrong";
   }
-  std::printf("[ kill test ] seed %u: %d SMS, %d kills (%d while a poll stored), each stored once: %s\n", seed,
-              guests.sent(), kRounds, mid_poll_kills, ::testing::Test::HasFailure() ? "no" : "yes");
-  if (::testing::Test::HasFailure()) std::printf("%s\n", Tail(log).c_str());
+  std::printf("[ kill test ] %s seed %u: %zu SMS, %d kills (%d while a poll handled SMS), %zu differences%s%s\n",
+              RunName({GetParam(), 0}).c_str(), seed, night.size(), kRounds, mid_poll_kills, differences.size(),
+              without.empty() ? "" : (" without the " + without + " safeguard").c_str(), listed.c_str());
+  if (::testing::Test::HasFailure()) std::printf("%s\n", console.LogTail().c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Nights, KillRestartTest,
+                         ::testing::Values(KillRun{ModemKind::kVirtual, 1}, KillRun{ModemKind::kVirtual, 2},
+                                           KillRun{ModemKind::kAt, 1}, KillRun{ModemKind::kAt, 2}),
+                         RunName);
 
 }  // namespace
 }  // namespace zeb

@@ -188,9 +188,33 @@ CREATE INDEX IF NOT EXISTS NumbersBanned ON Numbers (Banned);
 // so one read again after a crash is not stored twice.
 constexpr const char* kVersion4 = "CREATE INDEX IF NOT EXISTS MessagesNumberTime ON Messages (Number, Time);";
 
+// Version 5: nothing of an SMS lives only in memory. OutgoingSms is the
+// send queue (a row stays until it is sent or the operator removes it);
+// HandledSms holds the identity of every incoming SMS whose effects are
+// committed, so one read again after a crash has none.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE IF NOT EXISTS OutgoingSms (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Number TEXT NOT NULL,
+  Msg TEXT NOT NULL,
+  Queued TEXT NOT NULL,
+  State TEXT NOT NULL DEFAULT 'waiting' CHECK (State IN ('waiting', 'sending', 'sent', 'given up')),
+  Tries INTEGER NOT NULL DEFAULT 0,
+  NextTry TEXT,
+  FirstFailed TEXT,
+  LastError TEXT NOT NULL DEFAULT '',
+  Sent TEXT
+);
+CREATE INDEX IF NOT EXISTS OutgoingSmsState ON OutgoingSms (State, id);
+CREATE TABLE IF NOT EXISTS HandledSms (
+  Identity TEXT PRIMARY KEY,
+  Handled TEXT NOT NULL
+) WITHOUT ROWID;
+)sql";
+
 // Step i brings a file from version i to version i + 1. Append only.
 const std::vector<std::string>& migration_steps() {
-  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3, kVersion4};
+  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3, kVersion4, kVersion5};
   return steps;
 }
 

@@ -32,8 +32,8 @@ TEST_F(SchemaTest, CreatedOnceAndKeptOnReopen) {
     Database db(file);
     EXPECT_EQ(db.schema_version(), CurrentSchemaVersion());
     EXPECT_EQ(table_names(db),
-              (std::vector<std::string>{"ChatBlockedUsers", "ChatLogs", "ChatSetup", "GroupNames",
-                                        "Messages", "NumberKeys", "Numbers", "riraZEZA", "Setup", "UserGroups",
+              (std::vector<std::string>{"ChatBlockedUsers", "ChatLogs", "ChatSetup", "GroupNames", "HandledSms",
+                                        "Messages", "NumberKeys", "Numbers", "OutgoingSms", "riraZEZA", "Setup", "UserGroups",
                                         "Votes", "VoteSetup"}));
     db.execute("INSERT INTO Numbers (UserNumber) VALUES ('123')");
     db.execute("UPDATE ChatSetup SET ChatSystemName = 'TextChat'");

@@ -1,5 +1,7 @@
 #include "common/logs/event_logs.h"
 
+#include <exception>
+
 #include "common/text/date_format.h"
 #include "common/text/text_file.h"
 
@@ -61,6 +63,32 @@ EventLogs::EventLogs(std::filesystem::path logs_folder, std::string session_stam
 EventLogs::~EventLogs() = default;
 
 void EventLogs::Write(LogFile& log, const std::string& time_key, std::string_view value) {
+  if (holds_ > 0) {
+    held_.push_back({&log, time_key, std::string(value)});
+    return;
+  }
+  WriteNow(log, time_key, value);
+}
+
+void EventLogs::Hold() { ++holds_; }
+
+void EventLogs::Release() {
+  if (holds_ == 0 || --holds_ > 0) return;
+  std::vector<HeldEntry> entries = std::move(held_);
+  held_.clear();
+  // Every entry gets its try; the first that cannot be written is raised.
+  std::exception_ptr first_failure;
+  for (const HeldEntry& entry : entries) {
+    try {
+      WriteNow(*entry.log, entry.time_key, entry.value);
+    } catch (...) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
+}
+
+void EventLogs::WriteNow(LogFile& log, const std::string& time_key, std::string_view value) {
   if (!log.appender)
     log.appender = std::make_unique<IniAppender>(logs_folder_ / (session_stamp_ + std::string(log.suffix)));
   // Counting on from the last entry keeps a burst in one millisecond O(1)

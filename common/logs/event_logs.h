@@ -79,6 +79,14 @@ class EventLogs {
   // Always written; keyed as the error log. Throws FileError.
   void WriteDroppedSmsLog(std::string_view text);
 
+  // Entries written between Hold and Release are kept and written at the
+  // (outermost) Release, in order, with the times they were made at. The
+  // intake holds them while an SMS's transaction is open, so a crash before
+  // its commit loses the entries, never writes them for effects that did
+  // not happen. Release throws the first FileError, after trying them all.
+  void Hold();
+  void Release();
+
   // The message lines of this run, in order.
   const std::vector<std::string>& message_history() const { return history_; }
   void set_history_listener(HistoryListener listener) { history_listener_ = std::move(listener); }
@@ -100,8 +108,15 @@ class EventLogs {
     std::string last_time_key;  // of the last entry
     int last_number = 0;        // 1 for a key without " #n"
   };
-  // Writes value under time_key, numbered when the file holds it already.
+  struct HeldEntry {
+    LogFile* log;
+    std::string time_key;
+    std::string value;
+  };
+  // Writes value under time_key (at Release while held).
   void Write(LogFile& log, const std::string& time_key, std::string_view value);
+  // Writes value under time_key, numbered when the file holds it already.
+  void WriteNow(LogFile& log, const std::string& time_key, std::string_view value);
   std::string versioned_key() const;
 
   std::filesystem::path logs_folder_;
@@ -115,6 +130,8 @@ class EventLogs {
   LogFile message_log_{kMessageLogSuffix, kMessageLogSection};
   LogFile dropped_sms_log_{kDroppedSmsLogSuffix, kDroppedSmsLogSection};
   std::unordered_set<std::string> seen_lines_;
+  int holds_ = 0;
+  std::vector<HeldEntry> held_;
   std::vector<std::string> history_;
   HistoryListener history_listener_;
 };

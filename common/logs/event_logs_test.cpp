@@ -48,6 +48,27 @@ TEST_F(EventLogsTest, FileNamesSectionsAndKeys) {
             "[DroppedSMS]\r\nFri 07 Mar - 09:05:01:042 pm = DoVote - no handler - +447700900001 - b\r\n");
 }
 
+// An SMS's entries wait for its commit: nothing is on disk while they are
+// held, and they are written in order with the times they were made at.
+TEST_F(EventLogsTest, HeldEntriesAreWrittenAtTheOutermostReleaseWithTheirOwnTimes) {
+  EventLogs logs = Make({});
+  logs.Hold();
+  logs.Hold();
+  loop_.advance(milliseconds(1042));
+  logs.WriteErrorLog("SetUserName - locked");
+  EXPECT_TRUE(logs.WriteMessageLog("Sam: hello - 21:05"));
+  EXPECT_FALSE(logs.WriteMessageLog("Sam: hello - 21:05"));  // seen at once, not at the release
+  loop_.advance(milliseconds(5));
+  logs.WriteDroppedSmsLog("DoVote - failed - +447700900001 - b");
+  logs.Release();
+  EXPECT_EQ(Read(logs.error_log_path()), "<missing>");
+  logs.Release();
+  EXPECT_EQ(Read(logs.error_log_path()), "[ErrorLog]\r\nFri 07 Mar - 09:05:01:042 pm = SetUserName - locked\r\n");
+  EXPECT_EQ(Read(logs.message_log_path()), "[MessageHistory]\r\nFri 07 Mar 14 - 9:05:01:042 pm  =Sam: hello - 21:05\r\n");
+  EXPECT_EQ(Read(logs.dropped_sms_log_path()),
+            "[DroppedSMS]\r\nFri 07 Mar - 09:05:01:047 pm = DoVote - failed - +447700900001 - b\r\n");
+}
+
 TEST_F(EventLogsTest, SwitchedOffLogsCreateNoFiles) {
   EventLogs logs = Make({});
   EXPECT_TRUE(logs.WriteEventLog("process_message"));

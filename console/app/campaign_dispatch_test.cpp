@@ -64,7 +64,8 @@ class CampaignDispatchTest : public ::testing::Test {
   // What waits in the outgoing queue, as "number: text".
   std::vector<std::string> Queued() {
     std::vector<std::string> rows;
-    for (const SmsRow& row : link_.SendMsgGrid().rows()) rows.push_back(row.number + ": " + row.text);
+    const SmsGrid queue = link_.SendMsgGrid();
+    for (const SmsRow& row : queue.rows()) rows.push_back(row.number + ": " + row.text);
     return rows;
   }
 

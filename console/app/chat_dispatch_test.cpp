@@ -55,15 +55,15 @@ class ChatDispatchTest : public ::testing::Test {
     console_.loop().advance(1ms);  // the logs key their lines by the millisecond
     console_.intake.ProcessMessage(Phone(from), text, "07/03/2014 21:" + std::to_string(10 + ++sent_));
   }
-  // Everything queued has gone out (or failed) and the modem is idle. A
-  // poll that holds the modem when the send timer ticks puts the send off to
-  // the next tick.
+  // Everything queued has gone out (or failed once) and the modem is idle.
+  // A poll that holds the modem when the send timer ticks puts the send off
+  // to the next tick.
   void Drain() {
-    for (int tick = 0; tick < 5 && (link_.queue_count() > 0 || link_.modem_busy()); ++tick) {
+    for (int tick = 0; tick < 5 && (link_.SendMsgGrid().count() > 0 || link_.modem_busy()); ++tick) {
       console_.loop().advance(GsmLink::kSendInterval);
       ASSERT_TRUE(console_.loop().run_until([&] { return !link_.modem_busy(); }));
     }
-    ASSERT_EQ(link_.queue_count(), 0);
+    ASSERT_EQ(link_.SendMsgGrid().count(), 0u);
   }
   std::vector<std::string> Rows(const std::string& sql) {
     std::vector<std::string> rows;

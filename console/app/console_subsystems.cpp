@@ -1,5 +1,8 @@
 #include "console/app/console_subsystems.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "common/modem/gammu_modem.h"
 #include "console/app/campaign_dispatch.h"
 #include "console/app/chat_dispatch.h"
@@ -21,6 +24,14 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   intake->Install();
   hooks.On(LifecycleStep::kLoadWordLists, "LoadFilterWords", [this] { intake->word_filter().LoadFilterWords(); });
   hooks.On(LifecycleStep::kLoadWordLists, "LoadSafeWords", [this] { intake->word_filter().LoadSafeWords(); });
+
+  // The crash tests switch one safeguard off to show what it prevents:
+  // "identity" (SMS read again act again) or "queue" (SMS waiting to be sent
+  // are forgotten at a start, as a queue in memory would be).
+  const char* without = std::getenv("ZEB_CRASH_TEST_WITHOUT");
+  const std::string_view safeguard_off = without ? without : "";
+  if (safeguard_off == "identity") intake->set_identity_check(false);
+  if (safeguard_off == "queue") ctx.db.execute("DELETE FROM OutgoingSms WHERE State <> 'sent'");
 
   // ==== gsm (console/gsm) ====
   {

@@ -10,7 +10,11 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
       process_message_(std::move(process_message)),
       get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
       send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
-      reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }) {}
+      reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }),
+      retry_timer_(ctx.loop, kSendInterval, [this] { SendNextSMS(); }),
+      queue_(ctx.db) {
+  RecoverQueue();
+}
 
 GsmLink::~GsmLink() { Close(); }
 
@@ -19,6 +23,7 @@ void GsmLink::Close() {
   get_txt_timer_.stop();
   send_sms_timer_.stop();
   reconnect_timer_.stop();
+  retry_timer_.stop();
   // The port is let go at once; a worker still running lets go of its
   // connection when it ends.
   StopListening();
@@ -40,6 +45,8 @@ void GsmLink::set_serial(SerialSettings serial) {
   modem_status_.Reset(serial_.port.empty() ? ModemState::NoPort : ModemState::Checking, ctx_.loop.wall_now());
   reports_last_poll_.clear();
   ctx_.notifier.Changed("modem");
+  // SMS kept from the last run wait for a port.
+  ScheduleSends();
 }
 
 void GsmLink::ModemObserved(const ModemObservation& seen) {

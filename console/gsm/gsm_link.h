@@ -18,6 +18,9 @@
 // the fallback for a device without notices or a notice that got lost.
 //
 // It is the console's SmsOutbox: QueueSMS is the one way to send an SMS.
+// The queue is the table OutgoingSms (outgoing_queue.h): SMS go out in the
+// order queued, a failed one is tried again with back-off, and the inbox is
+// read between two sends, so a burst of replies never holds intake back.
 //
 // REQUIRES: loop thread for everything here; the workers reach the loop
 // only through their hand-over steps.
@@ -39,6 +42,7 @@
 #include "console/gsm/message_timing.h"
 #include "console/gsm/modem_status.h"
 #include "console/gsm/modem_worker.h"
+#include "console/gsm/outgoing_queue.h"
 #include "console/gsm/sms_grid.h"
 
 namespace zeb {
@@ -92,18 +96,30 @@ class GsmLink final : public SmsOutbox {
   int poll_count() const { return poll_count_; }
 
   // --- Sending ---
+  // Writes the SMS into the durable queue (inside the caller's transaction,
+  // when one is open). Throws DatabaseError when it cannot be written.
   void QueueSMS(const std::string& recipient, const std::string& text) override;
   Timer& SendSMSTimer() { return send_sms_timer_; }
   void SendSMSTimerTimer();
-  // Starts a sender for the newest waiting SMS.
+  // Starts a sender for the oldest SMS that is due.
   void SendNextSMS();
   bool send_running() const { return send_worker_ != nullptr; }
-  const SmsGrid& SendMsgGrid() const { return send_msg_grid_; }
+  // The SMS still to be tried that have not failed yet, oldest first.
+  SmsGrid SendMsgGrid() { return Queried([this] { return queue_.Waiting(); }); }
   // The SMS the modem took this run (with SendSMS off: as if it had).
   const SmsGrid& SMSSentGrid() const { return sms_sent_grid_; }
-  // The SMS handed to a sender that did not go, each with its error text.
-  const SmsGrid& SMSFailedGrid() const { return sms_failed_grid_; }
-  int queue_count() const { return static_cast<int>(send_msg_grid_.count()); }
+  // The SMS that failed and are not sent: waiting for their next try, or
+  // given up; each with its last error and tries.
+  SmsGrid SMSFailedGrid() { return Queried([this] { return queue_.NotSent(); }); }
+  // SMS still to be sent (given-up ones not counted).
+  int queue_count();
+  // Next try of a failed SMS is due; stopped while none waits.
+  Timer& RetryTimer() { return retry_timer_; }
+  // The operator's buttons on an SMS not sent: try again now, or drop it.
+  // False when the SMS is not there (sent or removed meanwhile) or, for
+  // Remove, is being sent this moment.
+  bool RetrySms(std::uint64_t id);
+  bool RemoveSms(std::uint64_t id);
 
   // --- The held connection ---
   static constexpr Millis kFirstReconnectDelay{1000};
@@ -169,6 +185,13 @@ class GsmLink final : public SmsOutbox {
   // Send hand-over steps.
   void SentStep();
   void SendFailed(const std::string& error_text);
+  // After start: SMS a stop cut off during their send go again, logged.
+  void RecoverQueue();
+  // The send timer runs while an SMS is due; the retry timer waits for the
+  // next one that is not.
+  void ScheduleSends();
+  bool SendDue();
+  SmsGrid Queried(const std::function<SmsGrid()>& query);
   // What a worker saw when it opened the modem.
   void ModemObserved(const ModemObservation& seen);
 
@@ -215,6 +238,8 @@ class GsmLink final : public SmsOutbox {
   MessageTiming timing_;  // a held connection was lost and is not back yet
   Millis reconnect_delay_ = kFirstReconnectDelay;
   Timer reconnect_timer_;
+  Timer retry_timer_;
+  OutgoingQueue queue_;
   std::optional<SmsRow> sending_row_;  // the queue row the sender works on
   bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;
@@ -223,9 +248,7 @@ class GsmLink final : public SmsOutbox {
   bool reset_advice_ = false;
   bool reset_advice_shown_ = false;  // waiting for the operator's OK
   bool test_connection_enabled_ = true;
-  SmsGrid send_msg_grid_;
   SmsGrid sms_sent_grid_;
-  SmsGrid sms_failed_grid_;
   ModemStatus modem_status_;
   // Error reports of the running poll and of the one before: a report the
   // last poll made too is not written to the error log again.

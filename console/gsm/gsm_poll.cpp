@@ -26,7 +26,12 @@ void GsmLink::GetTxtTimerTimer() {
     WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " is still assigned");
     return;
   }
-  if (send_worker_ || connection_test_running_ || port_released_) return;
+  if (send_worker_) {
+    // Read as soon as this send is done, before the next one.
+    poll_wanted_ = true;
+    return;
+  }
+  if (connection_test_running_ || port_released_) return;
   if (listening()) {
     // The listener lets go within a moment; the poll follows then.
     poll_wanted_ = true;

@@ -92,11 +92,26 @@ json SerialJson(const GsmLink& link, const SerialSetup& setup, const ConnectionT
           {"test", TestJson(link, test)}};
 }
 
+// The operator's action on an SMS not sent: {"id"}.
+std::uint64_t SmsId(const Request& request) {
+  const std::int64_t id = WholeNumber(request, "id");
+  if (id <= 0) throw HttpError(400, "id must be a positive whole number");
+  return static_cast<std::uint64_t>(id);
+}
+
 json GridJson(const SmsGrid& grid) {
   json rows = json::array();
   for (const SmsRow& row : grid.rows()) {
     json entry = {{"number", row.number}, {"text", row.text}};
     if (!row.error.empty()) entry["error"] = row.error;
+    if (row.tries > 0) {
+      // A row of the durable queue that failed: the operator's buttons
+      // name it by id.
+      entry["id"] = row.id;
+      entry["tries"] = row.tries;
+      entry["next_try"] = row.next_try;
+      entry["given_up"] = row.given_up;
+    }
     rows.push_back(std::move(entry));
   }
   return rows;
@@ -169,6 +184,24 @@ void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, Connec
                                {"queue_count", link.queue_count()},
                                {"sent", GridJson(link.SMSSentGrid())},
                                {"failed", GridJson(link.SMSFailedGrid())}});
+      },
+      system);
+
+  router.add(
+      Method::Post, "/api/system/sms/retry",
+      [&](const Request& request) {
+        if (!link.RetrySms(SmsId(request))) throw HttpError(404, "That SMS is no longer waiting");
+        return OkResponse();
+      },
+      system);
+
+  router.add(
+      Method::Post, "/api/system/sms/remove",
+      [&](const Request& request) {
+        if (!link.RemoveSms(SmsId(request))) {
+          throw HttpError(409, "That SMS is being sent or is no longer waiting");
+        }
+        return OkResponse();
       },
       system);
 

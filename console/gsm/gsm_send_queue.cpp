@@ -1,6 +1,8 @@
 // The send side of GsmLink: QueueSMS, SendSMSTimer's tick, SendNextSMS, the
-// sender's hand-over steps and its end notice. Each SMS handed to a sender
-// goes to the sent list or, with its error, to the failed list.
+// sender's hand-over steps and its end notice, over the durable queue. Each
+// SMS handed to a sender is marked sent or failed in the queue; between two
+// sends the inbox is read (held_connection.cpp, ModemFreed).
+#include <algorithm>
 #include <string>
 
 #include "console/gsm/gsm_link.h"
@@ -10,49 +12,95 @@
 namespace zeb {
 
 void GsmLink::QueueSMS(const std::string& recipient, const std::string& text) {
-  send_msg_grid_.Append(recipient, text);
-  StopPolling();
-  // A running send timer keeps its phase, so a burst of SMS goes out one
-  // interval after the first of them was queued.
-  if (!closed_ && !send_sms_timer_.enabled()) send_sms_timer_.start();
+  // Inside the intake's transaction this row commits with the SMS that
+  // caused it; a queue that cannot be written is an error of the caller's.
+  queue_.Add(recipient, text, ctx_.loop.wall_now());
+  ScheduleSends();
   Changed();
+}
+
+int GsmLink::queue_count() {
+  int count = 0;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { count = queue_.PendingCount(); });
+  return count;
+}
+
+SmsGrid GsmLink::Queried(const std::function<SmsGrid()>& query) {
+  SmsGrid grid;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { grid = query(); });
+  return grid;
+}
+
+bool GsmLink::SendDue() {
+  bool due = false;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { due = queue_.NextDue(ctx_.loop.wall_now()).has_value(); });
+  return due;
+}
+
+void GsmLink::ScheduleSends() {
+  retry_timer_.stop();
+  if (closed_) return;
+  if (SendDue()) {
+    // A running send timer keeps its phase, so a burst of SMS goes out one
+    // interval after the first of them was queued.
+    if (!send_sms_timer_.enabled()) send_sms_timer_.start();
+    return;
+  }
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] {
+    const std::optional<WallTime> next = queue_.NextRetry();
+    if (!next) return;
+    const auto wait = std::chrono::duration_cast<Millis>(*next - ctx_.loop.wall_now());
+    retry_timer_.set_interval(std::max(wait, Millis{1}));
+    retry_timer_.start();
+  });
+}
+
+void GsmLink::RecoverQueue() {
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] {
+    for (const SmsRow& row : queue_.RecoverInterrupted()) {
+      ctx_.LogError(std::string(gsm_text::kSentAgainAfterStop) + row.number + " - " + row.text);
+    }
+  });
 }
 
 void GsmLink::SendSMSTimerTimer() {
   ctx_.logs.WriteEventLog("SendSMSWinnerTimerTimer");
-  get_txt_timer_.stop();
   send_sms_timer_.stop();
   if (modem_busy() || port_released_) {
     if (!closed_) send_sms_timer_.start();
-    return;
-  }
-  if (send_msg_grid_.empty()) {
-    // An SMS queued during a send went out with the sends that followed;
-    // there is nothing left, so polling goes on.
-    StartPolling();
     return;
   }
   SendNextSMS();
 }
 
 void GsmLink::SendNextSMS() {
-  if (send_worker_ || send_msg_grid_.empty()) return;
+  retry_timer_.stop();
+  if (send_worker_ || closed_) return;
+  // SMS kept from the last run wait until a port is set.
+  if (serial_.port.empty()) return;
+  std::optional<SmsRow> due;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { due = queue_.NextDue(ctx_.loop.wall_now()); });
+  if (!due) {
+    ScheduleSends();
+    return;
+  }
   if (modem_busy() || port_released_) {
     // Never two workers on one port: try again at the next send tick.
-    if (!closed_ && !send_sms_timer_.enabled()) send_sms_timer_.start();
+    if (!send_sms_timer_.enabled()) send_sms_timer_.start();
     return;
   }
   if (listening()) {
     ClaimModem([this] { SendNextSMS(); });
     return;
   }
+  bool marked = false;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { marked = queue_.MarkSending(due->id); });
+  if (!marked) return;
   ctx_.ui.SetBusy(true);
   ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), std::string(gsm_text::kSendingNote));
   ctx_.ui.SetTitle(gsm_text::SendingTitle(queue_count()));
 
-  // The queue is worked from its end: the latest queued SMS goes first.
-  const SmsRow& row = send_msg_grid_.newest();
-  sending_row_ = row;
+  sending_row_ = *due;
   sending_outcome_ = false;
 
   const bool notices_on = held_notices_;
@@ -60,13 +108,17 @@ void GsmLink::SendNextSMS() {
               .make_modem = make_modem_,
               .serial = serial_,
               .send_sms = ctx_.settings.setup.SendSMS,
-              .number = row.number,
-              .text = row.text};
+              .number = due->number,
+              .text = due->text};
   SendSteps steps{
       .modem_seen = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .sent = [this] { SentStep(); },
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
-      .keep = [this, notices_on](std::shared_ptr<Modem> modem) { KeepModem(std::move(modem), notices_on); },
+      .keep =
+          [this, notices_on](std::shared_ptr<Modem> modem, int notices) {
+            KeepModem(std::move(modem), notices_on);
+            if (notices > 0) notice_pending_ = true;
+          },
   };
   send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
   const ModemWorker* worker = send_worker_.get();
@@ -78,7 +130,10 @@ void GsmLink::SendNextSMS() {
 }
 
 void GsmLink::SentStep() {
-  if (sending_row_ && !sending_outcome_) sms_sent_grid_.Append(sending_row_->number, sending_row_->text);
+  if (sending_row_ && !sending_outcome_) {
+    sms_sent_grid_.Append(sending_row_->number, sending_row_->text);
+    ctx_.Guarded(gsm_text::kQueueFailure, [&] { queue_.MarkSent(sending_row_->id, ctx_.loop.wall_now()); });
+  }
   sending_outcome_ = true;
   if (on_sms_sent_) on_sms_sent_();
   ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
@@ -87,7 +142,10 @@ void GsmLink::SentStep() {
 void GsmLink::SendFailed(const std::string& error_text) {
   ctx_.LogError(std::string(gsm_text::kCouldNotSend) + error_text);
   if (sending_row_ && !sending_outcome_) {
-    sms_failed_grid_.Append(sending_row_->number, sending_row_->text, error_text);
+    bool given_up = false;
+    ctx_.Guarded(gsm_text::kQueueFailure,
+                 [&] { given_up = queue_.MarkFailed(sending_row_->id, error_text, ctx_.loop.wall_now()); });
+    if (given_up) ctx_.LogError(std::string(gsm_text::kGivenUp) + sending_row_->number + " - " + sending_row_->text);
   }
   sending_outcome_ = true;
 }
@@ -95,24 +153,44 @@ void GsmLink::SendFailed(const std::string& error_text) {
 void GsmLink::SendThreadFinished() {
   send_worker_->Join();
   send_worker_.reset();
-  // Every SMS handed to a sender ends in one of the two lists.
+  // Every SMS handed to a sender is marked sent or failed.
   if (!sending_outcome_) SendFailed(std::string(gsm_text::kSendNoOutcome));
   if (on_send_finished_) on_send_finished_();
-  StartPolling();
-  // The row just sent leaves the queue; an SMS queued meanwhile is the
-  // newest row now and goes next.
-  if (sending_row_) send_msg_grid_.Remove(sending_row_->id);
   sending_row_.reset();
-  Changed();
+  // What arrived during the send is read before the next one goes; with
+  // new-message notices only when one came (ModemFreed reads first).
+  if (!held_notices_) poll_wanted_ = true;
   if (queue_count() < 1) {
     ctx_.ui.SetTitle(VenueTitle());
     ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
-    StartPolling();
     ctx_.ui.SetBusy(false);
-    if (!closed_) GetTxtTimerTimer();
-  } else if (!closed_) {
-    SendNextSMS();
+    poll_wanted_ = true;
   }
+  ScheduleSends();
+  Changed();
+}
+
+bool GsmLink::RetrySms(std::uint64_t id) {
+  bool retried = false;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { retried = queue_.Retry(id); });
+  if (!retried) return false;
+  if (!modem_busy() && !listening()) {
+    SendNextSMS();
+  } else {
+    ScheduleSends();
+  }
+  Changed();
+  return true;
+}
+
+bool GsmLink::RemoveSms(std::uint64_t id) {
+  if (sending_row_ && sending_row_->id == id) return false;
+  bool removed = false;
+  ctx_.Guarded(gsm_text::kQueueFailure, [&] { removed = queue_.Remove(id); });
+  if (!removed) return false;
+  ScheduleSends();
+  Changed();
+  return true;
 }
 
 }  // namespace zeb

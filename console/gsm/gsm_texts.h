@@ -34,6 +34,11 @@ inline constexpr std::string_view kCouldNotSend = "Could not send SMS - ";
 inline constexpr std::string_view kSendNotReady = "Modem not ready - ";
 inline constexpr std::string_view kSendConnectFailed = "Modem did not connect - ";
 inline constexpr std::string_view kSendNoOutcome = "The sender ended without a result";
+// The durable queue's error log lines.
+inline constexpr std::string_view kSentAgainAfterStop =
+    "SMS sent again: the console stopped during its send, so it may reach the guest twice - ";
+inline constexpr std::string_view kGivenUp = "SMS not sent after an hour of tries, left for the operator - ";
+inline constexpr std::string_view kQueueFailure = "SMS queue - ";
 
 // Error log lines of the modem's state changes.
 inline constexpr std::string_view kModemStatePrefix = "GSM modem - ";

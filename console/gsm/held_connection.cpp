@@ -116,12 +116,15 @@ void GsmLink::ModemFreed() {
   claims_.clear();
   for (auto& claim : claims) ctx_.Guarded("ClaimModem - ", claim);
   if (modem_busy() || listening()) return;
-  // While SMS wait to go out, the poller is held off; the send's end reads.
-  // With polling off (not set up, or closing) a notice waits for it too.
-  if ((notice_pending_ || poll_wanted_) && send_msg_grid_.empty() && polling_enabled()) {
+  // A read that is due goes before the next send, so SMS queued in a burst
+  // never hold intake back. With polling off (not set up, or closing) a
+  // notice waits for it.
+  if ((notice_pending_ || poll_wanted_) && polling_enabled()) {
     StartPoll();
     return;
   }
+  if (SendDue()) SendNextSMS();
+  if (modem_busy() || listening()) return;
   StartListening();
 }
 
@@ -138,7 +141,7 @@ void GsmLink::ScheduleReconnect() {
 
 void GsmLink::ReconnectTimerTimer() {
   reconnect_timer_.stop();
-  if (closed_ || port_released_ || !send_msg_grid_.empty() || !polling_enabled()) return;
+  if (closed_ || port_released_ || !polling_enabled()) return;
   if (modem_busy() || listening()) return;
   StartPoll();
 }

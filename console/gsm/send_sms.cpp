@@ -65,9 +65,11 @@ class SendRun {
 
   void GiveBack() {
     if (!modem_->is_connected()) return;
+    // A guest's SMS announced during the send is read before the next send.
+    const int notices = modem_->take_new_message_notices();
     std::shared_ptr<Modem> modem = std::move(modem_);
     try {
-      channel_.HandOver([&] { steps_.keep(std::move(modem)); });
+      channel_.HandOver([&] { steps_.keep(std::move(modem), notices); });
     } catch (...) {
       if (modem) modem_ = std::move(modem);  // not taken: it is disconnected here
       throw;

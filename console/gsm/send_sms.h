@@ -36,8 +36,9 @@ struct SendSteps {
   std::function<void()> sent;
   // error_text: what went wrong, without the "Could not send SMS - " prefix.
   std::function<void(const std::string& error_text)> failed;
-  // The connection, still sound after the send, back to be held.
-  std::function<void(std::shared_ptr<Modem> modem)> keep;
+  // The connection, still sound after the send, back to be held, and how
+  // many new-message notices came during the send.
+  std::function<void(std::shared_ptr<Modem> modem, int notices)> keep;
 };
 
 void RunSendSMS(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel);

@@ -1,6 +1,6 @@
 // The admin panel's SMS grids: the outgoing queue `SendMsgGrid` (one row
-// per waiting SMS, worked from its end), the sent list `SMSSentGrid` and the
-// list of SMS that were handed to a sender but did not go (with the error).
+// per waiting SMS, oldest first), the sent list `SMSSentGrid` and the list
+// of SMS that were handed to a sender but did not go (with the error).
 // Row 0 is the header row "User Number" / "MSG", so a grid of n SMS has
 // n + 1 rows.
 //
@@ -21,6 +21,11 @@ struct SmsRow {
   std::string text;
   std::uint64_t id = 0;  // unique within the grid's run
   std::string error;     // why it was not sent; empty otherwise
+  // Rows of the durable queue: tries so far, when the next is due ("" = at
+  // once) and whether the queue gave up on it.
+  int tries = 0;
+  std::string next_try;
+  bool given_up = false;
 };
 
 class SmsGrid {
@@ -30,6 +35,8 @@ class SmsGrid {
     rows_.push_back({std::move(number), std::move(text), next_id_, std::move(error)});
     return next_id_++;
   }
+  // Adds a row that carries its own id (a row of the durable queue).
+  void AppendRow(SmsRow row) { rows_.push_back(std::move(row)); }
   // Removes the row with this id; false when it is not there.
   bool Remove(std::uint64_t id) {
     for (auto it = rows_.begin(); it != rows_.end(); ++it) {

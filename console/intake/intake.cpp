@@ -1,6 +1,7 @@
 #include "console/intake/intake.h"
 
 #include "common/db/database.h"
+#include "common/db/db_time.h"
 #include "common/encoder/stored_text.h"
 #include "console/intake/clean_message_text.h"
 #include "console/intake/text_case.h"
@@ -71,13 +72,18 @@ void Intake::LoadWordLists() {
 
 void Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text) {
   bool refresh = true;
+  // Its log entries follow the commit: a crash before it loses them with
+  // the effects they tell of, and the SMS read again writes them once.
+  ctx_.logs.Hold();
   ctx_.Guarded(kProcessMessageLog, [&] {
-    // Its sender, its row and what its handler stores commit as one: a burst
-    // costs one commit per SMS, not one per statement.
+    // Its identity, its sender, its row, what its handler stores and the SMS
+    // it sends commit as one, and only this SMS: one that fails rolls back
+    // no other.
     Transaction transaction(ctx_.db);
     Handle(number, text, time_text, refresh);
     transaction.commit();
   });
+  ctx_.Guarded(kProcessMessageLog, [&] { ctx_.logs.Release(); });
   if (refresh) ctx_.Guarded(kProcessMessageLog, [&] { ctx_.RefreshCounts(); });
 }
 
@@ -90,7 +96,7 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
   message.stored_number = EncodeStoredText(trimmed_number);
   message.time_text = time_text;
 
-  if (!seen_lines_.insert(message.stored_number + ": " + message.text + " - " + time_text).second) return;
+  if (!RecordHandled(message.stored_number + ": " + message.text + " - " + time_text)) return;
 
   if (ctx_.logs.event_log_enabled()) ctx_.logs.WriteEventLog("process_message");
   if (ctx_.with.rotation) ctx_.with.rotation->StartRotationIfStopped();
@@ -134,6 +140,14 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
   }
   if (outcome != Dispatched::kTaken) drop(dropped_because);
   ctx_.ui.SetAttention(NeedsAttention(classification.kind));
+}
+
+bool Intake::RecordHandled(const std::string& identity) {
+  // Recorded in the SMS's own transaction: it is handled exactly when its
+  // effects are committed, across restarts (TestMode reads it at every poll).
+  const bool first_time = ctx_.db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)",
+                                          identity, ToDbTime(ctx_.loop.wall_now())) == 1;
+  return first_time || !identity_check_;
 }
 
 Dispatched Intake::Dispatch(const Classification& classification, IncomingMessage message) {

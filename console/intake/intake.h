@@ -4,9 +4,11 @@
 //
 //   1. clean the text (clean_message_text.h) and trim the number;
 //   2. encode the number; from here on only the stored number is used;
-//   3. drop a repeat: the same stored number, text and time text seen
-//      before in this run (the modem may deliver twice; in TestMode it
-//      delivers at every poll);
+//   3. drop a repeat: the same stored number, text and time text handled
+//      before, in this run or an earlier one (the modem may deliver twice,
+//      a crash before the modem's copy was deleted delivers it again, and
+//      in TestMode it delivers at every poll); the identity is recorded in
+//      HandledSms inside the SMS's transaction;
 //   4. event log "process_message"; start the rotation when it is stopped;
 //   5-7. register the sender, filter the text when the filter is on, drop
 //      the message of a banned sender (guarded: "process_message - Add to
@@ -23,6 +25,10 @@
 //      "Private", cleared for every other kind;
 //   11. refresh the counts.
 // Any other failure is logged as "process_message - " and goes to step 11.
+// Steps 3 to 10 are one transaction: every database effect of the SMS and
+// the SMS it sends (the durable send queue is a table) commit together with
+// its identity; a step that fails is logged and the others still commit.
+// The log entries of the SMS are written after the commit.
 //
 // Other subsystems fill the dispatch table for their kinds (docs/intake.md
 // says what a kind whose subsystem is absent does).
@@ -31,7 +37,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "console/core/console_context.h"
@@ -74,6 +79,9 @@ class Intake {
   bool chat_active() const { return chat_active_; }
   void set_chat_active(bool active) { chat_active_ = active; }
 
+  // Off only for the crash tests, to show what the identity prevents.
+  void set_identity_check(bool on) { identity_check_ = on; }
+
   WordFilter& word_filter() { return filter_; }
   UserRegistry& users() { return users_; }
   MessageStore& messages() { return messages_; }
@@ -81,6 +89,8 @@ class Intake {
  private:
   void Handle(const std::string& number, const std::string& text, const std::string& time_text, bool& refresh);
   Dispatched Dispatch(const Classification& classification, IncomingMessage message);
+  // Records the SMS as handled; false when it was already.
+  bool RecordHandled(const std::string& identity);
   // The dropped-SMS log entry: kind, why, the number and the text as read.
   void RecordDropped(MessageKind kind, std::string_view why, const std::string& number, const std::string& text);
 
@@ -91,8 +101,7 @@ class Intake {
   DispatchTable dispatch_;
   std::vector<std::string> active_tags_;
   bool chat_active_ = false;
-  // Every intake line handled in this run.
-  std::unordered_set<std::string> seen_lines_;
+  bool identity_check_ = true;
 };
 
 // True for the kinds the chat handles only while it is active.

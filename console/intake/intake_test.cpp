@@ -38,6 +38,34 @@ TEST(ProcessMessageTest, TheSameSmsReadTwiceCountsOnce) {
   EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 2);
 }
 
+// The identity is in the database: after a restart (a new intake on the
+// same file) the SMS the modem hands over again acts no more, and logs
+// nothing more; a new SMS still does.
+TEST(ProcessMessageTest, AnSmsHandledInAnEarlierRunHasNoEffectWhenReadAgain) {
+  IntakeTestConsole console;
+  int votes = 0;
+  const auto count_votes = [&](Intake& intake) {
+    intake.dispatch().Set(MessageKind::kDoVote, [&](const IncomingMessage&) {
+      ++votes;
+      return false;
+    });
+  };
+  count_votes(console.intake);
+  console.intake.ProcessMessage(kPhone, "b", kTime);
+  console.intake.ProcessMessage(kPhone, "Hello bar", kTime);
+  const auto logged = MessageLogEntries(console);
+
+  Intake next_run(console.ctx());
+  count_votes(next_run);
+  next_run.ProcessMessage(kPhone, "b", kTime);
+  next_run.ProcessMessage(kPhone, "Hello bar", kTime);
+  EXPECT_EQ(votes, 1);
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM Messages"), 1);
+  EXPECT_EQ(MessageLogEntries(console), logged);
+  next_run.ProcessMessage(kPhone, "b", "01/02/2024 21:05:00");
+  EXPECT_EQ(votes, 2);
+}
+
 TEST(ProcessMessageTest, ANewNumberBecomesAGuestWithTheDefaultName) {
   IntakeTestConsole console;
   console.AddGuest("+447700900077");

@@ -1,10 +1,11 @@
 // The System Setup panel's "SMS Queue" tab on a real console and the
 // virtual modem: an automatic reply the modem took is listed as sent, and
-// one that could not go is listed apart with the reason, which the error
-// log holds too.
+// one that could not go is listed apart with the reason (which the error
+// log holds too) and its tries, until the operator's Retry sends it once
+// the modem takes SMS again, or Remove drops it.
 import type { APIRequestContext } from '@playwright/test';
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 
@@ -74,7 +75,7 @@ async function authorise(request: APIRequestContext, baseURL: string, text: stri
   expect(done.ok(), await done.text()).toBeTruthy();
 }
 
-test('a sent reply and one that could not go are listed apart, the failure with its reason', async ({
+test('a sent reply and one that could not go are listed apart, the failure with its reason and tries until retried or removed', async ({
   page,
   request,
   baseURL,
@@ -82,6 +83,7 @@ test('a sent reply and one that could not go are listed apart, the failure with 
 }) => {
   await guestSms(request, baseURL!, '+447700900111', 'First from table 1');
   await guestSms(request, baseURL!, '+447700900222', 'Second from table 2');
+  await guestSms(request, baseURL!, '+447700900333', 'Third from table 3');
 
   await page.goto('/');
   await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
@@ -91,7 +93,7 @@ test('a sent reply and one that could not go are listed apart, the failure with 
   await page.getByRole('tab', { name: 'SMS Queue' }).click();
   const sent = page.getByRole('table', { name: 'SMS sent this session' });
   const failed = page.getByRole('table', { name: 'SMS not sent' });
-  await expect(failed.getByRole('columnheader')).toHaveText(['User Number', 'MSG', 'Error']);
+  await expect(failed.getByRole('columnheader')).toHaveText(['User Number', 'MSG', 'Error', 'Tries', 'Next try', '']);
 
   await authorise(request, baseURL!, 'First from table 1');
   await expect(sent.getByRole('row', { name: /\+447700900111/ })).toContainText(reply, { timeout: 20_000 });
@@ -104,7 +106,25 @@ test('a sent reply and one that could not go are listed apart, the failure with 
   const failure = failed.getByRole('row', { name: /\+447700900222/ });
   await expect(failure).toContainText(reply, { timeout: 20_000 });
   await expect(failure.getByRole('cell').nth(2)).toHaveText(/Error \(\d+\): .+\(Thread Send SMS\)$/);
+  await expect(failure.getByRole('cell').nth(3)).toHaveText('1');
+  await expect(failure.getByRole('cell').nth(4)).toHaveText(/^\d\d:\d\d:\d\d$/);
   await expect(sent.getByRole('row', { name: /\+447700900222/ })).toHaveCount(0);
+
+  // Another that fails is dropped by the operator.
+  await authorise(request, baseURL!, 'Third from table 3');
+  const third = failed.getByRole('row', { name: /\+447700900333/ });
+  await expect(third).toContainText(reply, { timeout: 20_000 });
+  await third.getByRole('button', { name: 'Remove' }).click();
+  await page.getByRole('alertdialog').getByRole('button', { name: 'Yes' }).click();
+  await expect(third).toHaveCount(0);
+
+  // The modem takes SMS again; Retry sends the first failure at once.
+  rmSync(join(modemFolder, 'sent'), { force: true });
+  mkdirSync(join(modemFolder, 'sent'));
+  await failure.getByRole('button', { name: 'Retry' }).click();
+  await expect(sent.getByRole('row', { name: /\+447700900222/ })).toContainText(reply, { timeout: 20_000 });
+  await expect(failure).toHaveCount(0);
+  await expect(sent.getByRole('row', { name: /\+447700900333/ })).toHaveCount(0);
 
   const logs = join(zebConsole.home, 'Conf', 'Logs');
   const errorLog = readdirSync(logs).find((name) => name.endsWith(' - Error Log.ini'));

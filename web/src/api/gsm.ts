@@ -79,17 +79,24 @@ export interface SmsRow {
   text: string;
   /** Why it was not sent (the failed list only). */
   error?: string;
+  /** A row of the queue that was tried: its id for retry and remove. */
+  id?: number;
+  tries?: number;
+  /** When the next try is due ("YYYY-MM-DD HH:MM:SS.mmm"); "" for at once or given up. */
+  next_try?: string;
+  /** An hour of tries went by: it waits for the operator. */
+  given_up?: boolean;
 }
 
 export interface SmsGrids {
   /** "User Number", "MSG". */
   header: [string, string];
-  /** SendMsgGrid: waiting SMS, oldest first (the newest goes next). */
+  /** SendMsgGrid: waiting SMS, oldest first (the oldest goes next). */
   queue: SmsRow[];
   queue_count: number;
   /** SMSSentGrid: the SMS the modem took this run. */
   sent: SmsRow[];
-  /** The SMS handed to the sender that did not go, each with its error. */
+  /** The SMS that failed and are not sent yet (tried again, or given up), each with its error. */
   failed: SmsRow[];
 }
 
@@ -113,6 +120,10 @@ export const gsm = {
   /** "Test Connection": answers at once; the outcome follows in serial(). */
   test: (form: SerialForm) => api.post<SerialState>('/api/system/serial/test', form),
   grids: () => api.get<SmsGrids>('/api/system/sms'),
+  /** An SMS not sent: tried again now. */
+  retrySms: (id: number) => api.post<{ ok: boolean }>('/api/system/sms/retry', { id }),
+  /** An SMS not sent: leaves the queue unsent. */
+  removeSms: (id: number) => api.post<{ ok: boolean }>('/api/system/sms/remove', { id }),
   /** The status line's modem state (no right needed). */
   modem: () => api.get<ModemState>('/api/gsm/modem'),
 };

@@ -1,13 +1,16 @@
 import { useEffect } from 'preact/hooks';
 
-import type { SmsRow } from '../../../api/gsm';
-import { followSerial, smsGrids } from './serialStore';
+import { gsm, type SmsRow } from '../../../api/gsm';
+import { confirm, showMessage } from '../../dialogs/dialogs';
+import { followSerial, reloadSerial, smsGrids } from './serialStore';
 import { serialTexts as texts } from './serialTexts';
 import './serial.css';
 
-// The "SMS Queue" tab: SendMsgGrid, the SMS waiting to be sent (the newest
+// The "SMS Queue" tab: SendMsgGrid, the SMS waiting to be sent (the oldest
 // goes next), SMSSentGrid, the SMS the modem took this session, and the SMS
-// that did not go, with the reason.
+// that did not go, with the reason and their tries; the console tries those
+// again by itself until an hour has gone by, and the operator may retry or
+// remove one at once.
 export function SmsGridsTab() {
   useEffect(() => followSerial(), []);
   const grids = smsGrids.value;
@@ -15,12 +18,12 @@ export function SmsGridsTab() {
     <div class="sms-grids">
       <SmsGrid label={texts.queueGrid} header={grids.header} rows={grids.queue} />
       <SmsGrid label={texts.sentGrid} header={grids.header} rows={grids.sent} />
-      <SmsGrid label={texts.failedGrid} header={grids.header} rows={grids.failed} withError />
+      <NotSentGrid header={grids.header} rows={grids.failed} />
     </div>
   );
 }
 
-function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[]; withError?: boolean }) {
+function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[] }) {
   return (
     <section aria-label={props.label}>
       <h3>{props.label}</h3>
@@ -30,15 +33,78 @@ function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[
             <tr>
               <th>{props.header[0]}</th>
               <th>{props.header[1]}</th>
-              {props.withError && <th>{texts.errorHeader}</th>}
             </tr>
           </thead>
           <tbody>
             {props.rows.map((row, index) => (
-              <tr key={index}>
+              <tr key={row.id ?? index}>
                 <td>{row.number}</td>
                 <td>{row.text}</td>
-                {props.withError && <td class="error">{row.error}</td>}
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </section>
+  );
+}
+
+async function act(action: () => Promise<unknown>): Promise<void> {
+  try {
+    await action();
+  } catch (error) {
+    await showMessage(error instanceof Error ? error.message : String(error), 'error');
+  }
+  await reloadSerial();
+}
+
+async function removeRow(id: number): Promise<void> {
+  if (!(await confirm(texts.confirmRemove))) return;
+  await act(() => gsm.removeSms(id));
+}
+
+// "hh:nn:ss" of the next try, or why there is none.
+function nextTry(row: SmsRow): string {
+  if (row.given_up) return texts.givenUp;
+  return row.next_try ? row.next_try.slice(11, 19) : '';
+}
+
+function NotSentGrid(props: { header: [string, string]; rows: SmsRow[] }) {
+  return (
+    <section aria-label={texts.failedGrid}>
+      <h3>{texts.failedGrid}</h3>
+      <div class="grid-box">
+        <table class="grid" aria-label={texts.failedGrid}>
+          <thead>
+            <tr>
+              <th>{props.header[0]}</th>
+              <th>{props.header[1]}</th>
+              <th>{texts.errorHeader}</th>
+              <th>{texts.triesHeader}</th>
+              <th>{texts.nextTryHeader}</th>
+              <th aria-label="Actions" />
+            </tr>
+          </thead>
+          <tbody>
+            {props.rows.map((row, index) => (
+              <tr key={row.id ?? index}>
+                <td>{row.number}</td>
+                <td>{row.text}</td>
+                <td class="error">{row.error}</td>
+                <td>{row.tries ?? ''}</td>
+                <td>{nextTry(row)}</td>
+                <td>
+                  {row.id !== undefined && (
+                    <>
+                      <button type="button" onClick={() => void act(() => gsm.retrySms(row.id!))}>
+                        {texts.retry}
+                      </button>
+                      <button type="button" onClick={() => void removeRow(row.id!)}>
+                        {texts.remove}
+                      </button>
+                    </>
+                  )}
+                </td>
               </tr>
             ))}
           </tbody>

@@ -31,4 +31,10 @@ export const serialTexts = {
   sentGrid: 'SMS sent this session',
   failedGrid: 'SMS not sent',
   errorHeader: 'Error',
+  triesHeader: 'Tries',
+  nextTryHeader: 'Next try',
+  givenUp: 'given up',
+  retry: 'Retry',
+  remove: 'Remove',
+  confirmRemove: 'Remove this SMS without sending it?',
 };
