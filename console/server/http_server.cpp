@@ -88,6 +88,7 @@ struct HttpServer::Listener {
   bool tls = false;
   std::uint16_t port = 0;
   std::unique_ptr<HostPolicy> policy;  // after start()
+  std::unique_ptr<ConnectionLimits> limits;  // after start()
   std::shared_ptr<Acceptor> acceptor;
   bool accept_paused = false;
 };
@@ -103,7 +104,6 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
       options_(std::move(options)),
       password_checks_(loop),
       sessions_(options_.max_sessions),
-      limits_(options_.max_connections, options_.max_connections_per_address),
       accept_retry_(loop, kFirstAcceptPause),
       accept_pause_(kFirstAcceptPause),
       accept_failures_("accept", [this](const std::string& line) { report(line); }),
@@ -150,10 +150,14 @@ void HttpServer::add_own_routes() {
       Method::Get, "/api/login",
       [this](const Request& request) {
         const auto& session = request.browser_session();
+        // What the login takes: the master password only at the PC itself.
+        nlohmann::json passwords = {"system", "manager"};
+        if (request.from_this_pc) passwords.push_back("master");
         return Response::json({{"login_required", login_required(request)},
                                {"logged_in", session.logged_in() || !login_required(request)},
                                {"paired", session.paired()},
-                               {"rights", session.rights()}});
+                               {"rights", session.rights()},
+                               {"passwords", passwords}});
       },
       public_route());
   router_.add(Method::Post, "/api/login", [this](const Request& request) { return login(request); },
@@ -190,8 +194,12 @@ void HttpServer::start() {
     listener->policy =
         std::make_unique<HostPolicy>(listener->address.host, listener->port, options_.extra_allowed_hosts, listener->tls);
   }
-  limits_ = ConnectionLimits(connections_the_file_limit_allows(options_.max_connections),
-                             options_.max_connections_per_address);
+  // The file handles are shared out among the listeners.
+  const std::size_t allowed = connections_the_file_limit_allows(options_.max_connections * listeners_.size());
+  for (auto& listener : listeners_)
+    listener->limits = std::make_unique<ConnectionLimits>(
+        std::max<std::size_t>(std::min(options_.max_connections, allowed / listeners_.size()), 1),
+        options_.max_connections_per_address, options_.connections_kept_for_this_pc);
   accept_retry_.set_handler([this] {
     accept_retry_.stop();
     for (auto& listener : listeners_)
@@ -269,38 +277,51 @@ void HttpServer::admit(boost::asio::ip::tcp::socket socket, std::size_t listener
   const auto remote = socket.remote_endpoint(error);
   if (error) return;  // the peer has gone already
   const std::string address = remote.address().to_string();
+  const bool this_pc = is_this_pc(address);
   std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
 
+  ConnectionLimits& limits = *listeners_[listener]->limits;
   using Room = ConnectionLimits::Room;
-  Room room = limits_.room_for(address);
-  if (room != Room::kYes && close_longest_waiting(room == Room::kNoneForAddress ? address : std::string()))
-    room = limits_.room_for(address);
+  Room room = limits.room_for(address, this_pc);
+  if (room != Room::kYes &&
+      close_longest_waiting(listener, room == Room::kNoneForAddress ? address : std::string(), !this_pc))
+    room = limits.room_for(address, this_pc);
   const SteadyTime now = loop_.steady_now();
   if (room != Room::kYes) {
     refusals_.failed(now, "refused a connection from " + address + ": " +
                               (room == Room::kNoneForAddress
-                                   ? std::to_string(limits_.from(address)) + " open from that address"
-                                   : std::to_string(limits_.total()) + " open in all"));
+                                   ? std::to_string(limits.from(address)) + " open from that address"
+                                   : std::to_string(limits.total()) + " open in all"));
     socket.close(error);
     return;
   }
   refusals_.succeeded(now);
-  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address, listener,
-                                                 listeners_[listener]->tls ? &tls_->context : nullptr);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits.take(address, this_pc), address,
+                                                 listener, listeners_[listener]->tls ? &tls_->context : nullptr);
   connections_.push_back(connection);
   connection->start();
 }
 
-bool HttpServer::close_longest_waiting(const std::string& address) {
+bool HttpServer::close_longest_waiting(std::size_t listener, const std::string& address, bool others_only) {
   std::shared_ptr<Connection> longest;
   for (const auto& weak : connections_) {
     auto connection = weak.lock();
-    if (!connection || !connection->waiting() || (!address.empty() && connection->address() != address)) continue;
+    if (!connection || !connection->waiting() || connection->listener() != listener) continue;
+    if (!address.empty() && connection->address() != address) continue;
+    if (others_only && is_this_pc(connection->address())) continue;
     if (!longest || connection->waiting_since() < longest->waiting_since()) longest = connection;
   }
   if (!longest) return false;
   longest->close();
   return true;
+}
+
+bool HttpServer::is_this_pc(const std::string& address) const {
+  return options_.is_this_pc && options_.is_this_pc(address);
+}
+
+const ConnectionLimits& HttpServer::connection_limits(std::size_t listener) const {
+  return *listeners_.at(listener)->limits;
 }
 
 void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> reply) {
@@ -369,6 +390,7 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.headers = incoming.headers;
   request.raw_body = incoming.body;
   request.remote_address = incoming.remote_address;
+  request.from_this_pc = is_this_pc(incoming.remote_address);
   request.session = session.get();
   request.password_checks = &password_checks_;
   request.listener = listener.index;
@@ -428,13 +450,14 @@ Response HttpServer::login(const Request& request) {
   if (!login_required(request)) return Response::json({{"ok", true}});
   const auto& password = request.body.is_object() ? request.body.value("password", nlohmann::json()) : nlohmann::json();
   if (!password.is_string()) return Response::error(400, "password missing");
-  PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>()) : PasswordCheck();
+  PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>(), request.from_this_pc) : PasswordCheck();
   if (!check) check = [] { return false; };
   const bool secure = serves_tls(request.listener);
-  return Response::later([this, address = request.remote_address, old_id = request.browser_session().id(), secure,
+  PasswordTry who{request.remote_address, request.from_this_pc, "login"};
+  return Response::later([this, who = std::move(who), old_id = request.browser_session().id(), secure,
                           check](LaterAnswer answer) {
     // The checks end with the server, so this never runs after it.
-    password_checks_.check(address, check, [this, old_id, secure, answer](PasswordVerdict verdict) {
+    password_checks_.check(who, check, [this, old_id, secure, answer](PasswordVerdict verdict) {
       if (verdict != PasswordVerdict::kAccepted)
         return answer(NotAcceptedAnswer(verdict, Response::error(401, "Incorrect Password")));
       // A fresh id on login, so an id known before the login is worth nothing after it.

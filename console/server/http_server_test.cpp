@@ -213,7 +213,7 @@ class StaticRootTest : public ::testing::Test {
     ServerOptions o;
     o.listen = listen;
     o.static_root = dist_;
-    o.check_login = [](const std::string& password) { return PasswordCheck([=] { return password == "right one"; }); };
+    o.check_login = [](const std::string& password, bool) { return PasswordCheck([=] { return password == "right one"; }); };
     return o;
   }
 
@@ -266,7 +266,8 @@ TEST_F(StaticRootTest, LoopbackListenerNeedsNoLogin) {
             nlohmann::json({{"login_required", false},
                             {"logged_in", true},
                             {"paired", false},
-                            {"rights", nlohmann::json::array()}}));
+                            {"rights", nlohmann::json::array()},
+                            {"passwords", {"system", "manager", "master"}}}));
 }
 
 TEST_F(StaticRootTest, NonLoopbackListenerNeedsALoginForConsolePagesAndCalls) {
@@ -320,7 +321,7 @@ TEST_F(StaticRootTest, OtherRequestsAreAnsweredWhileAPasswordIsChecked) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   ServerOptions o = options("0.0.0.0:0");
-  o.check_login = [&started, released](const std::string&) {
+  o.check_login = [&started, released](const std::string&, bool) {
     return PasswordCheck([&started, released] {
       started.set_value();
       released.wait_for(std::chrono::seconds(10));

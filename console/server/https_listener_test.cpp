@@ -25,7 +25,7 @@ ServerOptions two_listeners(const Authority& authority) {
   options.listen = "127.0.0.1:0";
   options.also_listen = {"0.0.0.0:0"};
   options.tls = authority.made.server;
-  options.check_login = [](const std::string& password) {
+  options.check_login = [](const std::string& password, bool) {
     return PasswordCheck([password] { return password == "venue-pass"; });
   };
   return options;

@@ -47,6 +47,8 @@ struct Request {
   nlohmann::json body;
   // The peer's IP address as text.
   std::string remote_address;
+  // From the venue PC itself (ServerOptions::is_this_pc of remote_address).
+  bool from_this_pc = false;
   // Which of the server's listeners it came to (0: the first).
   std::size_t listener = 0;
   // Never null for a request that came through HttpServer.

@@ -54,7 +54,8 @@ TestResponse TestHttpClient::request(Method method, const std::string& target, c
   parser.body_limit(256 * 1024 * 1024);
   beast::error_code failure;
   bool done = false;
-  boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port_);
+  boost::asio::ip::tcp::endpoint endpoint(
+      boost::asio::ip::make_address(server_address.empty() ? std::string("127.0.0.1") : server_address), port_);
   if (!local_address.empty()) {
     stream.socket().open(endpoint.protocol());
     stream.socket().bind({boost::asio::ip::make_address(local_address), 0});
