@@ -4,7 +4,10 @@
 // from, the time it was last seen and the name the operator gave it
 // (ScreenSettings). A screen is connected while its reports keep coming.
 // The reports come from pages that need no login, so the list is bounded
-// and an id must look like one the page makes.
+// and an id must look like one the page makes: one entry per address and
+// output page (a new id there takes the old one's place), at most
+// kMaxUntrustedScreens from reporters that are neither the PC nor hold a
+// logged-in session, and those never push out a trusted screen.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -28,6 +31,7 @@ inline constexpr Millis kConnectedFor{3 * kReportEvery};
 // A screen not heard from for this long leaves the list.
 inline constexpr Millis kForgetAfter{std::chrono::hours(1)};
 inline constexpr std::size_t kMaxScreens = 64;
+inline constexpr std::size_t kMaxUntrustedScreens = 16;
 
 // 8 to 64 letters, digits, "-" or "_".
 bool IsScreenId(const std::string& id);
@@ -36,6 +40,13 @@ bool IsScreenId(const std::string& id);
 struct ScreenShows {
   enum class Kind { kPage, kSplash, kStart, kDark } kind = Kind::kDark;
   std::string url;  // kPage: the page's address
+};
+
+// Where a report came from.
+struct ScreenReporter {
+  std::string address;
+  std::string page;      // the output page's own address ("/output?screen=2"), as its browser says
+  bool trusted = false;  // the PC itself, or a logged-in session
 };
 
 class ScreenRegistry {
@@ -50,7 +61,7 @@ class ScreenRegistry {
 
   // A screen reported in. REQUIRES: IsScreenId(id). Tells pages (topic
   // "screens") when the list changed.
-  void Report(const std::string& id, const std::string& address, const ScreenShows& shows);
+  void Report(const std::string& id, const ScreenReporter& from, const ScreenShows& shows);
 
   // Names a screen the list holds (an empty name removes it). Throws
   // std::out_of_range for an unknown screen, std::invalid_argument for a
@@ -66,11 +77,15 @@ class ScreenRegistry {
   struct Screen {
     std::string id;
     std::string address;
+    std::string page;
+    bool trusted = false;
     ScreenShows shows;
     SteadyTime seen;
     WallTime seen_wall;
   };
   void Forget();
+  // Makes room for a new screen from a reporter; false when there is none.
+  bool MakeRoom(bool trusted);
   std::string Describe(const ScreenShows& shows) const;
 
   EventLoop& loop_;

@@ -5,6 +5,7 @@
 #include "console/output/output.h"
 #include "console/output/output_routes.h"
 #include "console/server/body_fields.h"
+#include "console/server/browser_session.h"
 #include "console/server/router.h"
 
 namespace zeb {
@@ -21,6 +22,17 @@ ScreenShows ShowsOf(const Request& request) {
   if (kind == "start") return {ScreenShows::Kind::kStart, {}};
   if (kind == "dark") return {ScreenShows::Kind::kDark, {}};
   throw HttpError(400, "shows must be \"page\", \"splash\", \"start\" or \"dark\"");
+}
+
+// The output page names itself by the Referer its browser sends with the report.
+ScreenReporter ReporterOf(const Request& request) {
+  std::string page = request.header("Referer").value_or("");
+  if (const auto scheme = page.find("://"); scheme != std::string::npos) {
+    const auto path = page.find('/', scheme + 3);
+    page = path == std::string::npos ? "/" : page.substr(path);
+  }
+  if (page.size() > 256) page.resize(256);
+  return {request.remote_address, page, request.from_this_pc || request.browser_session().logged_in()};
 }
 
 }  // namespace
@@ -43,7 +55,7 @@ void RegisterScreenRoutes(Router& router, Output& output) {
       [&output, &screens](const Request& request) {
         const std::string id = RequiredText(request, "id");
         if (!IsScreenId(id)) throw HttpError(400, "id must be 8 to 64 letters, digits, \"-\" or \"_\"");
-        screens.Report(id, request.remote_address, ShowsOf(request));
+        screens.Report(id, ReporterOf(request), ShowsOf(request));
         return Response::json({{"name", output.screen_settings.NameOf(id)}});
       },
       public_route());

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "common/net/port_holder.h"
 #include "console/server/http_connection.h"
 #include "console/server/static_files.h"
 #include "console/server/url_decoding.h"
@@ -17,6 +18,11 @@ namespace zeb {
 namespace {
 
 constexpr const char* kCookieName = "zeb_session";
+constexpr const char* kTls12Ciphers =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+// Browsers that once reached a TLS listener keep to https for a year.
+constexpr const char* kStrictTransportSecurity = "max-age=31536000";
 // A failing accept is tried again after a pause that doubles up to the longest.
 constexpr Millis kFirstAcceptPause{100};
 constexpr Millis kLongestAcceptPause{2000};
@@ -116,6 +122,8 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
     // TLS 1.2 and newer; what every browser of the last years speaks.
     SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
     context.set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::single_dh_use);
+    // TLS 1.2 with forward secrecy and authenticated encryption only (TLS 1.3's are all so).
+    SSL_CTX_set_cipher_list(context.native_handle(), kTls12Ciphers);
     boost::system::error_code error;
     context.use_certificate_chain(boost::asio::buffer(options_.tls->certificate_chain_pem), error);
     if (!error)
@@ -187,7 +195,10 @@ void HttpServer::start() {
     if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
     if (error) {
       stop();
-      throw std::runtime_error("cannot listen on " + listener->text + ": " + error.message());
+      // Taken: say by whom, so the operator knows what to close.
+      const std::string holder =
+          error == boost::asio::error::address_in_use ? PortHolderNote(listener->address.port) : std::string();
+      throw std::runtime_error("cannot listen on " + listener->text + ": " + error.message() + holder);
     }
     listener->acceptor = std::move(acceptor_holder);
     listener->port = acceptor.local_endpoint().port();
@@ -328,7 +339,9 @@ void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> 
   std::string what;
   std::optional<std::string> new_cookie;
   Response response = respond(incoming, what, new_cookie);
-  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply)](Response answer) {
+  const bool tls = listeners_.at(incoming.listener)->tls;
+  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply), tls](Response answer) {
+    if (tls) answer.headers.emplace_back("Strict-Transport-Security", kStrictTransportSecurity);
     const bool cookie_set = std::any_of(answer.headers.begin(), answer.headers.end(), [](const auto& header) {
       return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
     });

@@ -1,6 +1,7 @@
 #include "console/server/http_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,23 @@ TEST(HttpServerTest, HealthAnswersWithoutASessionAndAConsoleCallGetsOne) {
   // The browser keeps its session: no new cookie on the next request.
   EXPECT_EQ(client.get("/api/thing").header("Set-Cookie"), "");
   harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 1u); });
+}
+
+TEST(HttpServerTest, APortThatIsTakenIsReportedWithTheProgramHoldingIt) {
+  ServerHarness first;
+  RealEventLoop loop;
+  Router router;
+  EventStream events(loop);
+  ServerOptions options;
+  options.listen = "127.0.0.1:" + std::to_string(first.port());
+  HttpServer second(loop, router, events, options);
+  try {
+    second.start();
+    ADD_FAILURE() << "listened on a taken port";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("(held by "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(", pid " + std::to_string(::getpid()) + ")"), std::string::npos) << e.what();
+  }
 }
 
 TEST(HttpServerTest, KeepsTheConnectionOpenForFurtherRequests) {

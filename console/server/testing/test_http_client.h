@@ -50,6 +50,8 @@ class TestHttpClient {
   // server's certificate names verify_name (the host when empty).
   std::string tls_ca_pem;
   std::string verify_name;
+  // Set: speak TLS 1.2 only, offering these ciphers (OpenSSL's names).
+  std::string tls12_ciphers;
   // The certificate the server presented on the last TLS request (PEM).
   std::string peer_certificate_pem;
 
