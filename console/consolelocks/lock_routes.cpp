@@ -62,12 +62,18 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
     if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
     return Response::later([&checks = *request.password_checks, who = TryOf(request, *purpose),
                             session = request.browser_session().shared_from_this(), right = RightOf(*purpose),
-                            check = PromptCheck(locks, *purpose, Text(request, "password"), TypedAtOf(request))](LaterAnswer answer) {
-      checks.check(who, check, [session, right, answer](PasswordVerdict verdict) {
+                            renew = request.renew_session,
+                            check = PromptCheck(locks, *purpose, Text(request, "password"), TypedAtOf(request))](
+                               LaterAnswer answer) {
+      checks.check(who, check, [session, right, renew, answer](PasswordVerdict verdict) {
         if (verdict != PasswordVerdict::kAccepted)
           return answer(NotAcceptedAnswer(verdict, Response::error(403, std::string(kIncorrectPassword))));
         session->grant(std::string(right));
-        answer(Response::json({{"ok", true}, {"rights", RightsJson(*session)}}));
+        Response granted = Response::json({{"ok", true}, {"rights", RightsJson(*session)}});
+        // A new right, a new id: an id planted in this browser before is worth nothing now.
+        if (const std::string cookie = renew ? renew() : std::string(); !cookie.empty())
+          granted.with_header("Set-Cookie", cookie);
+        answer(std::move(granted));
       });
     });
   });

@@ -39,8 +39,15 @@ class LockRoutesTest : public ::testing::Test {
 };
 
 TEST_F(LockRoutesTest, AnAcceptedPromptGrantsThePanelToThisBrowserOnly) {
+  ASSERT_EQ(pc_.get("/api/locks").status, 200);
+  const std::string before = pc_.cookie();
+  ASSERT_FALSE(before.empty());
   auto unlocked = pc_.post("/api/locks/unlock", {{"purpose", "SystemPanel"}, {"password", "sys"}});
   ASSERT_EQ(unlocked.status, 200) << unlocked.body;
+  EXPECT_NE(pc_.cookie(), before) << "a new session id with the new right";
+  testing::TestHttpClient fixed = harness_.client();
+  fixed.set_cookie(before);
+  EXPECT_EQ(fixed.get("/api/locks").json()["rights"], json::array()) << "the id known before opens nothing";
   EXPECT_EQ(unlocked.json()["rights"], json({"system"}));
   EXPECT_EQ(pc_.get("/api/locks").json()["rights"], json({"system"}));
   EXPECT_EQ(tablet_.get("/api/locks").json()["rights"], json::array());

@@ -17,7 +17,6 @@
 namespace zeb {
 namespace {
 
-constexpr const char* kCookieName = "zeb_session";
 constexpr const char* kTls12Ciphers =
     "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
     "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
@@ -53,8 +52,8 @@ std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_vi
   return std::nullopt;
 }
 
-std::string session_cookie(const BrowserSession& session, bool secure) {
-  return std::string(kCookieName) + "=" + session.id() + "; HttpOnly; SameSite=Strict; Path=/" +
+std::string session_cookie(const std::string& name, const std::string& id, bool secure) {
+  return name + "=" + id + "; HttpOnly; SameSite=Strict; Path=/" +
          (secure ? "; Secure" : "");
 }
 
@@ -340,11 +339,13 @@ void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> 
   std::optional<std::string> new_cookie;
   Response response = respond(incoming, what, new_cookie);
   const bool tls = listeners_.at(incoming.listener)->tls;
-  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply), tls](Response answer) {
+  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply), tls,
+                 cookie_prefix = options_.cookie_name + "="](Response answer) {
     if (tls) answer.headers.emplace_back("Strict-Transport-Security", kStrictTransportSecurity);
-    const bool cookie_set = std::any_of(answer.headers.begin(), answer.headers.end(), [](const auto& header) {
-      return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
-    });
+    const bool cookie_set =
+        std::any_of(answer.headers.begin(), answer.headers.end(), [&cookie_prefix](const auto& header) {
+          return header.first == "Set-Cookie" && header.second.rfind(cookie_prefix, 0) == 0;
+        });
     if (new_cookie && !cookie_set) answer.headers.emplace_back("Set-Cookie", *new_cookie);
     reply(std::move(answer));
   };
@@ -378,14 +379,14 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
 
   const SteadyTime now = loop_.steady_now();
   std::shared_ptr<BrowserSession> session;
-  if (auto id = cookie_value(incoming.headers, kCookieName))
+  if (auto id = cookie_value(incoming.headers, options_.cookie_name))
     if (BrowserSession* known = sessions_.find(*id)) session = known->shared_from_this();
   if (session) {
     session->touch(now);
   } else if (console && !needs_login) {
     // Only a console page or call needs a session kept: it may unlock a panel.
     session = sessions_.create(now);
-    if (session) new_cookie = session_cookie(*session, secure);
+    if (session) new_cookie = session_cookie(options_.cookie_name, session->id(), secure);
   }
   if (console && needs_login && !(session && session->logged_in()))
     return api ? Response::error(401, "login required") : Response::redirect("/login");
@@ -412,14 +413,18 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.start_logged_in_session = [this, old_id = session->id(), secure] {
     BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
     sessions_.remove(old_id);
-    return session_cookie(fresh, secure);
+    return session_cookie(options_.cookie_name, fresh.id(), secure);
+  };
+  request.renew_session = [this, id = session->id(), secure] {
+    const std::string fresh = sessions_.renew(id);
+    return fresh.empty() ? fresh : session_cookie(options_.cookie_name, fresh, secure);
   };
   request.start_paired_session = [this, old_id = session->id(), secure](std::string& session_id) {
     BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
     fresh.set_paired(true);
     sessions_.remove(old_id);
     session_id = fresh.id();
-    return session_cookie(fresh, secure);
+    return session_cookie(options_.cookie_name, fresh.id(), secure);
   };
   if (is_json(incoming.headers) && !incoming.body.empty()) {
     request.body = nlohmann::json::parse(incoming.body, nullptr, false);
@@ -476,7 +481,7 @@ Response HttpServer::login(const Request& request) {
       // A fresh id on login, so an id known before the login is worth nothing after it.
       BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
       sessions_.remove(old_id);
-      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh, secure)));
+      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(options_.cookie_name, fresh.id(), secure)));
     });
   });
 }

@@ -71,6 +71,9 @@ struct ServerOptions {
   // Which peers are the venue PC itself (Request::from_this_pc).
   ThisPcPolicy is_this_pc = IsLoopbackAddress;
   std::size_t max_sessions = 1000;
+  // The session cookie's name. Cookies ignore the port, so each program of
+  // the suite has its own, and one program's page never overwrites another's.
+  std::string cookie_name = "zeb_session";
   // Caps on open connections. start() lowers max_connections to what the
   // process's file-handle limit leaves room for.
   std::size_t max_connections = 256;

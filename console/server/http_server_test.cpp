@@ -89,6 +89,19 @@ TEST(HttpServerTest, APortThatIsTakenIsReportedWithTheProgramHoldingIt) {
   }
 }
 
+TEST(HttpServerTest, TheCookieNameIsTheProgramsOwn) {
+  ServerOptions options;
+  options.cookie_name = "zeb_bulksender_session";
+  ServerHarness harness(options, add_test_routes);
+  TestHttpClient browser = harness.client();
+  EXPECT_EQ(browser.get("/api/thing").status, 200);
+  EXPECT_EQ(browser.cookie().rfind("zeb_bulksender_session=", 0), 0u) << browser.cookie();
+  // The console's cookie on the same host is not this program's.
+  TestHttpClient other = harness.client();
+  other.set_cookie("zeb_session=" + browser.cookie().substr(browser.cookie().find('=') + 1));
+  EXPECT_NE(other.get("/api/thing").header("Set-Cookie"), "") << "not taken for this program's session";
+}
+
 TEST(HttpServerTest, KeepsTheConnectionOpenForFurtherRequests) {
   ServerHarness harness;
   RawSocketClient raw(harness.port());
