@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "console/consolelocks/console_locks.h"
 #include "console/consolelocks/password_hash.h"
 #include "console/core/testing/core_harness.h"
@@ -135,6 +139,35 @@ TEST_F(VenueLockRoutesTest, TheMasterPasswordOpensNothingFromAnotherAddressWhate
   EXPECT_EQ(pc.get("/api/login").json()["passwords"], json({"system", "manager", "master"}));
   ASSERT_EQ(pc.post("/api/login", {{"password", "KV7Lantro"}}).status, 200);
   EXPECT_EQ(pc.post("/api/locks/unlock", {{"purpose", "SystemPanel"}, {"password", "KV7Lantro"}}).status, 200);
+}
+
+// Sixty phones guessing at once: the network gets only its few free checked
+// guesses, the rest are turned away, and the PC's operator still unlocks.
+TEST_F(VenueLockRoutesTest, SixtyAddressesGuessingGetFewChecksAndThePcStillUnlocks) {
+  Start(Options("0.0.0.0:0", [](std::string_view address) { return address == "127.0.0.1"; }));
+  testing::TestHttpClient pc = harness_->client();
+  ASSERT_EQ(pc.post("/api/login", {{"password", "KV7Lantro"}}).status, 200);
+  std::atomic<int> checked{0};
+  std::atomic<int> turned_away{0};
+  std::atomic<int> busy{0};
+  std::vector<std::thread> phones;
+  for (int phone = 0; phone < 60; ++phone)
+    phones.emplace_back([&, phone] {
+      testing::TestHttpClient guest = harness_->client();
+      guest.local_address = "127.0.1." + std::to_string(phone + 1);
+      for (int guess = 0; guess < 3; ++guess) {
+        const int status = guest.post("/api/login", {{"password", "guess" + std::to_string(guess)}}).status;
+        (status == 401 ? checked : status == 429 ? turned_away : busy)++;
+      }
+    });
+  const auto unlocked = pc.post("/api/locks/unlock", {{"purpose", "SystemPanel"}, {"password", "sys"}});
+  for (auto& phone : phones) phone.join();
+  EXPECT_EQ(unlocked.status, 200) << unlocked.body;
+  // The free ones, and at most a few more after pauses of 2 s, 4 s ... on a slow machine.
+  EXPECT_LE(checked.load(), PasswordChecks::kFreeFailures + 3);
+  EXPECT_EQ(checked + turned_away + busy, 180);
+  EXPECT_EQ(pc.post("/api/locks/unlock", {{"purpose", "ManagersPanel"}, {"password", "mgr"}}).status, 200)
+      << "the PC is not held by the network's budget";
 }
 
 }  // namespace
