@@ -20,6 +20,10 @@ void CheckLoopbackListen(const std::string& listen) {
   }
 }
 
+std::string ToolCookieName(std::string_view page) {
+  return "zeb_" + fs::path(page).stem().string() + "_session";
+}
+
 fs::path FindToolWebRoot(const fs::path& explicit_dir) {
   if (!explicit_dir.empty()) return explicit_dir;
   return FindSharedFolder(kSharedWeb, RunningProgram()).value_or(fs::path());
@@ -44,6 +48,7 @@ void ToolServer::Start() {
   ServerOptions server_options;
   server_options.listen = options_.listen;
   server_options.log_error = options_.log_error;
+  server_options.cookie_name = ToolCookieName(page);
   server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
   server_->start();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/loop/real_event_loop.h"
 #include "console/server/event_stream.h"
@@ -62,6 +63,11 @@ class ToolServer {
 // The built front end: explicit, installed beside the program
 // (../share/zeb/web), or the source tree's web/dist; empty when none exists.
 std::filesystem::path FindToolWebRoot(const std::filesystem::path& explicit_dir);
+
+// The session cookie of a tool's page: "bulksender.html" gives
+// "zeb_bulksender_session". Cookies ignore the port, so each program has its
+// own name and the console's cookie on the same host stays untouched.
+std::string ToolCookieName(std::string_view page);
 
 // Throws std::invalid_argument unless listen is HOST:PORT with a loopback host.
 void CheckLoopbackListen(const std::string& listen);

@@ -13,6 +13,7 @@
 #include "common/text/date_format.h"
 #include "common/tls/certificate_authority.h"
 #include "console/consolelocks/first_password_routes.h"
+#include "console/consolelocks/guessing_notice.h"
 #include "console/consolelocks/lock_routes.h"
 #include "console/consolelocks/setup_option_routes.h"
 #include "console/consolelocks/timers_reset_routes.h"
@@ -254,8 +255,9 @@ void ConsoleApp::ShowConsoleWindow() {
 void ConsoleApp::UseDemoPasswords() {
   if (parts_->locks->PasswordsNeeded())
     parts_->locks->SetFirstPasswords(kDemoSystemPassword, kDemoSystemPassword, kDemoManagerPassword, kDemoManagerPassword);
-  const bool system = parts_->locks->Accepts(PromptPurpose::kSystemPanel, kDemoSystemPassword);
-  const bool manager = parts_->locks->Accepts(PromptPurpose::kManagersPanel, kDemoManagerPassword);
+  // Are they still the stored ones (the master password aside)?
+  const bool system = parts_->locks->Accepts(PromptPurpose::kSystemPanel, kDemoSystemPassword, TypedAt::kElsewhere);
+  const bool manager = parts_->locks->Accepts(PromptPurpose::kManagersPanel, kDemoManagerPassword, TypedAt::kElsewhere);
   std::string hint;
   if (system) hint = "System Setup: \"" + std::string(kDemoSystemPassword) + "\"";
   if (manager) hint += (hint.empty() ? "" : ", ") + std::string("Manager: \"") + std::string(kDemoManagerPassword) + "\"";
@@ -383,6 +385,9 @@ int ConsoleApp::Run() {
   };
   try {
     server_ = std::make_unique<HttpServer>(loop_, router_, events_, std::move(server_options));
+    server_->password_checks().on_guessing = [this](const GuessingReport& report) {
+      ShowGuessingNotice(*ctx_, report);
+    };
     server_->start();
   } catch (const std::exception& e) {
     server_.reset();

@@ -139,8 +139,8 @@ TEST_F(SetupOptionsTest, EachControlStoresItsSettingAndTakesEffectAtOnce) {
        [&] { controls_.SetSetupFlag(SetupFlag::kManagerSlideShowAccess, true); },
        [&] { return std::to_string(SetupField("ManagerSlideShowAccess")); }, "1",
        [&] {
-         EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSlideShowLock, "mgr"));
-         EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSlideShowLock, "sys"));
+         EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSlideShowLock, "mgr", TypedAt::kThisPc));
+         EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSlideShowLock, "sys", TypedAt::kThisPc));
        }},
       {"Populate Blank Messages On Start Up", [&] { controls_.SetSetupFlag(SetupFlag::kPopulateBlankMsg, true); },
        [&] { return std::to_string(SetupField("PopulateBlankMsg")); }, "1",

@@ -174,15 +174,6 @@ TEST_F(CampaignsTest, AnEmptyOrOddKeywordIsRefusedAndTheStoredOneStays) {
   EXPECT_EQ(IniFile(console_.home().zebconf_ini()).read_string("SETUP", "JoinGroup", ""), "Join");
 }
 
-TEST(CsvFieldTest, QuotedOnlyWhenItMustBe) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Offers", "Offers"},          {"", ""},
-      {"a,b", "\"a,b\""},            {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\r\nlines", "\"two\r\nlines\""}, {"one\nline", "\"one\nline\""},
-  };
-  for (const auto& [field, written] : cases) EXPECT_EQ(CsvField(field), written) << field;
-}
-
 TEST(RemoveEveryNoCaseTest, TheKeywordGoesWhereverItStands) {
   EXPECT_EQ(RemoveEveryNoCase("JoinGroup offers", "joingroup"), " offers");
   EXPECT_EQ(RemoveEveryNoCase("joingroupoffersJOINGROUP", "JoinGroup"), "offers");

@@ -7,7 +7,8 @@ namespace zeb {
 namespace {
 
 std::string Line(const std::string& stored_number, const std::string& group_name) {
-  return "+" + CsvField(DecodeStoredText(stored_number)) + "," + CsvField(group_name) + "\r\n";
+  // The number is written with its "+" (one field, checked as a whole).
+  return CsvField("+" + DecodeStoredText(stored_number)) + "," + CsvField(group_name) + "\r\n";
 }
 
 }  // namespace

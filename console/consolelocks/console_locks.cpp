@@ -46,31 +46,36 @@ void ConsoleLocks::LoadMasterPassword() {
   }
 }
 
-bool ConsoleLocks::Accepts(PromptPurpose purpose, std::string_view typed) const {
-  return AnyStoredPasswordMatches(AcceptedValues(purpose), typed);
+bool ConsoleLocks::Accepts(PromptPurpose purpose, std::string_view typed, TypedAt at) const {
+  return AnyStoredPasswordMatches(AcceptedValues(purpose, at), typed);
 }
 
-std::vector<std::string> ConsoleLocks::AcceptedValues(PromptPurpose purpose) const {
+std::vector<std::string> ConsoleLocks::AcceptedValues(PromptPurpose purpose, TypedAt at) const {
   const auto& o = ctx_.options;
+  std::vector<std::string> values;
   switch (purpose) {
     case PromptPurpose::kManagersPanel:
-      return {o.ManagersPassword, o.SystemPassword, master_hash_};
-    case PromptPurpose::kSystemPanel:
-      return {o.SystemPassword, master_hash_};
-    case PromptPurpose::kSlideShowLock:
-      return {o.ManagerSlideShowAccess ? o.ManagersPassword : o.SystemPassword, master_hash_};
-    case PromptPurpose::kSetup:
+      values = {o.ManagersPassword, o.SystemPassword};
       break;
+    case PromptPurpose::kSystemPanel:
+      values = {o.SystemPassword};
+      break;
+    case PromptPurpose::kSlideShowLock:
+      values = {o.ManagerSlideShowAccess ? o.ManagersPassword : o.SystemPassword};
+      break;
+    case PromptPurpose::kSetup:
+      return {};
   }
-  return {};
+  if (at == TypedAt::kThisPc) values.push_back(master_hash_);
+  return values;
 }
 
-bool ConsoleLocks::CheckLogin(std::string_view typed) const {
-  return Accepts(PromptPurpose::kManagersPanel, typed);
+bool ConsoleLocks::CheckLogin(std::string_view typed, TypedAt at) const {
+  return Accepts(PromptPurpose::kManagersPanel, typed, at);
 }
 
-bool ConsoleLocks::SetSlideShowLock(std::string_view typed, bool locked) {
-  if (!Accepts(PromptPurpose::kSlideShowLock, typed)) return false;
+bool ConsoleLocks::SetSlideShowLock(std::string_view typed, bool locked, TypedAt at) {
+  if (!Accepts(PromptPurpose::kSlideShowLock, typed, at)) return false;
   StoreSlideShowLock(locked);
   return true;
 }

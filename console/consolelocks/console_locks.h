@@ -9,7 +9,10 @@
 //   SlideShowLock  the manager password when ManagerSlideShowAccess is on,
 //                  else the system password; or the master password
 // The master password is a setting ("SETUP" MasterPassword) holding a hash;
-// it has a built-in default and cannot be changed from the console.
+// it has a built-in default and cannot be changed from the console. Every
+// venue runs the same software, so that default is public: the master
+// password counts only when typed at the PC itself (TypedAt::kThisPc),
+// never from another address, whatever its value.
 //
 // An accepted panel prompt becomes a right of the browser session that
 // typed it (lock_routes.cpp); the routes of a guarded panel require it.
@@ -56,6 +59,10 @@ enum class PromptPurpose { kSetup, kManagersPanel, kSystemPanel, kSlideShowLock 
 std::optional<PromptPurpose> ParsePromptPurpose(std::string_view text);
 std::string_view PromptPurposeName(PromptPurpose purpose);
 
+// Where a password was typed: at the venue PC itself (Request::from_this_pc)
+// or on another device.
+enum class TypedAt { kThisPc, kElsewhere };
+
 // The right an accepted panel prompt grants: "manager" or "system".
 inline constexpr std::string_view kManagerRight = "manager";
 inline constexpr std::string_view kSystemRight = "system";
@@ -88,15 +95,16 @@ class ConsoleLocks {
   void LoadMasterPassword();
 
   // OK of the prompt. Never for kSetup (false).
-  bool Accepts(PromptPurpose purpose, std::string_view typed) const;
+  bool Accepts(PromptPurpose purpose, std::string_view typed, TypedAt at) const;
   // The stored values the prompt accepts, for a check that runs off the loop
-  // thread (AnyStoredPasswordMatches); none for kSetup.
-  std::vector<std::string> AcceptedValues(PromptPurpose purpose) const;
+  // thread (AnyStoredPasswordMatches); none for kSetup. The master password
+  // is among them only at the PC itself.
+  std::vector<std::string> AcceptedValues(PromptPurpose purpose, TypedAt at) const;
 
   // The slideshow lock's OK: when accepted, stores locked in
   // SlideShowLocked and tells the slideshow editor (on_slide_show_lock).
   // Refused: nothing changes.
-  bool SetSlideShowLock(std::string_view typed, bool locked);
+  bool SetSlideShowLock(std::string_view typed, bool locked, TypedAt at);
   // What SetSlideShowLock does once the password was accepted.
   void StoreSlideShowLock(bool locked);
   std::function<void(bool locked)> on_slide_show_lock;
@@ -115,9 +123,9 @@ class ConsoleLocks {
   void SetFirstPasswords(std::string_view system_password, std::string_view system_confirmation,
                          std::string_view manager_password, std::string_view manager_confirmation);
 
-  // The login of a console that listens beyond this machine: the system,
-  // the manager or the master password.
-  bool CheckLogin(std::string_view typed) const;
+  // The login of a console that listens beyond this machine: the system or
+  // the manager password, and the master password at the PC itself.
+  bool CheckLogin(std::string_view typed, TypedAt at) const;
 
   // Install mode's stored flag ("Enable install mode").
   void SetInstallerMode(bool on);

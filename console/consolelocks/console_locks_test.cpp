@@ -56,6 +56,7 @@ TEST_F(ConsoleLocksTest, WhoIsAcceptedAtWhichPrompt) {
     bool manager_slideshow_access;
     const char* typed;
     bool accepted;
+    TypedAt at = TypedAt::kThisPc;
   };
   const Case cases[] = {
       {PromptPurpose::kManagersPanel, false, "mgr", true},
@@ -71,11 +72,18 @@ TEST_F(ConsoleLocksTest, WhoIsAcceptedAtWhichPrompt) {
       {PromptPurpose::kSlideShowLock, true, "sys", false},
       {PromptPurpose::kSlideShowLock, true, "KV7Lantro", true},
       {PromptPurpose::kSetup, false, "KV7Lantro", false},
+      // From another device the master password opens nothing.
+      {PromptPurpose::kManagersPanel, false, "KV7Lantro", false, TypedAt::kElsewhere},
+      {PromptPurpose::kSystemPanel, false, "KV7Lantro", false, TypedAt::kElsewhere},
+      {PromptPurpose::kSlideShowLock, true, "KV7Lantro", false, TypedAt::kElsewhere},
+      {PromptPurpose::kManagersPanel, false, "mgr", true, TypedAt::kElsewhere},
+      {PromptPurpose::kSystemPanel, false, "sys", true, TypedAt::kElsewhere},
   };
   for (const Case& c : cases) {
     console_.options().ManagerSlideShowAccess = c.manager_slideshow_access;
-    EXPECT_EQ(locks_.Accepts(c.purpose, c.typed), c.accepted)
-        << PromptPurposeName(c.purpose) << " " << c.manager_slideshow_access << " " << c.typed;
+    EXPECT_EQ(locks_.Accepts(c.purpose, c.typed, c.at), c.accepted)
+        << PromptPurposeName(c.purpose) << " " << c.manager_slideshow_access << " " << c.typed << " "
+        << (c.at == TypedAt::kThisPc ? "at the PC" : "elsewhere");
   }
 }
 
@@ -83,12 +91,12 @@ TEST_F(ConsoleLocksTest, ChangingAPasswordStoresAHashAndTakesEffectAtOnce) {
   locks_.ChangePassword(OperatorPassword::kManager, "newmgr", "newmgr");
   const std::string stored = console_.db().query_one("SELECT ManagersPassword FROM Setup")->at(0).as_text();
   EXPECT_TRUE(IsPasswordHash(stored)) << "the legacy value is replaced";
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "newmgr"));
-  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "newmgr", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr", TypedAt::kThisPc));
 
   locks_.ChangePassword(OperatorPassword::kSystem, "newsys", "newsys");
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "newsys"));
-  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "newsys", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys", TypedAt::kThisPc));
 }
 
 TEST_F(ConsoleLocksTest, RefusedChangesStoreNothing) {
@@ -105,21 +113,22 @@ TEST_F(ConsoleLocksTest, RefusedChangesStoreNothing) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys", TypedAt::kThisPc));
 }
 
 TEST_F(ConsoleLocksTest, MasterPasswordIsASettingHeldAsAHash) {
   IniFile zebconf(console_.home().zebconf_ini());
   zebconf.write("SETUP", "MasterPassword", HashPassword("venue-master"));
   locks_.LoadMasterPassword();
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "venue-master"));
-  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "venue-master", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "venue-master", TypedAt::kElsewhere));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro", TypedAt::kThisPc));
 
   // A clear-text value is not taken as a password.
   zebconf.write("SETUP", "MasterPassword", "plaintext");
   locks_.LoadMasterPassword();
-  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "plaintext"));
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "plaintext", TypedAt::kThisPc));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro", TypedAt::kThisPc));
   const auto log = console_.ErrorLogLines();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].find("plaintext"), std::string::npos) << "the value is never logged";
@@ -128,12 +137,12 @@ TEST_F(ConsoleLocksTest, MasterPasswordIsASettingHeldAsAHash) {
 TEST_F(ConsoleLocksTest, SlideShowLockStoresTheStateOnlyWhenAccepted) {
   std::vector<bool> told;
   locks_.on_slide_show_lock = [&](bool locked) { told.push_back(locked); };
-  EXPECT_FALSE(locks_.SetSlideShowLock("mgr", true));
+  EXPECT_FALSE(locks_.SetSlideShowLock("mgr", true, TypedAt::kThisPc));
   EXPECT_FALSE(console_.options().SlideShowLocked);
   EXPECT_FALSE(console_.db().query_one("SELECT SlideShowLocked FROM Setup")->at(0).as_bool());
   EXPECT_TRUE(told.empty());
 
-  EXPECT_TRUE(locks_.SetSlideShowLock("sys", true));
+  EXPECT_TRUE(locks_.SetSlideShowLock("sys", true, TypedAt::kThisPc));
   EXPECT_TRUE(console_.options().SlideShowLocked);
   EXPECT_TRUE(console_.db().query_one("SELECT SlideShowLocked FROM Setup")->at(0).as_bool());
   EXPECT_EQ(told, std::vector<bool>{true});
@@ -143,9 +152,10 @@ TEST_F(ConsoleLocksTest, InstallModeFlagIsStored) {
   locks_.SetInstallerMode(true);
   EXPECT_TRUE(console_.db().query_one("SELECT InstallerMode FROM Setup")->at(0).as_bool());
   EXPECT_TRUE(console_.options().InstallerMode);
-  EXPECT_TRUE(locks_.CheckLogin("sys"));
-  EXPECT_TRUE(locks_.CheckLogin("mgr"));
-  EXPECT_FALSE(locks_.CheckLogin(""));
+  EXPECT_TRUE(locks_.CheckLogin("sys", TypedAt::kThisPc));
+  EXPECT_TRUE(locks_.CheckLogin("mgr", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.CheckLogin("", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.CheckLogin("KV7Lantro", TypedAt::kElsewhere));
 }
 
 // A fresh install: neither password is stored.
@@ -191,14 +201,14 @@ TEST_F(FirstPasswordsTest, BothAreStoredAsHashesAndTheMasterPasswordStays) {
   EXPECT_FALSE(locks_.PasswordsNeeded());
   EXPECT_TRUE(IsPasswordHash(Stored("SystemPassword")));
   EXPECT_TRUE(IsPasswordHash(Stored("ManagersPassword")));
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1"));
-  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "mgr-1"));
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr-1"));
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1", TypedAt::kThisPc));
+  EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "mgr-1", TypedAt::kThisPc));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kManagersPanel, "mgr-1", TypedAt::kThisPc));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "KV7Lantro", TypedAt::kThisPc));
 
   // Set once: afterwards only "Change Password" changes them.
   EXPECT_THROW(locks_.SetFirstPasswords("x", "x", "y", "y"), std::logic_error);
-  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1"));
+  EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys-1", TypedAt::kThisPc));
 }
 
 TEST_F(FirstPasswordsTest, OneStoredPasswordIsNoFreshInstall) {

@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/asio/ip/address.hpp>
-
 #include "console/consolelocks/console_locks.h"
 #include "console/server/body_fields.h"
 #include "console/server/browser_session.h"
@@ -12,23 +10,12 @@
 
 namespace zeb {
 
-bool IsLoopbackAddress(std::string_view address) {
-  boost::system::error_code error;
-  const auto parsed = boost::asio::ip::make_address(std::string(address), error);
-  if (error) return false;
-  if (parsed.is_v6() && parsed.to_v6().is_v4_mapped())
-    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, parsed.to_v6()).is_loopback();
-  return parsed.is_loopback();
-}
-
 void RegisterFirstPasswordRoutes(Router& router, ConsoleLocks& locks) {
   // The login page asks too, so this is open to every page.
   router.add(
       Method::Get, "/api/locks/first-passwords",
       [&](const Request& request) {
-        return Response::json({{"needed", locks.PasswordsNeeded()},
-                               {"allowed", request.browser_session().logged_in() ||
-                                               IsLoopbackAddress(request.remote_address)}});
+        return Response::json({{"needed", locks.PasswordsNeeded()}, {"allowed", request.from_this_pc}});
       },
       public_route());
 
@@ -36,8 +23,7 @@ void RegisterFirstPasswordRoutes(Router& router, ConsoleLocks& locks) {
       Method::Post, "/api/locks/first-passwords",
       [&](const Request& request) {
         if (!locks.PasswordsNeeded()) return Response::error(409, std::string(kPasswordsAlreadySet));
-        BrowserSession& session = request.browser_session();
-        if (!session.logged_in() && !IsLoopbackAddress(request.remote_address))
+        if (!request.from_this_pc)
           return Response::error(403, "The first passwords are set on the venue PC itself");
         try {
           locks.SetFirstPasswords(Text(request, "system_password"), Text(request, "confirm_system_password"),
@@ -48,6 +34,7 @@ void RegisterFirstPasswordRoutes(Router& router, ConsoleLocks& locks) {
         }
         // Whoever set them may go on to the console without typing them again.
         Response done = Response::json({{"ok", true}});
+        BrowserSession& session = request.browser_session();
         if (!session.logged_in() && request.start_logged_in_session)
           done.with_header("Set-Cookie", request.start_logged_in_session());
         return done;

@@ -11,17 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-TEST(FirstPasswordRoutesTest, LoopbackAddresses) {
-  const struct {
-    const char* address;
-    bool loopback;
-  } cases[] = {
-      {"127.0.0.1", true}, {"127.8.0.2", true}, {"::1", true}, {"::ffff:127.0.0.1", true},
-      {"192.168.1.20", false}, {"::ffff:192.168.1.20", false}, {"fe80::1", false}, {"", false}, {"garbage", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsLoopbackAddress(c.address), c.loopback) << c.address;
-}
-
 // The engine's state belongs to the test's console; the server's loop thread
 // touches it only while the test waits for the answer.
 class FirstPasswordRoutesServerTest : public ::testing::Test {
@@ -53,14 +42,31 @@ TEST_F(FirstPasswordRoutesServerTest, AskedUntilSetThenRefused) {
                                                          {"confirm_manager_password", "mgr"}});
   ASSERT_EQ(set.status, 200) << set.body;
   EXPECT_FALSE(client_.get("/api/locks/first-passwords").json()["needed"].get<bool>());
-  harness_.on_loop([&] { EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys")); });
+  harness_.on_loop([&] { EXPECT_TRUE(locks_.Accepts(PromptPurpose::kSystemPanel, "sys", TypedAt::kThisPc)); });
 
   auto again = client_.post("/api/locks/first-passwords", {{"system_password", "x"},
                                                            {"confirm_system_password", "x"},
                                                            {"manager_password", "y"},
                                                            {"confirm_manager_password", "y"}});
   EXPECT_EQ(again.status, 409);
-  harness_.on_loop([&] { EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "x")); });
+  harness_.on_loop([&] { EXPECT_FALSE(locks_.Accepts(PromptPurpose::kSystemPanel, "x", TypedAt::kThisPc)); });
+}
+
+TEST(FirstPasswordRoutesFromTheNetworkTest, AreSetOnlyAtThePc) {
+  testing::TestConsole tc;
+  ConsoleLocks locks{tc.ctx()};
+  ServerOptions options;
+  options.is_this_pc = [](std::string_view address) { return address == "127.0.0.1"; };
+  testing::ServerHarness harness(options, [&](Router& router) { RegisterFirstPasswordRoutes(router, locks); });
+  testing::TestHttpClient guest = harness.client();
+  guest.local_address = "127.0.0.2";
+  EXPECT_EQ(guest.get("/api/locks/first-passwords").json(), json({{"needed", true}, {"allowed", false}}));
+  auto refused = guest.post("/api/locks/first-passwords", {{"system_password", "sys"},
+                                                           {"confirm_system_password", "sys"},
+                                                           {"manager_password", "mgr"},
+                                                           {"confirm_manager_password", "mgr"}});
+  EXPECT_EQ(refused.status, 403);
+  harness.on_loop([&] { EXPECT_TRUE(locks.PasswordsNeeded()); });
 }
 
 }  // namespace

@@ -26,12 +26,18 @@ json RightsJson(const BrowserSession& session) {
   return rights;
 }
 
+TypedAt TypedAtOf(const Request& request) { return request.from_this_pc ? TypedAt::kThisPc : TypedAt::kElsewhere; }
+
+PasswordTry TryOf(const Request& request, PromptPurpose purpose) {
+  return {request.remote_address, request.from_this_pc, std::string(PromptPurposeName(purpose))};
+}
+
 std::string_view RightOf(PromptPurpose purpose) {
   return purpose == PromptPurpose::kManagersPanel ? kManagerRight : kSystemRight;
 }
 
-PasswordCheck PromptCheck(const ConsoleLocks& locks, PromptPurpose purpose, std::string typed) {
-  return [stored = locks.AcceptedValues(purpose), typed = std::move(typed)] {
+PasswordCheck PromptCheck(const ConsoleLocks& locks, PromptPurpose purpose, std::string typed, TypedAt at) {
+  return [stored = locks.AcceptedValues(purpose, at), typed = std::move(typed)] {
     return AnyStoredPasswordMatches(stored, typed);
   };
 }
@@ -54,14 +60,20 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
     if (!purpose || (*purpose != PromptPurpose::kManagersPanel && *purpose != PromptPurpose::kSystemPanel))
       return Response::error(400, "purpose must be ManagersPanel or SystemPanel");
     if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
-    return Response::later([&checks = *request.password_checks, address = request.remote_address,
+    return Response::later([&checks = *request.password_checks, who = TryOf(request, *purpose),
                             session = request.browser_session().shared_from_this(), right = RightOf(*purpose),
-                            check = PromptCheck(locks, *purpose, Text(request, "password"))](LaterAnswer answer) {
-      checks.check(address, check, [session, right, answer](PasswordVerdict verdict) {
+                            renew = request.renew_session,
+                            check = PromptCheck(locks, *purpose, Text(request, "password"), TypedAtOf(request))](
+                               LaterAnswer answer) {
+      checks.check(who, check, [session, right, renew, answer](PasswordVerdict verdict) {
         if (verdict != PasswordVerdict::kAccepted)
           return answer(NotAcceptedAnswer(verdict, Response::error(403, std::string(kIncorrectPassword))));
         session->grant(std::string(right));
-        answer(Response::json({{"ok", true}, {"rights", RightsJson(*session)}}));
+        Response granted = Response::json({{"ok", true}, {"rights", RightsJson(*session)}});
+        // A new right, a new id: an id planted in this browser before is worth nothing now.
+        if (const std::string cookie = renew ? renew() : std::string(); !cookie.empty())
+          granted.with_header("Set-Cookie", cookie);
+        answer(std::move(granted));
       });
     });
   });
@@ -82,10 +94,12 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
   router.add(Method::Post, "/api/locks/slideshow", [&](const Request& request) {
     const bool locked = BoolField(request, "locked");
     if (locks.PasswordsNeeded()) return Response::error(409, std::string(kSetPasswordsFirst));
-    return Response::later([&, &checks = *request.password_checks, address = request.remote_address, locked,
-                            check = PromptCheck(locks, PromptPurpose::kSlideShowLock, Text(request, "password"))](
+    return Response::later([&, &checks = *request.password_checks, who = TryOf(request, PromptPurpose::kSlideShowLock),
+                            locked,
+                            check = PromptCheck(locks, PromptPurpose::kSlideShowLock, Text(request, "password"),
+                                               TypedAtOf(request))](
                                LaterAnswer answer) {
-      checks.check(address, check, [&, locked, answer](PasswordVerdict verdict) {
+      checks.check(who, check, [&, locked, answer](PasswordVerdict verdict) {
         if (verdict != PasswordVerdict::kAccepted) {
           json refused{{"error", std::string(kIncorrectPassword)}, {"locked", ctx.options.SlideShowLocked}};
           return answer(NotAcceptedAnswer(verdict, Response::json(refused, 403)));
@@ -125,9 +139,12 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
       {.right = std::string(kSystemRight)});
 }
 
-std::function<PasswordCheck(const std::string& typed)> LoginCheck(const ConsoleLocks& locks) {
+std::function<PasswordCheck(const std::string& typed, bool from_this_pc)> LoginCheck(const ConsoleLocks& locks) {
   // The login accepts what the Manager panel's prompt accepts (CheckLogin).
-  return [&locks](const std::string& typed) { return PromptCheck(locks, PromptPurpose::kManagersPanel, typed); };
+  return [&locks](const std::string& typed, bool from_this_pc) {
+    return PromptCheck(locks, PromptPurpose::kManagersPanel, typed,
+                       from_this_pc ? TypedAt::kThisPc : TypedAt::kElsewhere);
+  };
 }
 
 }  // namespace zeb

@@ -21,6 +21,6 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
 
 // The login page's check (ServerOptions::check_login): what CheckLogin
 // accepts, made on the loop thread to run on a worker.
-std::function<PasswordCheck(const std::string& typed)> LoginCheck(const ConsoleLocks& locks);
+std::function<PasswordCheck(const std::string& typed, bool from_this_pc)> LoginCheck(const ConsoleLocks& locks);
 
 }  // namespace zeb

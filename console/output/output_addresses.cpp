@@ -65,6 +65,9 @@ std::string OutputAddresses::PageAddress(std::string_view path) const {
   if (!StartsWithFolder(file, root_)) return file;
   const std::string_view relative = std::string_view(file).substr(root_.size() + 1);
   if (!IsServedHomeFolder(relative) || relative.find("/../") != std::string_view::npos) return file;
+  // The served folders are "Conf/<name>".
+  if (IsGuestFolder(relative.substr(0, relative.find('/', relative.find('/') + 1))))
+    return guest_files_->AddressOf(std::string(relative));
   return std::string(kHomeFilesPrefix) + PercentEncodePath(relative);
 }
 

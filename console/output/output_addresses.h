@@ -1,16 +1,19 @@
 // How file paths appear in rendered text. The output page loads everything
 // from the console's server, so a file of the data home becomes an address
 // under "/home-files/" (only the media folders listed here are served, read
-// only); the files for outside players keep forward-slash file paths.
-// Immutable; any thread.
+// only); a guest's file there is named by its random token instead
+// (GuestFileTokens). The files for outside players keep forward-slash file
+// paths. Loop thread (the tokens are issued as pages are rendered).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/settings/paths.h"
+#include "console/output/guest_file_tokens.h"
 
 namespace zeb {
 
@@ -37,8 +40,10 @@ class OutputAddresses {
   std::string FileEmoticons() const;
 
   // A file for the page: "/home-files/..." when it lies in a served folder of
-  // the data home, else its forward-slash path unchanged. Empty stays empty.
+  // the data home ("/home-files/guest/<token>.jpg" in a guests' folder), else
+  // its forward-slash path unchanged. Empty stays empty.
   std::string PageAddress(std::string_view path) const;
+  GuestFileTokens& guest_files() const { return *guest_files_; }
   // A file for outside players: its forward-slash path.
   std::string FilePath(std::string_view path) const { return ForwardSlashes(path); }
 
@@ -50,6 +55,7 @@ class OutputAddresses {
   std::string root_;       // forward slashes, no trailing "/"
   std::string templates_;  // the same for the templates folder
   std::string emoticons_;  // forward slashes, ending in "/"
+  std::unique_ptr<GuestFileTokens> guest_files_ = std::make_unique<GuestFileTokens>();
 };
 
 }  // namespace zeb

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "common/files/file_io.h"
 #include "console/output/testing/test_player.h"
 #include "common/db/testing/temp_folder.h"
@@ -95,9 +97,11 @@ TEST_F(OutputDriverTest, PageGetsServerAddressesAndFilesGetPaths) {
   driver_.pictures().PictureMessageFile = driver_.pictures().PictureFile;
   driver_.SetCurrentTemplate("icons.htm");
   driver_.UpdateHTML();
+  // A guest's picture by its token, the same one each time it is rendered.
+  const std::string guest = driver_.addresses().guest_files().AddressOf("Conf/Picture Messages/a b.jpg");
+  EXPECT_TRUE(std::regex_match(guest, std::regex("/home-files/guest/[0-9a-f]{64}\\.jpg"))) << guest;
   EXPECT_EQ(Read(home().templates() / "output.zeb"),
-            "<img src=\"/home-files/Conf/Emoticons/male.png\"  > |/home-files/Conf/Picture%20Messages/a%20b.jpg|"
-            "<img src=\"/home-files/Conf/Picture%20Messages/a%20b.jpg\">\r\n");
+            "<img src=\"/home-files/Conf/Emoticons/male.png\"  > |" + guest + "|<img src=\"" + guest + "\">\r\n");
   EXPECT_NE(Read(home().conf() / "zeb.xml").find(home().emoticons().generic_string() + "/male.png"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/files/file_io.h"
 #include "console/output/output.h"
+#include "console/output/guest_file_tokens.h"
 #include "console/output/output_addresses.h"
 #include "console/server/router.h"
 #include "console/server/static_files.h"
@@ -33,19 +34,19 @@ Response RenderedFile(const fs::path& templates, const std::string& relative) {
   return Page(WithFlashPlayer(*text));
 }
 
-// The folders whose files come from guests: the drop folder and the picture
-// library (with the video snapshots).
-bool IsGuestFolder(std::string_view folder) {
-  return folder == "Conf/Picture Messages" || folder == "Conf/Bluetooth Received";
-}
 
-// A guest's file is served only as a picture or a Flash movie (for the
+// A file of a guests' folder is served only as a picture (a guest's JPEG, or
+// a PNG or GIF the operator put there for a vote) or a Flash movie (for the
 // player), never as a page or a drawing that could run script as the console.
 Response GuestFile(Response file, const std::string& relative) {
   if (file.kind != Response::Kind::File) return file;
   const std::string extension = Lower(fs::path(relative).extension().string());
   if (extension == ".jpg" || extension == ".jpeg") {
     file.content_type = "image/jpeg";
+  } else if (extension == ".png") {
+    file.content_type = "image/png";
+  } else if (extension == ".gif") {
+    file.content_type = "image/gif";
   } else if (extension == ".swf") {
     file.content_type = "application/x-shockwave-flash";
   } else {
@@ -55,13 +56,18 @@ Response GuestFile(Response file, const std::string& relative) {
   return file;
 }
 
+// Whether the stored name of a guest's file may be used (see HomeFile).
+enum class GuestNames { kServed, kNotFound };
+
 // "/home-files/<folder>/<file>": served from that folder only, so nothing
-// outside the media folders can be reached, not even through a link.
-Response HomeFile(const DataHome& home, const std::string& relative) {
+// outside the media folders can be reached, not even through a link. A
+// guest's file by its stored name only when guest_names allows it.
+Response HomeFile(const DataHome& home, const std::string& relative, GuestNames guest_names) {
   if (!IsServedHomeFolder(relative)) return Response::error(403, "forbidden path");
   // The served folders are "Conf/<name>": the file's part starts after the second "/".
   const std::size_t folder_end = relative.find('/', relative.find('/') + 1);
   const std::string folder = relative.substr(0, folder_end);
+  if (IsGuestFolder(folder) && guest_names == GuestNames::kNotFound) return Response::error(404, "not found");
   Response file = ServeFileFrom(home.root() / folder, relative.substr(folder_end + 1));
   if (IsGuestFolder(folder)) return GuestFile(std::move(file), relative);
   if (file.kind == Response::Kind::File && Lower(fs::path(relative).extension().string()) == ".html")
@@ -96,9 +102,25 @@ void RegisterOutputPageRoutes(Router& router, Output& output, const fs::path& we
   router.add_prefix(
       Method::Get, std::string(kRenderPrefix),
       [&home](const Request& request) { return RenderedFile(home.templates(), request.path_rest); }, open);
+  // Guests' files by their stored names (the second they arrived, easily
+  // tried) only for the PC itself; other devices have the rendered pages'
+  // tokens ("guest/<token>.jpg").
+  const GuestFileTokens& tokens = output.driver.addresses().guest_files();
+  const std::string_view guest = kGuestFilesPrefix.substr(kHomeFilesPrefix.size());
   router.add_prefix(
       Method::Get, std::string(kHomeFilesPrefix),
-      [&home](const Request& request) { return HomeFile(home, request.path_rest); }, open);
+      [&home, &tokens, guest](const Request& request) {
+        if (request.path_rest.starts_with(guest)) {
+          const auto file = tokens.FileOf(std::string_view(request.path_rest).substr(guest.size()));
+          return file ? HomeFile(home, *file, GuestNames::kServed) : Response::error(404, "not found");
+        }
+        return HomeFile(home, request.path_rest, request.from_this_pc ? GuestNames::kServed : GuestNames::kNotFound);
+      },
+      open);
+  // The console's own panels (a login beyond this PC) show the files they list by name.
+  router.add_prefix(Method::Get, "/api/home-files/", [&home](const Request& request) {
+    return HomeFile(home, request.path_rest, GuestNames::kServed);
+  });
   router.add(
       Method::Get, "/render-start",
       [&home](const Request&) {

@@ -6,6 +6,7 @@
 #include "common/files/file_io.h"
 #include "console/output/output.h"
 #include "console/server/browser_session.h"
+#include "console/server/testing/lan_address.h"
 #include "console/server/testing/server_harness.h"
 #include "common/db/testing/temp_folder.h"
 #include "console/testing/test_console.h"
@@ -21,7 +22,7 @@ using nlohmann::json;
 
 class OutputRoutesTest : public ::testing::Test {
  protected:
-  OutputRoutesTest()
+  explicit OutputRoutesTest(ServerOptions server_options = {})
       : console([](const DataHome& home) {
           PutFile(home.emoticons() / "happy.png", "PNG");
           PutFile(home.conf() / "Splash Background" / "splashscreen.jpg", "JPG");
@@ -33,7 +34,7 @@ class OutputRoutesTest : public ::testing::Test {
           PutFile(home.root() / "web" / "output-sw.js", "// worker");
         }),
         output(console.ctx()),
-        harness({}, [this](Router& router) {
+        harness(std::move(server_options), [this](Router& router) {
           RegisterAllOutputRoutes(router, output, console.home().root() / "web");
           router.add(Method::Post, "/api/test/unlock-system", [](const Request& request) {
             request.browser_session().grant("system");
@@ -107,6 +108,8 @@ TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
     PutFile(home().conf() / folder / "m.swf", "FWS");
     PutFile(home().conf() / folder / "page.html", "<script>alert(1)</script>");
     PutFile(home().conf() / folder / "draw.svg", "<svg onload=alert(1)>");
+    PutFile(home().conf() / folder / "band.png", "PNG");
+    PutFile(home().conf() / folder / "band.GIF", "GIF");
   }
   auto client = harness.client();
   const struct {
@@ -120,6 +123,13 @@ TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
       {"/home-files/Conf/Picture%20Messages/page.html", 403, nullptr},
       {"/home-files/Conf/Bluetooth%20Received/page.html", 403, nullptr},
       {"/home-files/Conf/Picture%20Messages/draw.svg", 403, nullptr},
+      // A vote picture the operator chose (the Voting panel offers PNG and GIF).
+      {"/home-files/Conf/Picture%20Messages/band.png", 200, "image/png"},
+      {"/home-files/Conf/Bluetooth%20Received/band.GIF", 200, "image/gif"},
+      // The console's own panels, by name.
+      {"/api/home-files/Conf/Picture%20Messages/band.png", 200, "image/png"},
+      {"/api/home-files/Conf/Picture%20Messages/a.JPG", 200, "image/jpeg"},
+      {"/api/home-files/Conf/Picture%20Messages/page.html", 403, nullptr},
   };
   for (const auto& c : cases) {
     const auto answer = client.get(c.path);
@@ -132,6 +142,75 @@ TEST_F(OutputRoutesTest, GuestsFilesAreServedOnlyAsPicturesAndFlash) {
   // The operator's own media folders keep their pages.
   PutFile(home().quick_images() / "show.html", "<p>quick</p>");
   EXPECT_EQ(client.get("/home-files/Conf/Quick%20Images/show.html").status, 200);
+}
+
+// Only 127.0.0.1 is the PC; 127.0.0.2 stands for a phone on the venue Wi-Fi.
+class GuestFilesFromTheNetworkTest : public OutputRoutesTest {
+ protected:
+  static ServerOptions Venue() {
+    ServerOptions options;
+    options.listen = "0.0.0.0:0";
+    options.is_this_pc = [](std::string_view address) { return address == "127.0.0.1"; };
+    return options;
+  }
+  GuestFilesFromTheNetworkTest() : OutputRoutesTest(Venue()) {}
+
+  // The page address a render gives the guest's photo.
+  std::string Rendered(const fs::path& photo) {
+    std::string address;
+    harness.on_loop([&] { address = output.driver.addresses().PageAddress(photo.generic_string()); });
+    return address;
+  }
+};
+
+TEST_F(GuestFilesFromTheNetworkTest, AGuestsPictureIsReachedByItsTokenOnlyAndTheStoredNameIsNotFound) {
+  const fs::path photo = home().conf() / "Picture Messages" / "20270103-213005.jpg";
+  PutFile(photo, "JPG");
+  PutFile(home().conf() / "Bluetooth Received" / "20270103-213006.jpg", "JPG");
+  testing::TestHttpClient phone = harness.client();
+  phone.local_address = "127.0.0.2";
+  for (const char* stored : {"/home-files/Conf/Picture%20Messages/20270103-213005.jpg",
+                             "/home-files/Conf/Bluetooth%20Received/20270103-213006.jpg",
+                             "/home-files/guest/20270103-213005.jpg", "/home-files/guest/" })
+    EXPECT_EQ(phone.get(stored).status, 404) << stored;
+  EXPECT_EQ(phone.get("/api/home-files/Conf/Picture%20Messages/20270103-213005.jpg").status, 401);
+
+  const std::string address = Rendered(photo);
+  ASSERT_EQ(address.rfind("/home-files/guest/", 0), 0u) << address;
+  const auto shown = phone.get(address);
+  EXPECT_EQ(shown.status, 200);
+  EXPECT_EQ(shown.body, "JPG");
+  EXPECT_EQ(shown.header("Content-Type"), "image/jpeg");
+  EXPECT_EQ(shown.header("Content-Security-Policy"), "sandbox");
+  EXPECT_EQ(Rendered(photo), address) << "one token per file";
+
+  // The PC itself keeps the stored names (the operator's own console).
+  EXPECT_EQ(harness.client().get("/home-files/Conf/Picture%20Messages/20270103-213005.jpg").status, 200);
+  EXPECT_EQ(harness.client().get(address).status, 200);
+}
+
+// The same from this machine's own LAN address, which the server sees as
+// another device by the default policy.
+class GuestFilesFromTheLanTest : public OutputRoutesTest {
+ protected:
+  static ServerOptions OnTheLan() {
+    ServerOptions options;
+    options.listen = testing::LanAddressOfThisMachine().value_or("127.0.0.1") + ":0";
+    return options;
+  }
+  GuestFilesFromTheLanTest() : OutputRoutesTest(OnTheLan()) {}
+};
+
+TEST_F(GuestFilesFromTheLanTest, TheStoredNameIsNotFoundTheTokenIs) {
+  const auto lan = testing::LanAddressOfThisMachine();
+  if (!lan) GTEST_SKIP() << "this machine has no address beyond loopback";
+  const fs::path photo = home().conf() / "Picture Messages" / "20270103-213005.jpg";
+  PutFile(photo, "JPG");
+  testing::TestHttpClient device = harness.client_at(*lan);
+  EXPECT_EQ(device.get("/home-files/Conf/Picture%20Messages/20270103-213005.jpg").status, 404);
+  std::string address;
+  harness.on_loop([&] { address = output.driver.addresses().PageAddress(photo.generic_string()); });
+  EXPECT_EQ(device.get(address).status, 200);
 }
 
 TEST_F(OutputRoutesTest, TemplateManagerNeedsTheSystemRight) {

@@ -30,19 +30,46 @@ void ScreenRegistry::Forget() {
   std::erase_if(screens_, [&](const Screen& s) { return now - s.seen > kForgetAfter; });
 }
 
-void ScreenRegistry::Report(const std::string& id, const std::string& address, const ScreenShows& shows,
+bool ScreenRegistry::MakeRoom(bool trusted) {
+  const auto longest_silent = [this](auto keep) {
+    auto oldest = screens_.end();
+    for (auto it = screens_.begin(); it != screens_.end(); ++it)
+      if (!keep(*it) && (oldest == screens_.end() || it->seen < oldest->seen)) oldest = it;
+    if (oldest == screens_.end()) return false;
+    screens_.erase(oldest);
+    return true;
+  };
+  const auto untrusted = static_cast<std::size_t>(
+      std::count_if(screens_.begin(), screens_.end(), [](const Screen& s) { return !s.trusted; }));
+  // An untrusted reporter only ever takes the place of another untrusted one.
+  if (!trusted && untrusted >= kMaxUntrustedScreens)
+    return longest_silent([](const Screen& s) { return s.trusted; });
+  if (screens_.size() < kMaxScreens) return true;
+  if (untrusted > 0) return longest_silent([](const Screen& s) { return s.trusted; });
+  return trusted && longest_silent([](const Screen&) { return false; });
+}
+
+void ScreenRegistry::Report(const std::string& id, const ScreenReporter& from, const ScreenShows& shows,
                             const ScreenTimes& times) {
   Forget();
   auto it = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& s) { return s.id == id; });
   if (it == screens_.end()) {
-    // Full: the screen heard from longest ago makes room.
-    if (screens_.size() >= kMaxScreens)
-      screens_.erase(std::min_element(screens_.begin(), screens_.end(),
-                                      [](const Screen& a, const Screen& b) { return a.seen < b.seen; }));
-    screens_.push_back(Screen{.id = id});
-    it = screens_.end() - 1;
+    // The same page on the same device under a new id (its storage was
+    // cleared, or someone makes ids up): one entry still.
+    it = std::find_if(screens_.begin(), screens_.end(), [&](const Screen& s) {
+      return s.address == from.address && s.page == from.page && (from.trusted || !s.trusted);
+    });
+    if (it != screens_.end()) {
+      it->id = id;
+    } else {
+      if (!MakeRoom(from.trusted)) return;
+      screens_.push_back(Screen{.id = id});
+      it = screens_.end() - 1;
+    }
   }
-  it->address = address;
+  it->address = from.address;
+  it->page = from.page;
+  it->trusted = from.trusted;
   it->shows = shows;
   it->seen = loop_.steady_now();
   it->seen_wall = loop_.wall_now();

@@ -4,7 +4,10 @@
 // from, the time it was last seen and the name the operator gave it
 // (ScreenSettings). A screen is connected while its reports keep coming.
 // The reports come from pages that need no login, so the list is bounded
-// and an id must look like one the page makes.
+// and an id must look like one the page makes: one entry per address and
+// output page (a new id there takes the old one's place), at most
+// kMaxUntrustedScreens from reporters that are neither the PC nor hold a
+// logged-in session, and those never push out a trusted screen.
 //
 // REQUIRES: loop thread.
 #pragma once
@@ -39,6 +42,7 @@ inline constexpr Millis kShortestShowLead{100};
 inline constexpr int kShowLeadTrips = 4;
 // A reported time above this is taken as this.
 inline constexpr Millis kLongestScreenTime{60000};
+inline constexpr std::size_t kMaxUntrustedScreens = 16;
 
 // What a screen says it shows.
 struct ScreenShows {
@@ -50,6 +54,13 @@ struct ScreenShows {
 struct ScreenTimes {
   std::optional<Millis> round_trip;  // to the console and back
   std::optional<Millis> page_load;   // a new page's load, out of sight
+};
+
+// Where a report came from.
+struct ScreenReporter {
+  std::string address;
+  std::string page;      // the output page's own address ("/output?screen=2"), as its browser says
+  bool trusted = false;  // the PC itself, or a logged-in session
 };
 
 class ScreenRegistry {
@@ -65,7 +76,7 @@ class ScreenRegistry {
   // A screen reported in, with what it measured (a time it does not send
   // keeps its last). REQUIRES: IsScreenId(id). Tells pages (topic
   // "screens") when the list changed.
-  void Report(const std::string& id, const std::string& address, const ScreenShows& shows,
+  void Report(const std::string& id, const ScreenReporter& from, const ScreenShows& shows,
               const ScreenTimes& times = {});
 
   // How long before the screens switch to a new page the console publishes
@@ -90,12 +101,16 @@ class ScreenRegistry {
   struct Screen {
     std::string id;
     std::string address;
+    std::string page;
+    bool trusted = false;
     ScreenShows shows;
     SteadyTime seen;
     WallTime seen_wall;
     ScreenTimes times;
   };
   void Forget();
+  // Makes room for a new screen from a reporter; false when there is none.
+  bool MakeRoom(bool trusted);
   std::string Describe(const ScreenShows& shows) const;
 
   EventLoop& loop_;

@@ -1,6 +1,7 @@
 #include "console/output/screen_registry.h"
 
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,12 @@ class ScreenRegistryTest : public ::testing::Test {
             [](const std::string& url) { return url == "/render/a/output.zeb?v=2" ? "a\\1 MSG.htm" : "An earlier page"; },
             [](const std::string& url) { return url == "/render/a/output.zeb?v=2"; }) {}
   ScreenShows Page(std::string url) { return {ScreenShows::Kind::kPage, std::move(url)}; }
+  static ScreenReporter Trusted(std::string address, std::string page = "/output") {
+    return {std::move(address), std::move(page), true};
+  }
+  static ScreenReporter Guest(std::string address, std::string page = "/output") {
+    return {std::move(address), std::move(page), false};
+  }
   json Screens() { return registry_.ToJson()["screens"]; }
 
   TestConsole console_;
@@ -31,11 +38,11 @@ class ScreenRegistryTest : public ::testing::Test {
 };
 
 TEST_F(ScreenRegistryTest, ListsEachScreenOnceWithWhatItShowsNewestFirst) {
-  registry_.Report("screen-one", "192.168.1.20", Page("/render/a/output.zeb?v=1"));
+  registry_.Report("screen-one", Trusted("192.168.1.20"), Page("/render/a/output.zeb?v=1"));
   console_.loop().advance(Millis(500));
-  registry_.Report("screen-two", "192.168.1.21", {ScreenShows::Kind::kSplash, {}});
+  registry_.Report("screen-two", Trusted("192.168.1.21"), {ScreenShows::Kind::kSplash, {}});
   console_.loop().advance(Millis(500));
-  registry_.Report("screen-one", "192.168.1.22", Page("/render/a/output.zeb?v=2"));
+  registry_.Report("screen-one", Trusted("192.168.1.22"), Page("/render/a/output.zeb?v=2"));
 
   const json list = Screens();
   ASSERT_EQ(list.size(), 2u);
@@ -50,7 +57,7 @@ TEST_F(ScreenRegistryTest, ListsEachScreenOnceWithWhatItShowsNewestFirst) {
 }
 
 TEST_F(ScreenRegistryTest, AScreenThatStopsReportingIsShownGoneThenForgotten) {
-  registry_.Report("screen-one", "10.0.0.5", Page("/render/a/output.zeb?v=2"));
+  registry_.Report("screen-one", Trusted("10.0.0.5"), Page("/render/a/output.zeb?v=2"));
   const std::int64_t seen = Screens()[0]["last_seen"];
   console_.loop().advance(kConnectedFor + Millis(1));
   EXPECT_EQ(Screens()[0]["connected"], false);
@@ -61,15 +68,49 @@ TEST_F(ScreenRegistryTest, AScreenThatStopsReportingIsShownGoneThenForgotten) {
 
 TEST_F(ScreenRegistryTest, AFullListMakesRoomByDroppingTheLongestSilent) {
   for (std::size_t i = 0; i < kMaxScreens + 1; ++i) {
-    registry_.Report("screen-" + std::to_string(100 + i), "10.0.0.1", {});
+    registry_.Report("screen-" + std::to_string(100 + i), Trusted("10.0.0.1", "/output?screen=" + std::to_string(i)),
+                     {});
     console_.loop().advance(Millis(10));
   }
   EXPECT_EQ(registry_.size(), kMaxScreens);
   for (const json& s : Screens()) EXPECT_NE(s["id"], "screen-100");
 }
 
+TEST_F(ScreenRegistryTest, MadeUpScreensWithoutASessionNeverPushOutTrustedOnes) {
+  registry_.Report("screen-pc-output", Trusted("127.0.0.1"), {});
+  registry_.Report("screen-bar-tv-01", Trusted("192.168.1.30"), {});
+  console_.loop().advance(Millis(10));
+  // One device, one page: a new id takes the old one's place.
+  for (int i = 0; i < 64; ++i) registry_.Report("fake-screen-" + std::to_string(i), Guest("10.6.6.6"), {});
+  EXPECT_EQ(registry_.size(), 3u);
+  EXPECT_EQ(Screens()[0]["id"], "fake-screen-63");
+  // Many pages or devices: at most kMaxUntrustedScreens, the trusted ones stay.
+  for (int i = 0; i < 64; ++i) {
+    registry_.Report("fake-page-" + std::to_string(i), Guest("10.6.6." + std::to_string(i % 4), "/x" + std::to_string(i)),
+                     {});
+    console_.loop().advance(Millis(10));
+  }
+  EXPECT_EQ(registry_.size(), 2 + kMaxUntrustedScreens);
+  std::set<std::string> ids;
+  for (const json& screen : Screens()) ids.insert(screen["id"]);
+  EXPECT_TRUE(ids.contains("screen-pc-output"));
+  EXPECT_TRUE(ids.contains("screen-bar-tv-01"));
+  EXPECT_TRUE(ids.contains("fake-page-63")) << "the newest untrusted ones are kept";
+  EXPECT_FALSE(ids.contains("fake-page-0"));
+
+  // A trusted screen on a full list pushes out an untrusted one first.
+  for (std::size_t i = 0; registry_.size() < kMaxScreens; ++i)
+    registry_.Report("screen-trusted-" + std::to_string(i), Trusted("192.168.2." + std::to_string(i)), {});
+  registry_.Report("screen-one-more", Trusted("192.168.3.1"), {});
+  EXPECT_EQ(registry_.size(), kMaxScreens);
+  ids.clear();
+  for (const json& screen : Screens()) ids.insert(screen["id"]);
+  EXPECT_TRUE(ids.contains("screen-one-more"));
+  EXPECT_TRUE(ids.contains("screen-pc-output"));
+}
+
 TEST_F(ScreenRegistryTest, NamesAreKeptInTheDataHome) {
-  registry_.Report("screen-bar", "10.0.0.7", {});
+  registry_.Report("screen-bar", Trusted("10.0.0.7"), {});
   registry_.Rename("screen-bar", "  Bar TV  ");
   EXPECT_EQ(Screens()[0]["name"], "Bar TV");
 
@@ -122,17 +163,18 @@ TEST_F(ScreenRegistryTest, TheShowLeadIsWhatTheSlowestConnectedScreenNeeds) {
     ScreenRegistry registry(console_.loop(), console_.notifier(), settings_, [](const std::string&) { return ""; },
                             [](const std::string&) { return false; });
     for (std::size_t i = 0; i < c.screens.size(); ++i)
-      registry.Report("screen-" + std::to_string(i) + "-test", "10.0.0.5", Page("/a"), c.screens[i]);
+      registry.Report("screen-" + std::to_string(i) + "-test", Trusted("10.0.0.5", "/output?screen=" + std::to_string(i)),
+                      Page("/a"), c.screens[i]);
     EXPECT_EQ(registry.ShowLead(kShowAhead), c.lead) << c.screens.size() << " screens";
   }
   // A later report without times keeps the last; a screen that has gone no longer counts.
-  registry_.Report("slow-screen", "10.0.0.6", Page("/a"), {Millis(200), ms10});
-  registry_.Report("slow-screen", "10.0.0.6", Page("/a"));
+  registry_.Report("slow-screen", Trusted("10.0.0.6"), Page("/a"), {Millis(200), ms10});
+  registry_.Report("slow-screen", Trusted("10.0.0.6"), Page("/a"));
   EXPECT_EQ(registry_.ShowLead(kShowAhead), Millis(800));
   EXPECT_EQ(Screens()[0]["round_trip"], 200);
   EXPECT_EQ(Screens()[0]["page_load"], 10);
   console_.loop().advance(kConnectedFor + Millis(1));
-  registry_.Report("quick-screen", "10.0.0.7", Page("/a"), {Millis(1), {}});
+  registry_.Report("quick-screen", Trusted("10.0.0.7"), Page("/a"), {Millis(1), {}});
   EXPECT_EQ(registry_.ShowLead(kShowAhead), kShortestShowLead);
 }
 

@@ -7,6 +7,7 @@
 #include "console/output/output.h"
 #include "console/output/output_routes.h"
 #include "console/server/body_fields.h"
+#include "console/server/browser_session.h"
 #include "console/server/router.h"
 
 namespace zeb {
@@ -34,6 +35,17 @@ std::optional<Millis> MillisOf(const Request& request, const char* name) {
   return Millis(static_cast<std::int64_t>(std::min(time->get<double>(), 1e9)));
 }
 
+// The output page names itself by the Referer its browser sends with the report.
+ScreenReporter ReporterOf(const Request& request) {
+  std::string page = request.header("Referer").value_or("");
+  if (const auto scheme = page.find("://"); scheme != std::string::npos) {
+    const auto path = page.find('/', scheme + 3);
+    page = path == std::string::npos ? "/" : page.substr(path);
+  }
+  if (page.size() > 256) page.resize(256);
+  return {request.remote_address, page, request.from_this_pc || request.browser_session().logged_in()};
+}
+
 }  // namespace
 
 void RegisterScreenRoutes(Router& router, Output& output) {
@@ -54,7 +66,7 @@ void RegisterScreenRoutes(Router& router, Output& output) {
       [&output, &screens](const Request& request) {
         const std::string id = RequiredText(request, "id");
         if (!IsScreenId(id)) throw HttpError(400, "id must be 8 to 64 letters, digits, \"-\" or \"_\"");
-        screens.Report(id, request.remote_address, ShowsOf(request),
+        screens.Report(id, ReporterOf(request), ShowsOf(request),
                        {MillisOf(request, "round_trip"), MillisOf(request, "page_load")});
         return Response::json({{"name", output.screen_settings.NameOf(id)}});
       },

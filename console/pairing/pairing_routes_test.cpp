@@ -35,7 +35,7 @@ class PairingRoutesTest : public ::testing::Test {
   static ServerOptions Options() {
     ServerOptions options;
     options.listen = "0.0.0.0:0";
-    options.check_login = [](const std::string& password) { return PasswordCheck([=] { return password == "pw"; }); };
+    options.check_login = [](const std::string& password, bool) { return PasswordCheck([=] { return password == "pw"; }); };
     return options;
   }
 

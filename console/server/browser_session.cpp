@@ -56,6 +56,17 @@ void BrowserSessions::remove(std::string_view id) {
   if (it != sessions_.end()) sessions_.erase(it);
 }
 
+std::string BrowserSessions::renew(std::string_view id) {
+  auto it = sessions_.find(id);
+  if (it == sessions_.end()) return {};
+  std::shared_ptr<BrowserSession> session = std::move(it->second);
+  sessions_.erase(it);
+  session->id_ = random_session_id();
+  std::string fresh = session->id_;
+  sessions_.emplace(fresh, std::move(session));
+  return fresh;
+}
+
 bool BrowserSessions::drop_least_recently_seen(bool privileged_too) {
   auto oldest = sessions_.end();
   for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {

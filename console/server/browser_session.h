@@ -48,6 +48,7 @@ class BrowserSession : public std::enable_shared_from_this<BrowserSession> {
   void touch(SteadyTime now) { last_seen_ = now; }
 
  private:
+  friend class BrowserSessions;  // renew() gives it a fresh id
   std::string id_;
   std::set<std::string, std::less<>> rights_;
   bool logged_in_ = false;
@@ -75,6 +76,10 @@ class BrowserSessions {
   // session goes, or when there is none, the least recently seen one.
   BrowserSession& create_logged_in(SteadyTime now);
   void remove(std::string_view id);
+  // The session of id under a fresh id, its rights and login kept: when its
+  // rights change, an id known before (a fixed one) is worth nothing after.
+  // Returns the new id, or empty when id is unknown.
+  std::string renew(std::string_view id);
   std::size_t size() const { return sessions_.size(); }
 
  private:

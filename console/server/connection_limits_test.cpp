@@ -83,6 +83,8 @@ struct CapturedLog {
     ServerOptions o;
     o.max_connections = max_total;
     o.max_connections_per_address = max_per_address;
+    o.connections_kept_for_this_pc = 0;
+    o.is_this_pc = [](std::string_view address) { return address == "127.0.0.1"; };
     o.log_error = [this](const std::string& line) { lines.push_back(line); };
     return o;
   }

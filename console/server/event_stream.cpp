@@ -1,6 +1,8 @@
 #include "console/server/event_stream.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <boost/asio/write.hpp>
 #include <cstdio>
 #include <deque>
@@ -20,9 +22,19 @@ std::string as_chunk(const std::string& text) {
 
 }  // namespace
 
+// The answer to a stream beyond kMaxFromOthers.
+constexpr std::string_view kTooManyStreams =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Content-Type: text/plain; charset=utf-8\r\n"
+    "Content-Length: 22\r\n"
+    "Retry-After: 10\r\n"
+    "Connection: close\r\n"
+    "\r\n"
+    "too many event streams";
+
 struct EventStream::Client {
-  Client(PageStream s, ConnectionSlot place, EventStream* o)
-      : stream(std::move(s)), slot(std::move(place)), owner(o) {}
+  Client(PageStream s, ConnectionSlot place, StreamOwner who, EventStream* o)
+      : stream(std::move(s)), slot(std::move(place)), opened_by(std::move(who)), owner(o) {}
   void close() {
     owner = nullptr;
     closed = true;
@@ -31,6 +43,7 @@ struct EventStream::Client {
   }
   PageStream stream;
   ConnectionSlot slot;
+  StreamOwner opened_by;
   EventStream* owner;  // null once the stream is gone
   std::deque<std::string> queue;
   bool writing = false;
@@ -59,10 +72,41 @@ void EventStream::notify(std::string_view topic, const nlohmann::json& data) {
             data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n\n");
 }
 
+std::size_t EventStream::client_count(const std::string& address) const {
+  return std::count_if(clients_.begin(), clients_.end(),
+                       [&](const auto& client) { return client->opened_by.address == address; });
+}
+
+bool EventStream::make_room_for(const StreamOwner& owner) {
+  if (owner.this_pc) return true;
+  if (client_count(owner.address) >= kMaxPerAddress) {
+    // clients_ is oldest first.
+    auto oldest = std::find_if(clients_.begin(), clients_.end(),
+                               [&](const auto& client) { return client->opened_by.address == owner.address; });
+    drop(std::shared_ptr<Client>(*oldest));
+    return true;
+  }
+  const auto from_others = std::count_if(clients_.begin(), clients_.end(),
+                                         [](const auto& client) { return !client->opened_by.this_pc; });
+  return static_cast<std::size_t>(from_others) < kMaxFromOthers;
+}
+
 void EventStream::attach(PageStream stream, std::vector<std::pair<std::string, std::string>> headers,
-                         ConnectionSlot slot) {
+                         ConnectionSlot slot, StreamOwner owner) {
+  if (!make_room_for(owner)) {
+    slot.release();
+    auto refused = std::make_shared<PageStream>(std::move(stream));
+    tcp_layer(*refused).expires_after(std::chrono::seconds(10));
+    std::visit(
+        [&](auto& s) {
+          boost::asio::async_write(s, boost::asio::buffer(kTooManyStreams),
+                                   [refused](const boost::system::error_code&, std::size_t) { close_now(*refused); });
+        },
+        *refused);
+    return;
+  }
   tcp_layer(stream).expires_never();
-  auto client = std::make_shared<Client>(std::move(stream), std::move(slot), this);
+  auto client = std::make_shared<Client>(std::move(stream), std::move(slot), std::move(owner), this);
   clients_.push_back(client);
   std::string head =
       "HTTP/1.1 200 OK\r\n"

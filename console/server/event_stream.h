@@ -5,7 +5,13 @@
 //
 // to every connected page. A comment line goes out on a heartbeat timer so
 // proxies and browsers keep the stream open; a page whose connection fails or
-// closes, or that falls far behind, is dropped. Loop thread only.
+// closes, or that falls far behind, is dropped.
+//
+// The streams are public (output screens on the venue network need no
+// login), so those of other addresses than the PC itself are capped: per
+// address the oldest gives way to the newest beyond kMaxPerAddress, and
+// beyond kMaxFromOthers in all a new one is answered 503. The PC's own pages
+// are never capped nor pushed out here. Loop thread only.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +31,17 @@
 
 namespace zeb {
 
+// Who opened a stream.
+struct StreamOwner {
+  std::string address;
+  bool this_pc = false;
+};
+
 class EventStream final : public Notifier {
  public:
   static constexpr Millis kDefaultHeartbeat{15000};
+  static constexpr std::size_t kMaxPerAddress = 8;
+  static constexpr std::size_t kMaxFromOthers = 128;
 
   explicit EventStream(EventLoop& loop, Millis heartbeat = kDefaultHeartbeat);
   ~EventStream() override;
@@ -37,8 +51,9 @@ class EventStream final : public Notifier {
   // Sends one event to every page (see Notifier::notify).
   void notify(std::string_view topic, const nlohmann::json& data) override;
 
-  // Pages connected now.
+  // Pages connected now, in all and from address.
   std::size_t client_count() const { return clients_.size(); }
+  std::size_t client_count(const std::string& address) const;
   // Closes every page's stream (the server is stopping).
   void close_all();
 
@@ -47,7 +62,8 @@ class EventStream final : public Notifier {
   // back when the page goes), and sends the stream's header (with extra
   // headers, e.g. a new session cookie), then the events.
   // The stream is plain or TLS, as the page connected.
-  void attach(PageStream stream, std::vector<std::pair<std::string, std::string>> headers, ConnectionSlot slot);
+  void attach(PageStream stream, std::vector<std::pair<std::string, std::string>> headers, ConnectionSlot slot,
+              StreamOwner owner);
 
  private:
   struct Client;
@@ -56,6 +72,8 @@ class EventStream final : public Notifier {
   void watch_for_close(const std::shared_ptr<Client>& client);
   void drop(const std::shared_ptr<Client>& client);
   void broadcast(const std::string& text);
+  // Makes room for one more stream of owner; false when it must be refused.
+  bool make_room_for(const StreamOwner& owner);
 
   Timer heartbeat_;
   std::vector<std::shared_ptr<Client>> clients_;

@@ -291,7 +291,8 @@ void HttpServer::Connection::on_read(const boost::system::error_code& error) {
 void HttpServer::Connection::answer(Response response, bool keep_alive) {
   if (response.kind == Response::Kind::EventStream) {
     handed_over_ = true;
-    server_->events_.attach(std::move(stream_), std::move(response.headers), std::move(slot_));
+    server_->events_.attach(std::move(stream_), std::move(response.headers), std::move(slot_),
+                            StreamOwner{address_, server_->is_this_pc(address_)});
     server_ = nullptr;
     return;
   }

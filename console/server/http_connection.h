@@ -39,6 +39,7 @@ class HttpServer::Connection : public std::enable_shared_from_this<HttpServer::C
   bool waiting() const { return server_ && waiting_; }
   SteadyTime waiting_since() const { return waiting_since_; }
   const std::string& address() const { return address_; }
+  std::size_t listener() const { return listener_; }
 
  private:
   void on_detected(const boost::system::error_code& error, bool tls);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "common/net/port_holder.h"
 #include "console/server/http_connection.h"
 #include "console/server/static_files.h"
 #include "console/server/url_decoding.h"
@@ -16,7 +17,11 @@
 namespace zeb {
 namespace {
 
-constexpr const char* kCookieName = "zeb_session";
+constexpr const char* kTls12Ciphers =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+// Browsers that once reached a TLS listener keep to https for a year.
+constexpr const char* kStrictTransportSecurity = "max-age=31536000";
 // A failing accept is tried again after a pause that doubles up to the longest.
 constexpr Millis kFirstAcceptPause{100};
 constexpr Millis kLongestAcceptPause{2000};
@@ -47,8 +52,8 @@ std::optional<std::string> cookie_value(const HeaderMap& headers, std::string_vi
   return std::nullopt;
 }
 
-std::string session_cookie(const BrowserSession& session, bool secure) {
-  return std::string(kCookieName) + "=" + session.id() + "; HttpOnly; SameSite=Strict; Path=/" +
+std::string session_cookie(const std::string& name, const std::string& id, bool secure) {
+  return name + "=" + id + "; HttpOnly; SameSite=Strict; Path=/" +
          (secure ? "; Secure" : "");
 }
 
@@ -88,6 +93,7 @@ struct HttpServer::Listener {
   bool tls = false;
   std::uint16_t port = 0;
   std::unique_ptr<HostPolicy> policy;  // after start()
+  std::unique_ptr<ConnectionLimits> limits;  // after start()
   std::shared_ptr<Acceptor> acceptor;
   bool accept_paused = false;
 };
@@ -103,7 +109,6 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
       options_(std::move(options)),
       password_checks_(loop),
       sessions_(options_.max_sessions),
-      limits_(options_.max_connections, options_.max_connections_per_address),
       accept_retry_(loop, kFirstAcceptPause),
       accept_pause_(kFirstAcceptPause),
       accept_failures_("accept", [this](const std::string& line) { report(line); }),
@@ -116,6 +121,8 @@ HttpServer::HttpServer(RealEventLoop& loop, Router& router, EventStream& events,
     // TLS 1.2 and newer; what every browser of the last years speaks.
     SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
     context.set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::single_dh_use);
+    // TLS 1.2 with forward secrecy and authenticated encryption only (TLS 1.3's are all so).
+    SSL_CTX_set_cipher_list(context.native_handle(), kTls12Ciphers);
     boost::system::error_code error;
     context.use_certificate_chain(boost::asio::buffer(options_.tls->certificate_chain_pem), error);
     if (!error)
@@ -150,10 +157,14 @@ void HttpServer::add_own_routes() {
       Method::Get, "/api/login",
       [this](const Request& request) {
         const auto& session = request.browser_session();
+        // What the login takes: the master password only at the PC itself.
+        nlohmann::json passwords = {"system", "manager"};
+        if (request.from_this_pc) passwords.push_back("master");
         return Response::json({{"login_required", login_required(request)},
                                {"logged_in", session.logged_in() || !login_required(request)},
                                {"paired", session.paired()},
-                               {"rights", session.rights()}});
+                               {"rights", session.rights()},
+                               {"passwords", passwords}});
       },
       public_route());
   router_.add(Method::Post, "/api/login", [this](const Request& request) { return login(request); },
@@ -183,15 +194,22 @@ void HttpServer::start() {
     if (!error) acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
     if (error) {
       stop();
-      throw std::runtime_error("cannot listen on " + listener->text + ": " + error.message());
+      // Taken: say by whom, so the operator knows what to close.
+      const std::string holder =
+          error == boost::asio::error::address_in_use ? PortHolderNote(listener->address.port) : std::string();
+      throw std::runtime_error("cannot listen on " + listener->text + ": " + error.message() + holder);
     }
     listener->acceptor = std::move(acceptor_holder);
     listener->port = acceptor.local_endpoint().port();
     listener->policy =
         std::make_unique<HostPolicy>(listener->address.host, listener->port, options_.extra_allowed_hosts, listener->tls);
   }
-  limits_ = ConnectionLimits(connections_the_file_limit_allows(options_.max_connections),
-                             options_.max_connections_per_address);
+  // The file handles are shared out among the listeners.
+  const std::size_t allowed = connections_the_file_limit_allows(options_.max_connections * listeners_.size());
+  for (auto& listener : listeners_)
+    listener->limits = std::make_unique<ConnectionLimits>(
+        std::max<std::size_t>(std::min(options_.max_connections, allowed / listeners_.size()), 1),
+        options_.max_connections_per_address, options_.connections_kept_for_this_pc);
   accept_retry_.set_handler([this] {
     accept_retry_.stop();
     for (auto& listener : listeners_)
@@ -269,33 +287,38 @@ void HttpServer::admit(boost::asio::ip::tcp::socket socket, std::size_t listener
   const auto remote = socket.remote_endpoint(error);
   if (error) return;  // the peer has gone already
   const std::string address = remote.address().to_string();
+  const bool this_pc = is_this_pc(address);
   std::erase_if(connections_, [](const auto& weak) { return weak.expired(); });
 
+  ConnectionLimits& limits = *listeners_[listener]->limits;
   using Room = ConnectionLimits::Room;
-  Room room = limits_.room_for(address);
-  if (room != Room::kYes && close_longest_waiting(room == Room::kNoneForAddress ? address : std::string()))
-    room = limits_.room_for(address);
+  Room room = limits.room_for(address, this_pc);
+  if (room != Room::kYes &&
+      close_longest_waiting(listener, room == Room::kNoneForAddress ? address : std::string(), !this_pc))
+    room = limits.room_for(address, this_pc);
   const SteadyTime now = loop_.steady_now();
   if (room != Room::kYes) {
     refusals_.failed(now, "refused a connection from " + address + ": " +
                               (room == Room::kNoneForAddress
-                                   ? std::to_string(limits_.from(address)) + " open from that address"
-                                   : std::to_string(limits_.total()) + " open in all"));
+                                   ? std::to_string(limits.from(address)) + " open from that address"
+                                   : std::to_string(limits.total()) + " open in all"));
     socket.close(error);
     return;
   }
   refusals_.succeeded(now);
-  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits_.take(address), address, listener,
-                                                 listeners_[listener]->tls ? &tls_->context : nullptr);
+  auto connection = std::make_shared<Connection>(*this, std::move(socket), limits.take(address, this_pc), address,
+                                                 listener, listeners_[listener]->tls ? &tls_->context : nullptr);
   connections_.push_back(connection);
   connection->start();
 }
 
-bool HttpServer::close_longest_waiting(const std::string& address) {
+bool HttpServer::close_longest_waiting(std::size_t listener, const std::string& address, bool others_only) {
   std::shared_ptr<Connection> longest;
   for (const auto& weak : connections_) {
     auto connection = weak.lock();
-    if (!connection || !connection->waiting() || (!address.empty() && connection->address() != address)) continue;
+    if (!connection || !connection->waiting() || connection->listener() != listener) continue;
+    if (!address.empty() && connection->address() != address) continue;
+    if (others_only && is_this_pc(connection->address())) continue;
     if (!longest || connection->waiting_since() < longest->waiting_since()) longest = connection;
   }
   if (!longest) return false;
@@ -303,14 +326,26 @@ bool HttpServer::close_longest_waiting(const std::string& address) {
   return true;
 }
 
+bool HttpServer::is_this_pc(const std::string& address) const {
+  return options_.is_this_pc && options_.is_this_pc(address);
+}
+
+const ConnectionLimits& HttpServer::connection_limits(std::size_t listener) const {
+  return *listeners_.at(listener)->limits;
+}
+
 void HttpServer::handle(const Incoming& incoming, std::function<void(Response)> reply) {
   std::string what;
   std::optional<std::string> new_cookie;
   Response response = respond(incoming, what, new_cookie);
-  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply)](Response answer) {
-    const bool cookie_set = std::any_of(answer.headers.begin(), answer.headers.end(), [](const auto& header) {
-      return header.first == "Set-Cookie" && header.second.rfind(std::string(kCookieName) + "=", 0) == 0;
-    });
+  const bool tls = listeners_.at(incoming.listener)->tls;
+  auto finish = [new_cookie = std::move(new_cookie), reply = std::move(reply), tls,
+                 cookie_prefix = options_.cookie_name + "="](Response answer) {
+    if (tls) answer.headers.emplace_back("Strict-Transport-Security", kStrictTransportSecurity);
+    const bool cookie_set =
+        std::any_of(answer.headers.begin(), answer.headers.end(), [&cookie_prefix](const auto& header) {
+          return header.first == "Set-Cookie" && header.second.rfind(cookie_prefix, 0) == 0;
+        });
     if (new_cookie && !cookie_set) answer.headers.emplace_back("Set-Cookie", *new_cookie);
     reply(std::move(answer));
   };
@@ -344,14 +379,14 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
 
   const SteadyTime now = loop_.steady_now();
   std::shared_ptr<BrowserSession> session;
-  if (auto id = cookie_value(incoming.headers, kCookieName))
+  if (auto id = cookie_value(incoming.headers, options_.cookie_name))
     if (BrowserSession* known = sessions_.find(*id)) session = known->shared_from_this();
   if (session) {
     session->touch(now);
   } else if (console && !needs_login) {
     // Only a console page or call needs a session kept: it may unlock a panel.
     session = sessions_.create(now);
-    if (session) new_cookie = session_cookie(*session, secure);
+    if (session) new_cookie = session_cookie(options_.cookie_name, session->id(), secure);
   }
   if (console && needs_login && !(session && session->logged_in()))
     return api ? Response::error(401, "login required") : Response::redirect("/login");
@@ -369,6 +404,7 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.headers = incoming.headers;
   request.raw_body = incoming.body;
   request.remote_address = incoming.remote_address;
+  request.from_this_pc = is_this_pc(incoming.remote_address);
   request.session = session.get();
   request.password_checks = &password_checks_;
   request.listener = listener.index;
@@ -377,14 +413,18 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
   request.start_logged_in_session = [this, old_id = session->id(), secure] {
     BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
     sessions_.remove(old_id);
-    return session_cookie(fresh, secure);
+    return session_cookie(options_.cookie_name, fresh.id(), secure);
+  };
+  request.renew_session = [this, id = session->id(), secure] {
+    const std::string fresh = sessions_.renew(id);
+    return fresh.empty() ? fresh : session_cookie(options_.cookie_name, fresh, secure);
   };
   request.start_paired_session = [this, old_id = session->id(), secure](std::string& session_id) {
     BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
     fresh.set_paired(true);
     sessions_.remove(old_id);
     session_id = fresh.id();
-    return session_cookie(fresh, secure);
+    return session_cookie(options_.cookie_name, fresh.id(), secure);
   };
   if (is_json(incoming.headers) && !incoming.body.empty()) {
     request.body = nlohmann::json::parse(incoming.body, nullptr, false);
@@ -428,19 +468,20 @@ Response HttpServer::login(const Request& request) {
   if (!login_required(request)) return Response::json({{"ok", true}});
   const auto& password = request.body.is_object() ? request.body.value("password", nlohmann::json()) : nlohmann::json();
   if (!password.is_string()) return Response::error(400, "password missing");
-  PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>()) : PasswordCheck();
+  PasswordCheck check = options_.check_login ? options_.check_login(password.get<std::string>(), request.from_this_pc) : PasswordCheck();
   if (!check) check = [] { return false; };
   const bool secure = serves_tls(request.listener);
-  return Response::later([this, address = request.remote_address, old_id = request.browser_session().id(), secure,
+  PasswordTry who{request.remote_address, request.from_this_pc, "login"};
+  return Response::later([this, who = std::move(who), old_id = request.browser_session().id(), secure,
                           check](LaterAnswer answer) {
     // The checks end with the server, so this never runs after it.
-    password_checks_.check(address, check, [this, old_id, secure, answer](PasswordVerdict verdict) {
+    password_checks_.check(who, check, [this, old_id, secure, answer](PasswordVerdict verdict) {
       if (verdict != PasswordVerdict::kAccepted)
         return answer(NotAcceptedAnswer(verdict, Response::error(401, "Incorrect Password")));
       // A fresh id on login, so an id known before the login is worth nothing after it.
       BrowserSession& fresh = sessions_.create_logged_in(loop_.steady_now());
       sessions_.remove(old_id);
-      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(fresh, secure)));
+      answer(Response::json({{"ok", true}}).with_header("Set-Cookie", session_cookie(options_.cookie_name, fresh.id(), secure)));
     });
   });
 }

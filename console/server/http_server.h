@@ -11,10 +11,14 @@
 // with a redirect to https) and its session cookies carry Secure; loopback
 // stays plain HTTP.
 //
-// Open connections, the event stream's included, are capped in all and per
-// client address. A new one beyond a cap takes the place of the connection
-// that has waited longest for its next request (of that address, or of any
-// for the cap in all), or is closed when none waits. A failing accept (out
+// Open connections, the event stream's included, are capped per listener,
+// in all and per client address, with room always kept for the PC itself
+// (ServerOptions::is_this_pc): other addresses cannot crowd out the
+// operator's console and its output screen. A new connection beyond a cap
+// takes the place of the connection that has waited longest for its next
+// request (of that address, or for the cap in all of any, though never the
+// PC's for another address), or is closed when none waits. Event streams
+// from other addresses have caps of their own (EventStream). A failing accept (out
 // of file handles) is tried again after a growing pause and written to the
 // error log once per burst.
 //
@@ -47,6 +51,7 @@
 #include "console/server/host_policy.h"
 #include "console/server/password_checks.h"
 #include "console/server/router.h"
+#include "console/server/this_pc.h"
 
 namespace zeb {
 
@@ -62,12 +67,19 @@ struct ServerOptions {
   // Makes, on the loop thread, the check of a password typed on the login
   // page, which then runs on a worker (see PasswordChecks). Needed when the
   // listen address is not loopback; without it nobody can log in there.
-  std::function<PasswordCheck(const std::string& password)> check_login;
+  std::function<PasswordCheck(const std::string& password, bool from_this_pc)> check_login;
+  // Which peers are the venue PC itself (Request::from_this_pc).
+  ThisPcPolicy is_this_pc = IsLoopbackAddress;
   std::size_t max_sessions = 1000;
+  // The session cookie's name. Cookies ignore the port, so each program of
+  // the suite has its own, and one program's page never overwrites another's.
+  std::string cookie_name = "zeb_session";
   // Caps on open connections. start() lowers max_connections to what the
   // process's file-handle limit leaves room for.
   std::size_t max_connections = 256;
   std::size_t max_connections_per_address = 64;
+  // Of max_connections, what other addresses can never take from the PC.
+  std::size_t connections_kept_for_this_pc = 32;
   // Further Host names to accept (e.g. a DNS name of the venue PC).
   std::vector<std::string> extra_allowed_hosts;
   std::size_t max_body_bytes = 64 * 1024 * 1024;
@@ -101,7 +113,7 @@ class HttpServer {
   bool login_required() const;
 
   BrowserSessions& sessions() { return sessions_; }
-  const ConnectionLimits& connection_limits() const { return limits_; }
+  const ConnectionLimits& connection_limits(std::size_t listener = 0) const;
   PasswordChecks& password_checks() { return password_checks_; }
 
   // One request, after parsing; used by the connections. reply gets the
@@ -128,9 +140,11 @@ class HttpServer {
   struct Listener;
   void accept_next(Listener& listener);
   void admit(boost::asio::ip::tcp::socket socket, std::size_t listener);
-  // Closes the open connection that has waited longest for its next request,
-  // of address only unless empty; false when none waits.
-  bool close_longest_waiting(const std::string& address);
+  // Closes the open connection of listener that has waited longest for its
+  // next request, of address only unless empty, and not the PC's when
+  // others_only; false when none waits.
+  bool close_longest_waiting(std::size_t listener, const std::string& address, bool others_only);
+  bool is_this_pc(const std::string& address) const;
   void add_own_routes();
   // The answer to incoming, perhaps Kind::Later; what names the request in
   // the error log, new_cookie is set when a session was created for it.
@@ -156,7 +170,6 @@ class HttpServer {
   struct TlsContext;
   std::unique_ptr<TlsContext> tls_;
   std::vector<std::weak_ptr<Connection>> connections_;
-  ConnectionLimits limits_;
   Timer accept_retry_;
   Millis accept_pause_;
   BurstReport accept_failures_;

@@ -1,6 +1,7 @@
 #include "console/server/http_server.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,36 @@ TEST(HttpServerTest, HealthAnswersWithoutASessionAndAConsoleCallGetsOne) {
   // The browser keeps its session: no new cookie on the next request.
   EXPECT_EQ(client.get("/api/thing").header("Set-Cookie"), "");
   harness.on_loop([&] { EXPECT_EQ(harness.server().sessions().size(), 1u); });
+}
+
+TEST(HttpServerTest, APortThatIsTakenIsReportedWithTheProgramHoldingIt) {
+  ServerHarness first;
+  RealEventLoop loop;
+  Router router;
+  EventStream events(loop);
+  ServerOptions options;
+  options.listen = "127.0.0.1:" + std::to_string(first.port());
+  HttpServer second(loop, router, events, options);
+  try {
+    second.start();
+    ADD_FAILURE() << "listened on a taken port";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("(held by "), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(", pid " + std::to_string(::getpid()) + ")"), std::string::npos) << e.what();
+  }
+}
+
+TEST(HttpServerTest, TheCookieNameIsTheProgramsOwn) {
+  ServerOptions options;
+  options.cookie_name = "zeb_bulksender_session";
+  ServerHarness harness(options, add_test_routes);
+  TestHttpClient browser = harness.client();
+  EXPECT_EQ(browser.get("/api/thing").status, 200);
+  EXPECT_EQ(browser.cookie().rfind("zeb_bulksender_session=", 0), 0u) << browser.cookie();
+  // The console's cookie on the same host is not this program's.
+  TestHttpClient other = harness.client();
+  other.set_cookie("zeb_session=" + browser.cookie().substr(browser.cookie().find('=') + 1));
+  EXPECT_NE(other.get("/api/thing").header("Set-Cookie"), "") << "not taken for this program's session";
 }
 
 TEST(HttpServerTest, KeepsTheConnectionOpenForFurtherRequests) {
@@ -213,7 +244,7 @@ class StaticRootTest : public ::testing::Test {
     ServerOptions o;
     o.listen = listen;
     o.static_root = dist_;
-    o.check_login = [](const std::string& password) { return PasswordCheck([=] { return password == "right one"; }); };
+    o.check_login = [](const std::string& password, bool) { return PasswordCheck([=] { return password == "right one"; }); };
     return o;
   }
 
@@ -266,7 +297,8 @@ TEST_F(StaticRootTest, LoopbackListenerNeedsNoLogin) {
             nlohmann::json({{"login_required", false},
                             {"logged_in", true},
                             {"paired", false},
-                            {"rights", nlohmann::json::array()}}));
+                            {"rights", nlohmann::json::array()},
+                            {"passwords", {"system", "manager", "master"}}}));
 }
 
 TEST_F(StaticRootTest, NonLoopbackListenerNeedsALoginForConsolePagesAndCalls) {
@@ -320,7 +352,7 @@ TEST_F(StaticRootTest, OtherRequestsAreAnsweredWhileAPasswordIsChecked) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   ServerOptions o = options("0.0.0.0:0");
-  o.check_login = [&started, released](const std::string&) {
+  o.check_login = [&started, released](const std::string&, bool) {
     return PasswordCheck([&started, released] {
       started.set_value();
       released.wait_for(std::chrono::seconds(10));

@@ -25,7 +25,7 @@ ServerOptions two_listeners(const Authority& authority) {
   options.listen = "127.0.0.1:0";
   options.also_listen = {"0.0.0.0:0"};
   options.tls = authority.made.server;
-  options.check_login = [](const std::string& password) {
+  options.check_login = [](const std::string& password, bool) {
     return PasswordCheck([password] { return password == "venue-pass"; });
   };
   return options;
@@ -49,10 +49,28 @@ TEST(HttpsListenerTest, ServesTheAuthoritysCertificateToADeviceThatTrustsIt) {
   EXPECT_EQ(CertificateSha256(client.peer_certificate_pem),
             CertificateSha256(authority.made.server.certificate_chain_pem));
 
+  EXPECT_EQ(client.get("/api/health").header("Strict-Transport-Security"), "max-age=31536000");
+  EXPECT_TRUE(harness.client().get("/api/health").header("Strict-Transport-Security").empty()) << "plain loopback";
+
   // A device that trusts another authority refuses the connection.
   Authority other;
   client.tls_ca_pem = other.made.ca_pem;
   EXPECT_THROW(client.get("/api/health"), std::runtime_error);
+}
+
+TEST(HttpsListenerTest, Tls12OffersAuthenticatedEncryptionOnly) {
+  Authority authority;
+  ServerHarness harness(two_listeners(authority), add_routes);
+  TestHttpClient client = tls_client(harness, authority);
+  for (const char* cbc : {"ECDHE-ECDSA-AES128-SHA", "ECDHE-RSA-AES128-SHA256", "AES128-SHA", "AES128-GCM-SHA256"}) {
+    client.tls12_ciphers = cbc;
+    EXPECT_THROW(client.get("/api/health"), std::runtime_error) << cbc;
+  }
+  for (const char* aead : {"ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256",
+                           "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305"}) {
+    client.tls12_ciphers = aead;
+    EXPECT_EQ(client.get("/api/health").status, 200) << aead;
+  }
 }
 
 TEST(HttpsListenerTest, PlainHttpOnTheTlsPortIsOnlyRedirected) {

@@ -1,5 +1,6 @@
 #include "console/server/password_checks.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -22,22 +23,44 @@ PasswordChecks::~PasswordChecks() {
     if (running.thread.joinable()) running.thread.join();
 }
 
-void PasswordChecks::check(const std::string& address, PasswordCheck check,
-                           std::function<void(PasswordVerdict)> done) {
+bool PasswordChecks::budget_allows(Budget& budget, SteadyTime now) {
+  if (budget.in_flight == 0 && budget.failures > 0 && now >= budget.last_failure + kQuietSpell) {
+    budget.failures = 0;
+    budget.addresses.clear();
+  }
+  if (budget.failures + budget.in_flight < kFreeFailures) return true;
+  // Pausing: one try at a time, once its pause is over.
+  return budget.in_flight == 0 && now >= budget.next_allowed;
+}
+
+void PasswordChecks::check(const PasswordTry& who, PasswordCheck check, std::function<void(PasswordVerdict)> done) {
   const SteadyTime now = loop_.steady_now();
-  auto known = tries_.find(address);
+  auto known = tries_.find(who.address);
   if (known != tries_.end()) {
     Tries& tries = known->second;
     if (tries.failures >= kAttempts && now >= tries.locked_until) tries.failures = 0;
     if (tries.failures + tries.in_flight >= kAttempts) return done(PasswordVerdict::kLockedOut);
   }
-  if (pending() >= kMaxRunning + kMaxWaiting) return done(PasswordVerdict::kBusy);
-  ++tries_[address].in_flight;
-  Job job{address, std::move(check), std::move(done)};
-  if (running_.size() < kMaxRunning)
-    start(std::move(job));
-  else
-    waiting_.push_back(std::move(job));
+  if (!who.this_pc) {
+    if (!budget_allows(budgets_[who.prompt], now)) return done(PasswordVerdict::kLockedOut);
+    if (running_.size() + waiting_others_.size() >= kMaxRunning + kMaxWaiting) return done(PasswordVerdict::kBusy);
+    ++budgets_[who.prompt].in_flight;
+  }
+  ++tries_[who.address].in_flight;
+  Job job{who, std::move(check), std::move(done)};
+  auto& queue = who.this_pc ? waiting_pc_ : waiting_others_;
+  queue.push_back(std::move(job));
+  start_waiting();
+}
+
+void PasswordChecks::start_waiting() {
+  // The PC's own checks first, so guessing from the network never starves it.
+  while (running_.size() < kMaxRunning && !(waiting_pc_.empty() && waiting_others_.empty())) {
+    auto& queue = waiting_pc_.empty() ? waiting_others_ : waiting_pc_;
+    Job next = std::move(queue.front());
+    queue.pop_front();
+    start(std::move(next));
+  }
 }
 
 void PasswordChecks::start(Job job) {
@@ -62,6 +85,25 @@ void PasswordChecks::start(Job job) {
   }
 }
 
+void PasswordChecks::count_in_budget(const Job& job, PasswordVerdict verdict) {
+  if (job.who.this_pc) return;
+  Budget& budget = budgets_[job.who.prompt];
+  --budget.in_flight;
+  if (verdict != PasswordVerdict::kRefused) return;
+  const SteadyTime now = loop_.steady_now();
+  ++budget.failures;
+  budget.last_failure = now;
+  if (budget.addresses.size() < kMaxAddresses) budget.addresses.insert(job.who.address);
+  const int beyond = budget.failures - kFreeFailures;
+  if (beyond < 0) return;
+  // 2 s, 4 s, 8 s ... up to the longest pause.
+  Millis pause = kFirstPause;
+  for (int i = 0; i < beyond && pause < kLongestPause; ++i) pause *= 2;
+  budget.next_allowed = now + std::min(pause, kLongestPause);
+  if (beyond == 0 && on_guessing)
+    on_guessing(GuessingReport{job.who.prompt, budget.failures, budget.addresses.size()});
+}
+
 void PasswordChecks::finished(std::uint64_t id, PasswordVerdict verdict) {
   auto it = running_.find(id);
   if (it == running_.end()) return;
@@ -69,21 +111,18 @@ void PasswordChecks::finished(std::uint64_t id, PasswordVerdict verdict) {
   if (it->second.thread.joinable()) it->second.thread.join();  // it has posted its last act
   running_.erase(it);
 
-  Tries& tries = tries_[job.address];
+  Tries& tries = tries_[job.who.address];
   --tries.in_flight;
   if (verdict == PasswordVerdict::kAccepted) {
     tries.failures = 0;
   } else if (verdict == PasswordVerdict::kRefused) {
     if (++tries.failures >= kAttempts) tries.locked_until = loop_.steady_now() + kLockout;
   }
-  if (tries.failures == 0 && tries.in_flight == 0) tries_.erase(job.address);
+  if (tries.failures == 0 && tries.in_flight == 0) tries_.erase(job.who.address);
   if (tries_.size() > kMaxAddresses) forget_idle_addresses();
+  count_in_budget(job, verdict);
 
-  while (!waiting_.empty() && running_.size() < kMaxRunning) {
-    Job next = std::move(waiting_.front());
-    waiting_.pop_front();
-    start(std::move(next));
-  }
+  start_waiting();
   job.done(verdict);
 }
 

@@ -47,6 +47,8 @@ struct Request {
   nlohmann::json body;
   // The peer's IP address as text.
   std::string remote_address;
+  // From the venue PC itself (ServerOptions::is_this_pc of remote_address).
+  bool from_this_pc = false;
   // Which of the server's listeners it came to (0: the first).
   std::size_t listener = 0;
   // Never null for a request that came through HttpServer.
@@ -59,6 +61,10 @@ struct Request {
   // Set through HttpServer; for a route that has just checked the browser
   // as the login does.
   std::function<std::string()> start_logged_in_session;
+  // Gives this browser's session a fresh id, its state kept (its rights have
+  // changed), and answers the Set-Cookie value; empty for a session that is
+  // not kept. Set through HttpServer.
+  std::function<std::string()> renew_session;
   // The same for a device paired by a one-time link (BrowserSession::paired);
   // answers the Set-Cookie value, and the new session's id in session_id.
   std::function<std::string(std::string& session_id)> start_paired_session;

@@ -249,6 +249,18 @@ TEST_F(UserDatabaseTest, ExportQuotesFieldsSoTheyReadBackWhole) {
   EXPECT_EQ(lines[2], (std::vector<std::string>{"", "", "", "", ""}));
 }
 
+TEST_F(UserDatabaseTest, ExportWritesAGuestsFormulaNameAsText) {
+  AddGuest("447700900125", "=HYPERLINK(\"http://x\")", "@SUM(A1)");
+  std::string csv;
+  users_.exporter.Build([&](std::string text) { csv = std::move(text); }, [](std::string error) { FAIL() << error; });
+  tc_.loop().run_pending();
+  const auto lines = ReadCsv(csv);
+  ASSERT_EQ(lines.size(), 2u) << csv;
+  EXPECT_EQ(lines[1][0], "+447700900125") << "the number stays as it is";
+  EXPECT_EQ(lines[1][1], "'=HYPERLINK(\"http://x\")");
+  EXPECT_EQ(lines[1][2], "'@SUM(A1)");
+}
+
 TEST_F(UserDatabaseTest, AFirstBuildOfManyKeysRunsInBatchesThroughTheLoop) {
   tc_.db().execute_script(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "

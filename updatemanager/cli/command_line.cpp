@@ -44,9 +44,10 @@ UpdaterCommandLine ParseUpdaterCommandLine(int argc, const char* const* argv) {
       line.key_file = value(i, "--keygen");
     } else if (arg == "--sign") {
       set_mode(UpdaterCommandLine::Mode::kSign, arg);
-      if (i + 2 >= argc) throw std::invalid_argument("--sign needs KEYFILE and ARCHIVE");
+      if (i + 3 >= argc) throw std::invalid_argument("--sign needs KEYFILE, ARCHIVE and SECTION");
       line.key_file = argv[++i];
       line.archive = argv[++i];
+      line.section = argv[++i];
     } else {
       throw std::invalid_argument("unknown option " + std::string(arg));
     }

@@ -15,7 +15,7 @@ inline constexpr std::string_view kUpdaterUsage =
     "       zebupdatemanager [--home DIR] --check\n"
     "       zebupdatemanager [--home DIR] --install [--yes] [--no-progress]\n"
     "       zebupdatemanager --keygen KEYFILE\n"
-    "       zebupdatemanager --sign KEYFILE ARCHIVE\n";
+    "       zebupdatemanager --sign KEYFILE ARCHIVE SECTION\n";
 
 struct UpdaterCommandLine {
   // kPage (no mode option): the page on this PC until Ctrl+C.
@@ -28,6 +28,7 @@ struct UpdaterCommandLine {
   std::filesystem::path web_root;                           // kPage; empty: found
   std::filesystem::path key_file;
   std::filesystem::path archive;
+  std::string section;  // --sign: the update list's section the archive is for
 };
 
 // Throws std::invalid_argument (what(): the problem) for an unknown option,

@@ -33,10 +33,11 @@ TEST(UpdaterCommandLineTest, Modes) {
   EXPECT_FALSE(page.progress);
   EXPECT_EQ(Parse({}).listen, kUpdaterDefaultListen);
 
-  const auto sign = Parse({"--sign", "secret.key", "u1.zip"});
+  const auto sign = Parse({"--sign", "secret.key", "u1.zip", "Update1"});
   EXPECT_EQ(sign.mode, UpdaterCommandLine::Mode::kSign);
   EXPECT_EQ(sign.key_file, "secret.key");
   EXPECT_EQ(sign.archive, "u1.zip");
+  EXPECT_EQ(sign.section, "Update1");
 }
 
 TEST(UpdaterCommandLineTest, MistakesAreNamed) {
@@ -47,6 +48,7 @@ TEST(UpdaterCommandLineTest, MistakesAreNamed) {
       {"--home"},                   // no value
       {"--home", "--check"},        // an option where the value should be
       {"--sign", "secret.key"},     // no archive
+      {"--sign", "secret.key", "u1.zip"},  // no section
       {"--keygen"},                 // no key file
       {"--check", "--yes"},         // --yes without --install
       {"--check", "--frobnicate"},  // unknown

@@ -41,7 +41,7 @@ class UpdaterProgramTest : public ::testing::Test {
     }
     const fs::path file = work_.path() / filename;
     ReplaceFileAtomically(file, archive);
-    const auto signed_ = RunProgram({kUpdater, "--sign", key.string(), file.string()});
+    const auto signed_ = RunProgram({kUpdater, "--sign", key.string(), file.string(), section});
     ASSERT_EQ(signed_.exit_code, 0) << signed_.err;
     site_.Put(filename, archive);
     site_.Put(filename + ".sig", *ReadFileIfExists(file.string() + ".sig"));
@@ -91,7 +91,7 @@ TEST_F(UpdaterProgramTest, ThePublisherCommandsRefuseWhatWouldDoHarm) {
 
   const fs::path evil = work_.path() / "evil.zip";
   ReplaceFileAtomically(evil, MakeZip({File("ZEB/../evil.txt", "x")}));
-  const auto refused = RunProgram({kUpdater, "--sign", key.string(), evil.string()});
+  const auto refused = RunProgram({kUpdater, "--sign", key.string(), evil.string(), "Update2"});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_NE(refused.err.find("not signed"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(evil.string() + ".sig"));

@@ -36,7 +36,7 @@ void RunKeygen(const std::filesystem::path& key_file, std::ostream& out) {
 }
 
 std::filesystem::path RunSign(const std::filesystem::path& key_file, const std::filesystem::path& archive,
-                              std::ostream& out, std::ostream& err) {
+                              const std::string& section, std::ostream& out, std::ostream& err) {
   std::optional<std::string> key, bytes;
   try {
     key = ReadFileIfExists(key_file);
@@ -56,7 +56,9 @@ std::filesystem::path RunSign(const std::filesystem::path& key_file, const std::
   }
   std::string signature;
   try {
-    signature = SignDetached(*bytes, *key);
+    if (section.empty() || section.find_first_of("\r\n[]") != std::string::npos)
+      throw CommandError("\"" + section + "\" is no section name of the update list");
+    signature = SignUpdate(section, *bytes, *key);
   } catch (const SignatureError& e) {
     throw CommandError("\"" + key_file.string() + "\" is " + e.what());
   }
@@ -67,8 +69,8 @@ std::filesystem::path RunSign(const std::filesystem::path& key_file, const std::
   } catch (const FileError& e) {
     throw CommandError(e.what());
   }
-  out << "Signed: " << signature_file.string() << " (publish it beside " << archive.filename().string() << ")"
-      << std::endl;
+  out << "Signed: " << signature_file.string() << " for the update [" << section << "] (publish it beside "
+      << archive.filename().string() << ")" << std::endl;
   return signature_file;
 }
 

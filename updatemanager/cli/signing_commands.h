@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <stdexcept>
+#include <string>
 
 namespace zeb {
 
@@ -19,9 +20,11 @@ class CommandError : public std::runtime_error {
 void RunKeygen(const std::filesystem::path& key_file, std::ostream& out);
 
 // Writes archive + ".sig", the signature the update server publishes beside
-// the archive. An archive the update manager would refuse to unpack is not
-// signed. Throws CommandError. Returns the signature's path.
+// the archive, for the update list's section (the update's name): the
+// archive installs under that name only. An archive the update manager would
+// refuse to unpack is not signed. Throws CommandError. Returns the
+// signature's path.
 std::filesystem::path RunSign(const std::filesystem::path& key_file, const std::filesystem::path& archive,
-                              std::ostream& out, std::ostream& err);
+                              const std::string& section, std::ostream& out, std::ostream& err);
 
 }  // namespace zeb

@@ -99,7 +99,7 @@ int RunUpdaterCli(const UpdaterCommandLine& line, CliStreams io, const CliHooks&
         RunKeygen(line.key_file, io.out);
         return 0;
       case Mode::kSign:
-        RunSign(line.key_file, line.archive, io.out, io.err);
+        RunSign(line.key_file, line.archive, line.section, io.out, io.err);
         return 0;
       case Mode::kCheck:
       case Mode::kInstall:

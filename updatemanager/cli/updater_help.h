@@ -18,7 +18,9 @@ inline constexpr ProgramHelp kUpdaterHelp{
                "  --install              install them, asking for each (--yes: answer Yes to all)\n"
                "  --no-progress          no download progress bar\n"
                "  --keygen KEYFILE       publisher: make a new signing key\n"
-               "  --sign KEYFILE ARCHIVE publisher: sign an update archive (writes ARCHIVE.sig)\n",
+               "  --sign KEYFILE ARCHIVE SECTION\n"
+               "                         publisher: sign an update archive for the update list's\n"
+               "                         section SECTION (writes ARCHIVE.sig)\n",
     .exit_status = "  0  done: everything asked for was installed, or the list was shown\n"
                    "  1  something failed or was cancelled (the reason is on standard error)\n"
                    "  2  a bad command line\n",

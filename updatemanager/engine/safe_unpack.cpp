@@ -112,9 +112,12 @@ class Staging {
     for (const auto& part : relative) {
       folder /= part;
       std::error_code ec;
-      const auto status = fs::status(folder, ec);
+      // Not followed: a link in the home (to a folder anywhere) is never written through.
+      const auto status = fs::symlink_status(folder, ec);
+      if (fs::is_symlink(status))
+        throw UnpackError("The update would write through the link " + Quoted(folder) + "; nothing was changed");
       if (fs::is_directory(status)) continue;
-      if (fs::exists(fs::symlink_status(folder, ec)))
+      if (fs::exists(status))
         throw UnpackError("The update needs a folder where the file " + Quoted(folder) + " is");
       if (!fs::create_directory(folder, ec) && ec)
         throw UnpackError("Cannot create the folder " + Quoted(folder) + ": " + ec.message());

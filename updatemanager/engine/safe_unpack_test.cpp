@@ -94,5 +94,16 @@ TEST_F(SafeUnpackTest, AFolderOfTheInstallationIsNeverReplacedByAFile) {
   EXPECT_EQ(HomeTree(home_), before);
 }
 
+TEST_F(SafeUnpackTest, AnUpdateNeverWritesThroughALinkedFolderOfTheHome) {
+  const fs::path elsewhere = folder_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, home_ / "Conf" / "Linked");
+  const auto before = HomeTree(home_);
+  EXPECT_THROW(UnpackArchive(MakeZip({File("ZEB/Conf/a.ini", "new a"), File("ZEB/Conf/Linked/x.htm", "x")}), home_, {}),
+               UnpackError);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_EQ(HomeTree(home_), before) << "nothing else was changed either";
+}
+
 }  // namespace
 }  // namespace zeb

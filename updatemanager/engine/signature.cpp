@@ -80,4 +80,34 @@ bool VerifyDetached(std::string_view message, std::string_view signature, const 
                                      message.size(), key.data()) == 0;
 }
 
+std::string UpdateSignedMessage(std::string_view section, std::string_view archive) {
+  InitSodium();
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(archive.data()), archive.size());
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return "ZEB Variro update\n" + std::string(section) + "\n" + hex + "\n";
+}
+
+std::string SignUpdate(std::string_view section, std::string_view archive, std::string_view secret_key) {
+  if (section.empty() || section.find_first_of("\r\n") != std::string_view::npos)
+    throw SignatureError("the update's section name must be one line of text");
+  return std::string(section) + "\n" + SignDetached(UpdateSignedMessage(section, archive), secret_key) + "\n";
+}
+
+UpdateSignatureCheck CheckUpdateSignature(std::string_view sig_file, std::string_view section,
+                                          std::string_view archive, const UpdatePublicKey& key,
+                                          std::string* other_section) {
+  const std::size_t line_end = sig_file.find('\n');
+  if (line_end == std::string_view::npos) return UpdateSignatureCheck::kInvalid;
+  std::string_view named = sig_file.substr(0, line_end);
+  if (!named.empty() && named.back() == '\r') named.remove_suffix(1);
+  const std::string_view signature = sig_file.substr(line_end + 1);
+  if (named.empty() || !VerifyDetached(UpdateSignedMessage(named, archive), signature, key))
+    return UpdateSignatureCheck::kInvalid;
+  if (named == section) return UpdateSignatureCheck::kValid;
+  if (other_section) *other_section = std::string(named);
+  return UpdateSignatureCheck::kOtherSection;
+}
+
 }  // namespace zeb

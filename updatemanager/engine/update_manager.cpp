@@ -173,7 +173,15 @@ UpdateManager::Outcome UpdateManager::Install(const PublishedUpdate& update, Upd
                  signature_options, signature);
   if (got.cancelled) return Outcome::kCancelled;
   if (!got.ok) return fail("No signature for " + update.filename + ": " + got.error);
-  if (!VerifyDetached(archive, signature, *key)) return fail(std::string(texts::kBadSignature));
+  std::string signed_for;
+  switch (CheckUpdateSignature(signature, update.section, archive, *key, &signed_for)) {
+    case UpdateSignatureCheck::kValid: break;
+    case UpdateSignatureCheck::kOtherSection:
+      // An old archive listed again under a new name: never installed twice.
+      return fail(update.filename + " is signed for the update \"" + signed_for + "\", not for \"" +
+                  update.section + "\"");
+    case UpdateSignatureCheck::kInvalid: return fail(std::string(texts::kBadSignature));
+  }
 
   UnpackOptions unpack;
   unpack.files = options_.files;

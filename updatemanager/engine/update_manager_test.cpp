@@ -191,9 +191,21 @@ TEST_F(UpdateManagerTest, ARefusedUpdateWritesNothingAndIsOfferedAgain) {
       {"signed by another key",
        [&](const std::string& f) {
          site_->Put(f, good);
-         site_->Put(f + ".sig", SignDetached(good, stranger.secret_key));
+         site_->Put(f + ".sig", SignUpdate("Update1", good, stranger.secret_key));
        },
        "signature does not match"},
+      {"signed the old way, the archive alone",
+       [&](const std::string& f) {
+         site_->Put(f, good);
+         site_->Put(f + ".sig", SignDetached(good, site_->keys().secret_key) + "\n");
+       },
+       "signature does not match"},
+      {"an old archive listed again under a new name",
+       [&](const std::string& f) {
+         site_->Put(f, good);
+         site_->Put(f + ".sig", SignUpdate("Update0", good, site_->keys().secret_key));
+       },
+       "is signed for the update \"Update0\", not for \"Update1\""},
       {"a ../ entry",
        [&](const std::string& f) {
          site_->PublishArchive(f, MakeZip({File("ZEB/Conf/keep.txt", "new"), File("ZEB/../evil.txt", "evil")}));

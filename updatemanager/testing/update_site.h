@@ -3,6 +3,8 @@
 // and helpers to publish the list and signed archives. Test code only.
 #pragma once
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,26 @@ class UpdateSite {
   std::string ca_file() const { return server_.ca_file(); }
   const SigningKeyPair& keys() const { return keys_; }
 
-  // Replaces "v4updates/updatefiles.ini".
-  void PublishList(const std::string& ini) { Put("updatefiles.ini", ini); }
-  // An archive and, when signed, its signature beside it.
+  // Replaces "v4updates/updatefiles.ini"; each archive it lists that was
+  // published signed gets its signature for the section that lists it, as
+  // the publisher signs it.
+  void PublishList(const std::string& ini) {
+    Put("updatefiles.ini", ini);
+    std::string section;
+    std::istringstream lines(ini);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > 2 && line.front() == '[' && line.back() == ']') section = line.substr(1, line.size() - 2);
+      if (line.rfind("filename=", 0) != 0) continue;
+      const std::string name = line.substr(9);
+      auto it = signed_archives_.find(name);
+      if (it != signed_archives_.end()) Put(name + ".sig", SignUpdate(section, it->second, keys_.secret_key));
+    }
+  }
+  // An archive, to be signed (by PublishList) unless signed_ is false.
   void PublishArchive(const std::string& name, const std::string& bytes, bool signed_ = true) {
     Put(name, bytes);
-    if (signed_) Put(name + ".sig", SignDetached(bytes, keys_.secret_key) + "\n");
+    if (signed_) signed_archives_[name] = bytes;
   }
   // Any file of the update folder.
   void Put(const std::string& name, const std::string& bytes) {
@@ -42,6 +58,7 @@ class UpdateSite {
   TempFolder folder_;
   HttpsTestServer server_;
   SigningKeyPair keys_;
+  std::map<std::string, std::string> signed_archives_;  // name -> the bytes signed
 };
 
 }  // namespace zeb::testing

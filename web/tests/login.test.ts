@@ -1,3 +1,5 @@
+import { networkInterfaces } from 'node:os';
+
 import { expect, test } from './fixtures/console';
 import { homeWith, readyZebconf, writeIni, zebconfPath } from './helpers/home';
 
@@ -12,6 +14,7 @@ test('a browser logs in before it sees the console; the output page needs no log
   await expect(page).toHaveURL(/\/login$/);
   const password = page.getByLabel('Password');
 
+  await expect(page.getByText('Log in with the system, the manager or the master password.')).toBeVisible();
   await password.fill('not it');
   await page.getByRole('button', { name: 'Log in' }).click();
   await expect(page.getByRole('alert')).toHaveText('Incorrect Password');
@@ -33,4 +36,31 @@ test('a browser logs in before it sees the console; the output page needs no log
   expect(refused.status()).toBe(401);
   expect(await refused.json()).toEqual({ error: 'login required' });
   await other.close();
+});
+
+// This machine's own address beyond loopback: a browser that comes from it is,
+// to the console, another device on the venue network.
+function lanAddress(): string | undefined {
+  for (const entries of Object.values(networkInterfaces()))
+    for (const entry of entries ?? []) if (entry.family === 'IPv4' && !entry.internal) return entry.address;
+  return undefined;
+}
+
+test('from the venue network the login page names the passwords it takes, and the master password is not one', async ({
+  browser,
+  baseURL,
+}) => {
+  const lan = lanAddress();
+  test.skip(!lan, 'this machine has no address beyond loopback');
+  const venueURL = baseURL!.replace('127.0.0.1', lan!);
+  const tablet = await browser.newContext({ baseURL: venueURL, ignoreHTTPSErrors: true });
+  const page = await tablet.newPage();
+  await page.goto('/login');
+  await expect(page.getByText('Log in with the system or the manager password.')).toBeVisible();
+  const password = page.getByLabel('Password');
+  await password.fill('KV7Lantro');
+  await page.getByRole('button', { name: 'Log in' }).click();
+  await expect(page.getByRole('alert')).toHaveText('Incorrect Password');
+  await expect(page).toHaveURL(/\/login$/);
+  await tablet.close();
 });

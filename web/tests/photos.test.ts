@@ -64,7 +64,8 @@ test('a dropped picture is asked about, shown for its 10 seconds and the message
 
   await page.getByLabel('Caption').fill('Table 4 says hi');
   await page.getByRole('button', { name: 'Display Image' }).click();
-  const shown = screen(output).locator(`img[src="/home-files/Conf/Picture%20Messages/${name}"]`);
+  // The screen names a guest's picture by its token, never by its stored name.
+  const shown = screen(output).locator('img[src^="/home-files/guest/"][src$=".jpg"]');
   await expect(shown).toBeVisible({ timeout: 10_000 });
   const shownAt = Date.now();
   await expect(screen(output).getByText('Table 4 says hi')).toBeVisible();
@@ -120,7 +121,7 @@ test('pictures and Flash movies uploaded from the console; turned; deleted after
   // A Flash movie goes straight into the library and plays in the preview.
   await load.setInputFiles({ name: 'intro.swf', mimeType: 'application/x-shockwave-flash', buffer: tinyMovie() });
   await expect(library(page).getByRole('option', { name: 'intro.swf' })).toHaveAttribute('aria-selected', 'true');
-  await expect(page.locator('.photo-flash[data-movie="/home-files/Conf/Picture%20Messages/intro.swf"]')).toBeVisible();
+  await expect(page.locator('.photo-flash[data-movie="/api/home-files/Conf/Picture%20Messages/intro.swf"]')).toBeVisible();
   await expect(page.locator('ruffle-player')).toBeAttached({ timeout: 15_000 });
   await expect(page.getByRole('button', { name: 'Rotate clockwise' })).toHaveCount(0);
 

@@ -65,8 +65,13 @@ async function startSite(): Promise<Site> {
   makeZip(join(updates, 'u1.zip'), { 'ZEB/Conf/Templates/first.htm': `<p>first</p>${filler}` });
   makeZip(join(updates, 'u2.zip'), { 'ZEB/Conf/Templates/second.htm': '<p>second</p>' });
   makeZip(join(updates, 'u3.zip'), { 'ZEB/Conf/Templates/third.htm': '<p>third</p>' });
-  for (const name of ['u1.zip', 'u2.zip', 'u3.zip']) {
-    execFileSync(updater, ['--sign', join(folder, 'publisher.key'), join(updates, name)], { stdio: 'pipe' });
+  // Each signed for the section of the update list that offers it.
+  for (const [name, section] of [
+    ['u1.zip', 'Update1'],
+    ['u2.zip', 'Update2'],
+    ['u3.zip', 'Update3'],
+  ]) {
+    execFileSync(updater, ['--sign', join(folder, 'publisher.key'), join(updates, name), section], { stdio: 'pipe' });
   }
   writeIni(join(updates, 'updatefiles.ini'), {
     Update3: { filename: 'u3.zip', updatemessage: 'Third: new templates', rt: '0' },

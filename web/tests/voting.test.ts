@@ -69,10 +69,10 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
   await setup.getByLabel('C', { exact: true }).fill('Sweet Caroline');
   await setup.getByRole('group', { name: 'Picture A' }).getByRole('button', { name: 'Change' }).click();
   await page.getByRole('dialog', { name: 'Choose a vote picture' }).getByRole('button', { name: 'band.png' }).click();
-  await expect(setup.getByRole('img', { name: 'Picture A' })).toHaveAttribute(
-    'src',
-    '/home-files/Conf/Picture%20Messages/band.png',
-  );
+  const pictureA = setup.getByRole('img', { name: 'Picture A' });
+  await expect(pictureA).toHaveAttribute('src', '/api/home-files/Conf/Picture%20Messages/band.png');
+  // The PNG loads (it was refused once: the guests' folders served JPEG and Flash only).
+  await expect.poll(() => pictureA.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
   await setup.getByRole('button', { name: 'Set Vote' }).click();
   await expect(result(page, 'A')).toHaveText('0%');
   expect(readIni(zebconfPath(zebConsole.home)).VOTES?.PicA).toContain('Conf/Picture Messages/band.png');
@@ -99,6 +99,13 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
   await expect(screen.locator('.pct').first()).toHaveText('67%');
   await expect(screen.getByText('Votes counted: 3')).toBeVisible();
   await expect(screen.getByText(/Text your choice to/)).toBeVisible();
+  // Picture A on the vote screen: the PNG from "Picture Messages", by its token.
+  const background = await screen.locator('.pic').first().evaluate((pic) => getComputedStyle(pic).backgroundImage);
+  const picture = /url\("?(.*?)"?\)/.exec(background)?.[1] ?? '';
+  expect(new URL(picture).pathname).toMatch(/^\/home-files\/guest\/[0-9a-f]{64}\.png$/);
+  const loaded = await output.request.get(picture);
+  expect(loaded.status()).toBe(200);
+  expect(loaded.headers()['content-type']).toBe('image/png');
   // The bars grow to their values; the picture is taken once they are there.
   await screen
     .locator('.bar')

@@ -7,8 +7,11 @@
 
 namespace zeb::testing {
 
-RawSocketClient::RawSocketClient(std::uint16_t port, const std::string& local_address) : socket_(io_) {
-  const boost::asio::ip::tcp::endpoint server{boost::asio::ip::make_address("127.0.0.1"), port};
+RawSocketClient::RawSocketClient(std::uint16_t port, const std::string& local_address,
+                                 const std::string& server_address)
+    : socket_(io_) {
+  const boost::asio::ip::tcp::endpoint server{
+      boost::asio::ip::make_address(server_address.empty() ? std::string("127.0.0.1") : server_address), port};
   if (!local_address.empty()) {
     socket_.open(server.protocol());
     socket_.bind({boost::asio::ip::make_address(local_address), 0});

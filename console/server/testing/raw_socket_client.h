@@ -14,9 +14,11 @@ namespace zeb::testing {
 
 class RawSocketClient {
  public:
-  // Connects to 127.0.0.1:port, from local_address (another loopback
-  // address, as another machine) when given; throws when it cannot.
-  explicit RawSocketClient(std::uint16_t port, const std::string& local_address = "");
+  // Connects to server_address (127.0.0.1 when empty) at port, from
+  // local_address (another loopback address, as another machine) when
+  // given; throws when it cannot.
+  explicit RawSocketClient(std::uint16_t port, const std::string& local_address = "",
+                           const std::string& server_address = "");
   RawSocketClient(const RawSocketClient&) = delete;
   RawSocketClient& operator=(const RawSocketClient&) = delete;
 

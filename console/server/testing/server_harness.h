@@ -33,6 +33,15 @@ class ServerHarness {
 
   std::uint16_t port() const { return port_; }
   TestHttpClient client() const { return TestHttpClient(port_); }
+  // A client that connects to address and from it, naming it in Host: for a
+  // server listening there (or on every address), e.g. this machine's LAN
+  // address, where the server sees another device.
+  TestHttpClient client_at(const std::string& address) const {
+    TestHttpClient client(port_, address);
+    client.server_address = address;
+    client.local_address = address;
+    return client;
+  }
 
   // Runs task on the loop thread and returns when it has run.
   void on_loop(const std::function<void()>& task) { loop_.invoke_and_wait(task); }

@@ -54,7 +54,8 @@ TestResponse TestHttpClient::request(Method method, const std::string& target, c
   parser.body_limit(256 * 1024 * 1024);
   beast::error_code failure;
   bool done = false;
-  boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), port_);
+  boost::asio::ip::tcp::endpoint endpoint(
+      boost::asio::ip::make_address(server_address.empty() ? std::string("127.0.0.1") : server_address), port_);
   if (!local_address.empty()) {
     stream.socket().open(endpoint.protocol());
     stream.socket().bind({boost::asio::ip::make_address(local_address), 0});
@@ -81,6 +82,10 @@ TestResponse TestHttpClient::request(Method method, const std::string& target, c
     context.set_verify_mode(boost::asio::ssl::verify_peer);
     const std::string name = verify_name.empty() ? host_ : verify_name;
     context.set_verify_callback(boost::asio::ssl::host_name_verification(name));
+    if (!tls12_ciphers.empty()) {
+      SSL_CTX_set_max_proto_version(context.native_handle(), TLS1_2_VERSION);
+      SSL_CTX_set_cipher_list(context.native_handle(), tls12_ciphers.c_str());
+    }
     beast::ssl_stream<beast::tcp_stream> secure(std::move(stream), context);
     beast::get_lowest_layer(secure).async_connect(endpoint, [&](const beast::error_code& error) {
       if (error) return void((failure = error, done = true));

@@ -41,13 +41,17 @@ class TestHttpClient {
   void set_cookie(std::string cookie) { cookie_ = std::move(cookie); }
 
   std::chrono::milliseconds timeout{10000};
-  // The loopback address to connect from (e.g. "127.0.0.2", another machine
-  // as the server sees it); empty: 127.0.0.1.
+  // The address to connect from (e.g. "127.0.0.2", another browser as the
+  // server sees it, or this machine's LAN address); empty: 127.0.0.1.
   std::string local_address;
+  // The address to connect to; empty: 127.0.0.1.
+  std::string server_address;
   // Set: speak TLS, trusting this authority (PEM) alone and checking the
   // server's certificate names verify_name (the host when empty).
   std::string tls_ca_pem;
   std::string verify_name;
+  // Set: speak TLS 1.2 only, offering these ciphers (OpenSSL's names).
+  std::string tls12_ciphers;
   // The certificate the server presented on the last TLS request (PEM).
   std::string peer_certificate_pem;
 

@@ -115,6 +115,8 @@ export interface LoginState {
   logged_in: boolean;
   /** Panels this browser has unlocked with their password ("manager", "system", "slideshow"). */
   rights: string[];
+  /** What the login takes here: "system", "manager", and "master" only at the PC itself. */
+  passwords: string[];
   /** A phone or tablet paired by QR code: the message panel only. */
   paired?: boolean;
 }

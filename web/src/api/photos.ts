@@ -41,9 +41,9 @@ export interface UploadAnswer {
 
 const post = (path: string, body: unknown = {}) => api.post<PhotosState>(`/api/photos${path}`, body);
 
-/** The library file's address (the same one the output page uses). */
+/** The library file's address for the console's own panels (the output page has its own, by token). */
 export const libraryFileUrl = (name: string) =>
-  `/home-files/Conf/Picture%20Messages/${encodeURIComponent(name)}`;
+  `/api/home-files/Conf/Picture%20Messages/${encodeURIComponent(name)}`;
 export const thumbnailUrl = (entry: LibraryEntry) =>
   `/api/photos/thumbnail?name=${encodeURIComponent(entry.name)}&v=${entry.stamp}`;
 

@@ -30,7 +30,7 @@ export interface VotingState {
 
 export interface PictureFolder {
   folder: string;
-  /** Paths relative to the data home, served under /home-files/. */
+  /** Paths relative to the data home, shown to the console under /api/home-files/. */
   files: string[];
 }
 
@@ -54,9 +54,9 @@ export interface VotingOptions {
 
 type Ok = { ok: boolean };
 
-/** The address a page loads a picture of the data home from. */
+/** The address a console panel loads a picture of the data home from. */
 export function homeFileAddress(relative: string): string {
-  return '/home-files/' + relative.split('/').map(encodeURIComponent).join('/');
+  return '/api/home-files/' + relative.split('/').map(encodeURIComponent).join('/');
 }
 
 export const voting = {

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 
-import { ApiError, login } from '../api/client';
+import { ApiError, login, loginState } from '../api/client';
 import { core, type FirstPasswordsState } from '../api/core';
 import { FirstPasswordsForm } from '../console/core/FirstPasswordsForm';
 import { texts as passwordTexts } from '../console/core/passwordTexts';
@@ -12,8 +12,14 @@ export function LoginPage() {
   const [error, setError] = useState('');
   // A fresh install has no password to log in with: on this PC both are set here.
   const [fresh, setFresh] = useState<FirstPasswordsState | null>(null);
+  // From the network the master password opens nothing: the page says what does.
+  const [takesMaster, setTakesMaster] = useState(false);
   useEffect(() => {
     core.firstPasswords().then(setFresh, () => setFresh(null));
+    loginState().then(
+      (state) => setTakesMaster(state.passwords?.includes('master') ?? false),
+      () => setTakesMaster(false),
+    );
   }, []);
   useEffect(() => field.current?.focus(), [fresh]);
 
@@ -45,6 +51,7 @@ export function LoginPage() {
       <div class="modal-title">{texts.heading}</div>
       <div class="modal-body">
         {fresh?.needed && <p class="message">{passwordTexts.firstPasswords.onThisPc}</p>}
+        <p class="message">{takesMaster ? texts.takesMaster : texts.takes}</p>
         <label class="field">
           {texts.password}
           <input

@@ -5,4 +5,6 @@ export const texts = {
   login: 'Log in',
   pairing: 'Pairing this device…',
   toLogin: 'Log in with a password instead',
+  takes: 'Log in with the system or the manager password.',
+  takesMaster: 'Log in with the system, the manager or the master password.',
 };
