@@ -68,9 +68,10 @@ void GsmLink::SendNextSMS() {
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
       .keep = [this, notices_on](std::shared_ptr<Modem> modem) { KeepModem(std::move(modem), notices_on); },
   };
-  send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
-  const ModemWorker* worker = send_worker_.get();
-  send_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+  send_worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
+  send_worker_->set_deadline(kSendDeadline, [this] { SendOverdue(); });
+  const HandOverWorker* worker = send_worker_.get();
+  send_worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
     RunSendSMS(std::move(job), steps, channel);
   },
                       [this, worker] { ThreadFinished(worker); });
