@@ -156,7 +156,8 @@ class GsmLink final : public SmsOutbox {
   Timer& ReconnectTimer() { return reconnect_timer_; }
   // Another program has the port: the connection is closed and no poll or
   // send runs until it is taken back (then the inbox is read at once).
-  void SetPortReleased(bool released);
+  // borrower names who has it, for the status line ("the bulk sender").
+  void SetPortReleased(bool released, std::string borrower = {});
   bool port_released() const { return port_released_; }
 
   // --- Shared ---

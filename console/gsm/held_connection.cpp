@@ -18,9 +18,11 @@ void GsmLink::NewMessageNotice() {
   }
 }
 
-void GsmLink::SetPortReleased(bool released) {
+void GsmLink::SetPortReleased(bool released, std::string borrower) {
   if (released == port_released_) return;
   port_released_ = released;
+  if (released && borrower.empty()) borrower = "another program of ZEB Variro";
+  if (modem_status_.SetLent(released ? std::move(borrower) : "", ctx_.loop.wall_now())) ctx_.notifier.Changed("modem");
   if (released) {
     WriteGSMLog("The port is let go for another program");
     StopListening();

@@ -10,12 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "common/modem/gammu_modem.h"
 #include "common/modem/testing/scripted_at_modem.h"
 #include "common/text/date_format.h"
 #include "console/gsm/gsm_link.h"
 #include "console/gsm/gsm_texts.h"
+#include "console/gsm/port_release_watch.h"
 #include "console/intake/testing/intake_test_console.h"
 
 namespace zeb {
@@ -197,6 +199,43 @@ TEST_F(ModemFaultsAtTest, AMissingPartIsMarkedAndLoggedOnceAndItsLateArrivalIsDr
                      std::string(153, 'b')),
             std::string::npos)
       << log;
+}
+
+// A bulk run holds the port far longer than the lease of a request: the
+// console leaves the port to it while it has it open, shows it as lent, and
+// takes it back once the tool is done.
+TEST_F(ModemFaultsAtTest, APortLentForLongerThanTheLeaseShowsLentAndNoErrorAndComesBack) {
+  PortReleaseWatch watch(console_.ctx(), link_, PortReleaseRequests(PortReleaseRequests::default_root(console_.home().root())));
+  watch.Start();
+  Connect(true);
+
+  std::unique_ptr<Modem> tool = gammu_tool_modem_factory(console_.home().root())();
+  tool->set_serial_settings({modem_.link_path(), 115200, 8, "N", "1"});
+  std::atomic<bool> tool_connected = false;
+  std::jthread bulk_run([&] { tool_connected = tool->connect(); });
+  // The tool's connect asks the console to let go, and waits for that.
+  const PortReleaseRequests requests(PortReleaseRequests::default_root(console_.home().root()));
+  ASSERT_TRUE(WaitFor([&] { return requests.Find(modem_.link_path()).has_value(); }));
+  loop().advance(PortReleaseWatch::kCheckInterval);
+  ASSERT_TRUE(WaitFor([&] { return tool_connected.load(); }));
+  bulk_run.join();
+  EXPECT_EQ(State(), ModemState::Lent);
+  EXPECT_EQ(link_.modem_status().detail(), "lent to another program of ZEB Variro");
+
+  // Three leases long, the tool sending all the while.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(tool->send_text("+4477009001" + std::to_string(10 + i), "bulk " + std::to_string(i), 0));
+    StepUntil([] { return false; }, PortReleaseRequests::kLease);
+    EXPECT_EQ(State(), ModemState::Lent) << "lease " << i;
+  }
+  EXPECT_EQ(modem_.SentMessages().size(), 3u);
+  EXPECT_TRUE(console_.ErrorLogLines().empty()) << console_.ErrorLogLines().front();
+
+  tool->disconnect();
+  ASSERT_TRUE(StepUntil([&] { return State() == ModemState::Connected && link_.listening(); },
+                        PortReleaseRequests::kLease + 5s))
+      << ModemStateName(State());
+  EXPECT_TRUE(console_.ErrorLogLines().empty()) << console_.ErrorLogLines().front();
 }
 
 }  // namespace
