@@ -22,7 +22,7 @@ std::optional<DateRange> RangeOf(const DateSearch& search) {
 // The run's hooks on the worker thread: every step is handed to the loop.
 class BulkSender::WorkerHooks final : public SendRunHooks {
  public:
-  WorkerHooks(BulkSender& owner, ToolWorker::Channel& channel) : owner_(owner), channel_(channel) {}
+  WorkerHooks(BulkSender& owner, HandOverWorker::Channel& channel) : owner_(owner), channel_(channel) {}
 
   void Status(const std::string& text) override {
     channel_.HandOver([&] {
@@ -60,7 +60,7 @@ class BulkSender::WorkerHooks final : public SendRunHooks {
 
  private:
   BulkSender& owner_;
-  ToolWorker::Channel& channel_;
+  HandOverWorker::Channel& channel_;
 };
 
 BulkSender::BulkSender(EventLoop& loop, Database& db, BulkSenderOptions options, std::function<void()> changed)
@@ -184,13 +184,13 @@ void BulkSender::StartRun(std::size_t from) {
   view_.counts.clear();
   abort_requested_ = false;
 
-  worker_ = std::make_unique<ToolWorker>(loop_);
+  worker_ = std::make_unique<HandOverWorker>(loop_);
   auto result = std::make_shared<SendRunResult>();
   result->end = SendRunResult::End::NotConnected;
   result->next = from;
   worker_->Start(
       [this, settings, from, result, numbers = run_.numbers, text = run_.text,
-       factory = options_.modem_factory](ToolWorker::Channel& channel) {
+       factory = options_.modem_factory](HandOverWorker::Channel& channel) {
         std::unique_ptr<Modem> modem = factory();
         WorkerHooks hooks(*this, channel);
         *result = RunSend(*modem, settings, numbers, from, text, hooks);

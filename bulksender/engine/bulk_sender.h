@@ -31,7 +31,7 @@
 #include "common/loop/event_loop.h"
 #include "common/modem/modem.h"
 #include "toolshell/alerts.h"
-#include "toolshell/worker.h"
+#include "common/loop/hand_over_worker.h"
 
 namespace zeb {
 
@@ -155,7 +155,7 @@ class BulkSender {
   bool abort_requested_ = false;
   bool resumable_ = false;
   bool port_set_ = false;  // the run's settings named a port
-  std::unique_ptr<ToolWorker> worker_;
+  std::unique_ptr<HandOverWorker> worker_;
 };
 
 }  // namespace zeb

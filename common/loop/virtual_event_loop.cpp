@@ -1,6 +1,13 @@
 #include "common/loop/virtual_event_loop.h"
 
+#include <algorithm>
+
 namespace zeb {
+namespace {
+
+constexpr std::chrono::milliseconds kLookAgain{20};
+
+}  // namespace
 
 VirtualEventLoop::VirtualEventLoop(WallTime wall_start)
     : wall_start_(wall_start), loop_thread_(std::this_thread::get_id()) {}
@@ -68,7 +75,14 @@ bool VirtualEventLoop::run_until(const std::function<bool()>& done, Millis real_
     run_pending();
     if (done()) return true;
     std::unique_lock lock(mutex_);
-    if (!posted_cv_.wait_until(lock, give_up, [this] { return !posted_.empty(); })) return done();
+    // Woken by a post, or looks again shortly: a condition may also change
+    // on another thread without a post (a worker's thread ending).
+    const auto next_look = std::min(give_up, std::chrono::steady_clock::now() + kLookAgain);
+    if (!posted_cv_.wait_until(lock, next_look, [this] { return !posted_.empty(); })) {
+      if (std::chrono::steady_clock::now() >= give_up) return done();
+      lock.unlock();
+      if (done()) return true;
+    }
   }
 }
 

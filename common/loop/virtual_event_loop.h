@@ -29,8 +29,9 @@ class VirtualEventLoop final : public EventLoop {
   void advance(Millis delta);
   // Runs the tasks posted so far (and those they post) without moving time.
   void run_pending();
-  // Runs posted tasks as they arrive until done() holds. Returns false when
-  // real_limit passes first (a hung worker), so a test fails instead of hanging.
+  // Runs posted tasks as they arrive until done() holds, looking at done()
+  // after each and every few milliseconds. Returns false when real_limit
+  // passes first (a hung worker), so a test fails instead of hanging.
   bool run_until(const std::function<bool()>& done, Millis real_limit = Millis(20000));
 
   Millis elapsed() const { return std::chrono::duration_cast<Millis>(now_.time_since_epoch()); }

@@ -93,13 +93,35 @@ class Sequence {
     return newest && now - *newest < kIncompleteHold;
   }
 
+  // The parts there, in order; a gap (a part that never came) is marked
+  // in the text, so nobody takes the rest for the whole message.
   InboxItem item(WallTime now) && {
-    std::vector<unsigned char> units;
-    for (const HeldPart& part : parts_) units.insert(units.end(), part.units.begin(), part.units.end());
+    std::string text;
+    std::vector<unsigned char> run;  // consecutive parts, joined before decoding (a character may span two)
+    std::vector<int> numbers;
+    int expected = 1;
+    for (const HeldPart& part : parts_) {
+      if (part.number != expected) {
+        text += to_utf8(run.data(), run.size() / 2);
+        run.clear();
+        text += kMissingPartMark;
+      }
+      run.insert(run.end(), part.units.begin(), part.units.end());
+      numbers.push_back(part.number);
+      expected = part.number + 1;
+    }
+    text += to_utf8(run.data(), run.size() / 2);
+    if (expected <= udh_.AllParts) text += kMissingPartMark;
+    const int missing = udh_.AllParts - static_cast<int>(parts_.size());
+    std::string key = sender_ + "/" + std::to_string(udh_.Type == UDH_ConcatenatedMessages16bit ? udh_.ID16bit : udh_.ID8bit) +
+                      "/" + std::to_string(udh_.AllParts);
     return InboxItem{.phone = std::move(sender_),
-                     .text = to_utf8(units.data(), units.size() / 2),
+                     .text = std::move(text),
                      .time = parts_.front().time.value_or(now),
-                     .locations = std::move(locations_)};
+                     .locations = std::move(locations_),
+                     .missing_parts = missing,
+                     .concat_key = std::move(key),
+                     .part_numbers = std::move(numbers)};
   }
 
  private:

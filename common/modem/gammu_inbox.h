@@ -9,7 +9,8 @@
 // little memory however full the store is. A message whose parts have not
 // all arrived is held back while its newest part is younger than
 // kIncompleteHold, so a later read hands it out whole; after that it is
-// handed out with the parts there are, at the end of the walk.
+// handed out with the parts there are, at the end of the walk, each gap
+// marked in its text (kMissingPartMark) and counted in missing_parts.
 //
 // Internal to the gammu modem.
 #pragma once

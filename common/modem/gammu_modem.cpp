@@ -71,23 +71,41 @@ class GammuModem final : public Modem {
 
   bool connect() override {
     if (connected_) return true;
-    pending_failure_.reset();
-    if (ModemError problem = why_port_unusable(); problem.code != 0) return connect_failed(problem);
-    if (!port_lock_.acquire(connection_.device) && port_lock_.busy() && !console_let_go()) {
-      return connect_failed(port_in_use());
-    }
-    gammu::configure(machine_.get(), connection_);
-    GSM_Error error = GSM_InitConnection(machine_.get(), kReplies);
-    if (error != ERR_NONE) {
-      close_machine();
-      return connect_failed(gammu::error_from_gammu(error));
-    }
-    gammu::install_send_status_callback(machine_.get(), &send_status_);
-    connected_ = true;
-    device_id_ = device_id();
+    if (!open_line()) return false;
     if (ModemError code = code_the_device_waits_for(); code.code != 0) {
       disconnect();
       return connect_failed(code);
+    }
+    return true;
+  }
+
+  bool enter_pin(std::string_view pin) override {
+    if (!connected_ && !open_line()) return false;
+    ModemError asks = code_the_device_waits_for();
+    if (asks.code == 0) return true;  // the SIM took a PIN meanwhile
+    if (asks.code != kModemPinRequired) {
+      disconnect();
+      return connect_failed(asks);
+    }
+    GSM_SecurityCode code{};
+    code.Type = SEC_Pin;
+    if (pin.empty() || pin.size() > GSM_SECURITY_CODE_LEN) {
+      disconnect();
+      return connect_failed({kModemInvalidSetting, "A PIN has 4 to 8 digits."});
+    }
+    pin.copy(code.Code, pin.size());
+    GSM_Error error = GSM_EnterSecurityCode(machine_.get(), &code);
+    if (error == ERR_SECURITYERROR) {
+      disconnect();
+      return connect_failed({kModemPinRefused, "The SIM refused the PIN."});
+    }
+    if (error != ERR_NONE) {
+      disconnect();
+      return connect_failed(gammu::error_from_gammu(error));
+    }
+    if (ModemError still = code_the_device_waits_for(); still.code != 0) {
+      disconnect();
+      return connect_failed(still);
     }
     return true;
   }
@@ -141,6 +159,39 @@ class GammuModem final : public Modem {
       return -1;
     }
     return quality.SignalPercent >= 0 && quality.SignalPercent <= 100 ? quality.SignalPercent : -1;
+  }
+
+  std::optional<bool> network_registered() override {
+    if (!connected_) return std::nullopt;
+    GSM_NetworkInfo info{};
+    info.State = GSM_NetworkStatusUnknown;
+    GSM_Error error = GSM_GetNetworkInfo(machine_.get(), &info);
+    // The state comes with the first answers; a later step (the operator's
+    // name) may fail without making it wrong.
+    switch (info.State) {
+      case GSM_HomeNetwork:
+      case GSM_RoamingNetwork:
+        return true;
+      case GSM_NoNetwork:
+      case GSM_RegistrationDenied:
+      case GSM_RequestingNetwork:
+        return false;
+      default:
+        if (error != ERR_NONE && !not_supported(error)) record(gammu::error_from_gammu(error));
+        return std::nullopt;
+    }
+  }
+
+  std::optional<SimStore> sim_store() override {
+    if (!connected_) return std::nullopt;
+    GSM_SMSMemoryStatus status{};
+    GSM_Error error = GSM_GetSMSStatus(machine_.get(), &status);
+    if (error != ERR_NONE) {
+      if (!not_supported(error)) record(gammu::error_from_gammu(error));
+      return std::nullopt;
+    }
+    if (status.SIMSize <= 0) return std::nullopt;
+    return SimStore{.used = status.SIMUsed, .size = status.SIMSize};
   }
 
   int timeout_ms() const override { return send_.timeout_ms; }
@@ -234,6 +285,9 @@ class GammuModem final : public Modem {
     return notices_ > 0 ? LineState::kNotice : LineState::kQuiet;
   }
 
+  // gammu looks at its abort flag while it waits for the device.
+  void abort() override { GSM_AbortOperation(machine_.get()); }
+
   int take_new_message_notices() override { return std::exchange(notices_, 0); }
 
   std::vector<InboxItem> take_delivered() override { return std::exchange(delivered_, {}); }
@@ -274,6 +328,26 @@ class GammuModem final : public Modem {
     self->delivered_.push_back(InboxItem{.phone = gammu::to_utf8(sms->Number),
                                          .text = gammu::decode_text(*one),
                                          .time = gammu::to_wall_time(sms->DateTime).value_or(self->now())});
+  }
+
+  // Opens the port and the gammu connection, without asking the SIM for
+  // its codes.
+  bool open_line() {
+    pending_failure_.reset();
+    if (ModemError problem = why_port_unusable(); problem.code != 0) return connect_failed(problem);
+    if (!port_lock_.acquire(connection_.device) && port_lock_.busy() && !console_let_go()) {
+      return connect_failed(port_in_use());
+    }
+    gammu::configure(machine_.get(), connection_);
+    GSM_Error error = GSM_InitConnection(machine_.get(), kReplies);
+    if (error != ERR_NONE) {
+      close_machine();
+      return connect_failed(gammu::error_from_gammu(error));
+    }
+    gammu::install_send_status_callback(machine_.get(), &send_status_);
+    connected_ = true;
+    device_id_ = device_id();
+    return true;
   }
 
   // Back to polling alone: the device would keep delivering unstored SMS.

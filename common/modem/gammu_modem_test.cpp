@@ -146,7 +146,10 @@ TEST_F(GammuModemTest, IncompleteMultiPartWaitsForItsPartsButNotForever) {
   now_ = kArrival + 2min;
   EXPECT_TRUE(read_all(*modem).empty());
   now_ = kArrival + 11min;
-  EXPECT_EQ(read_all(*modem), (std::vector<Received>{{"SM", "+447700900123", std::string(153, 'a') + std::string(50, 'c'),
+  // The gap is marked where the missing part belongs.
+  EXPECT_EQ(read_all(*modem), (std::vector<Received>{{"SM", "+447700900123",
+                                                      std::string(153, 'a') + std::string(kMissingPartMark) +
+                                                          std::string(50, 'c'),
                                                       kArrival}}));
 }
 

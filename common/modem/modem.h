@@ -13,6 +13,7 @@
 //   ErrorCode, ErrorDescription  error_code, error_description (codes: modem_error_codes.h)
 //   Manufacturer, Model, IMEI    manufacturer, model, imei (and imsi, the SIM's)
 //   SMSC, SignalStrength         smsc, signal_strength (percent, negative = unknown)
+//   (network, SIM store, PIN)    network_registered, sim_store, enter_pin
 //   Timeout, SendDelay           timeout_ms, send_delay_ms
 //   SendRetry                    send_retry
 //   OpenInbox, ReadInbox         open_inbox, read_inbox (read_inbox_each)
@@ -40,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,22 @@ struct InboxItem {
   std::string text;   // UTF-8, lines kept as received
   WallTime time;      // when the network took the message; the reading time when the device gave none
   std::vector<SmsLocation> locations;  // every part, so exactly this message can be deleted
+  // A multi-part SMS handed out without all its parts (after the hold-back):
+  // the text marks each gap with kMissingPartMark. The key and part numbers
+  // let a part that comes later be known as this message's.
+  int missing_parts = 0;
+  std::string concat_key;     // sender, reference and part count; empty for a single SMS
+  std::vector<int> part_numbers;  // of the parts there
+};
+
+// Where the text of a multi-part SMS lacks a part.
+inline constexpr std::string_view kMissingPartMark = "[\u2026]";
+
+// How full the SIM's message store is.
+struct SimStore {
+  int used = 0;
+  int size = 0;
+  friend bool operator==(const SimStore&, const SimStore&) = default;
 };
 
 class Modem {
@@ -120,6 +138,17 @@ class Modem {
   virtual std::string imsi() { return {}; }
   virtual std::string smsc() = 0;
   virtual int signal_strength() = 0;  // percent 0..100, negative = unknown
+  // Whether the device is registered with a network (home or roaming);
+  // nullopt when it cannot tell. REQUIRES: connected.
+  virtual std::optional<bool> network_registered() { return std::nullopt; }
+  // The SIM's message store now; nullopt when the device cannot tell.
+  // REQUIRES: connected.
+  virtual std::optional<SimStore> sim_store() { return std::nullopt; }
+  // Connects to a device whose SIM asks for its PIN and gives it. True when
+  // the SIM took it and the connection is made; false with error_code
+  // kModemPinRefused when the SIM refused it (each refusal uses up one of
+  // the SIM's few tries), or another code when it could not be tried.
+  virtual bool enter_pin(std::string_view /*pin*/) { return false; }
 
   // Sending parameters: how long to wait for the network's answer to one
   // part, the pause between the parts of a long SMS, and how often a refused
@@ -161,6 +190,11 @@ class Modem {
   // Connects first when not connected. True when every part was accepted;
   // on failure the next check_ready reports the error.
   virtual bool send_text(std::string_view number, std::string_view text, int flag) = 0;
+
+  // Safe from another thread while a worker uses the instance: a call that
+  // waits on a device that stopped answering ends soon. Afterwards the
+  // instance is good for disconnect alone. Default: nothing to end.
+  virtual void abort() {}
 
   // --- New-message notices ---
   // Asks the device to store every new SMS and say where it put it (store

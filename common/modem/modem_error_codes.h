@@ -25,6 +25,8 @@ inline constexpr int kModemPortInUse = 1035;
 inline constexpr int kModemPinRequired = 2014;
 // The SIM or device asks for another code (PUK, phone or network code).
 inline constexpr int kModemOtherCodeRequired = 2015;
+// The SIM refused the PIN it was given.
+inline constexpr int kModemPinRefused = 2016;
 // The network refused the SMS (the send status reported a failure).
 inline constexpr int kModemSendRefused = 2100;
 // The destination is not "+" or a digit followed by digits.

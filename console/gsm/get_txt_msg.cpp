@@ -39,7 +39,7 @@ constexpr Memory kMemories[] = {{"SM", gsm_text::kSimInboxContext, gsm_text::kSi
 
 class PollRun {
  public:
-  PollRun(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel)
+  PollRun(PollJob job, const PollSteps& steps, HandOverWorker::Channel& channel)
       : job_(std::move(job)), steps_(steps), channel_(channel) {}
 
   void Run() {
@@ -83,12 +83,16 @@ class PollRun {
     manufacturer_ = modem_->manufacturer();
     model_ = modem_->model();
     signal_ = modem_->signal_strength();
-    channel_.HandOver([&] { steps_.check_gsm_device(signal_); });
+    const std::optional<bool> network = modem_->network_registered();
+    channel_.HandOver([&] { steps_.check_gsm_device(signal_, network); });
     // What the notices announced is in the stores; only SMS a device put
     // on the line unstored come this way.
     modem_->take_new_message_notices();
     for (const InboxItem& item : modem_->take_delivered()) HandOverItem(item);
     for (const Memory& memory : kMemories) ReadMemory(memory);
+    // Counted after the deletes: a SIM that is still full cannot take more.
+    const std::optional<SimStore> sim = modem_->sim_store();
+    channel_.HandOver([&] { steps_.store_checked(sim, deletes_tried_, deletes_refused_); });
     return true;
   }
 
@@ -109,9 +113,10 @@ class PollRun {
     const std::string sender = CleanModemField(item.phone);
     const std::string text = CleanModemField(item.text);
     const std::string time_text = ModemTimeText(item.time);
-    if (!sender.empty() && !text.empty() && !time_text.empty()) {
-      channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
-    }
+    if (sender.empty() || text.empty() || time_text.empty()) return;
+    bool admitted = true;
+    if (!item.concat_key.empty()) channel_.HandOver([&] { admitted = steps_.admit_parts(item); });
+    if (admitted) channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
   }
 
   void ReadMemory(const Memory& memory) {
@@ -137,9 +142,13 @@ class PollRun {
       if (modem_->delete_locations(locations)) {
         ++deleted;
       } else {
+        if (memory.name == std::string_view("SM")) deletes_refused_ = true;
         Report(MemoryContext(memory.delete_context), modem_->error_code(), modem_->error_description());
       }
+      // Many deletes take a while: the loop hears the worker is alive.
+      if ((deleted + 1) % kDeletesPerHeartbeat == 0) channel_.HandOver([] {});
     }
+    if (!read.empty() && memory.name == std::string_view("SM")) deletes_tried_ = true;
     if (!read.empty()) {
       channel_.HandOver([&] { steps_.deleted(memory.name, deleted, static_cast<int>(read.size())); });
     }
@@ -174,9 +183,13 @@ class PollRun {
 
   PollJob job_;
   const PollSteps& steps_;
-  ModemWorker::Channel& channel_;
+  HandOverWorker::Channel& channel_;
   std::shared_ptr<Modem> modem_;
+  static constexpr int kDeletesPerHeartbeat = 20;
+
   bool notices_on_ = false;
+  bool deletes_tried_ = false;
+  bool deletes_refused_ = false;
   bool line_failed_ = false;  // the device stopped answering: the connection is not held
   std::string imei_, manufacturer_, model_;
   int signal_ = -1;
@@ -195,7 +208,7 @@ std::string CleanModemField(std::string_view text) {
 
 std::string ModemTimeText(WallTime time) { return Trim(FormatShortDate(time) + " " + FormatLongTime(time)); }
 
-void RunGetTxtMsg(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel) {
+void RunGetTxtMsg(PollJob job, const PollSteps& steps, HandOverWorker::Channel& channel) {
   PollRun(std::move(job), steps, channel).Run();
 }
 

@@ -12,12 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/gsm/modem_status.h"
-#include "console/gsm/modem_worker.h"
+#include "common/loop/hand_over_worker.h"
 
 namespace zeb {
 
@@ -37,20 +38,28 @@ struct PollSteps {
   // strength read at connection (negative = unknown).
   std::function<void(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
       process_message;
-  std::function<void(int signal)> check_gsm_device;
+  // After connecting: the signal and whether the modem is on a network
+  // (nullopt: it cannot tell).
+  std::function<void(int signal, std::optional<bool> network)> check_gsm_device;
+  // A multi-part SMS, before it goes to process_message: false drops it (a
+  // late part of a message already stored); it is deleted all the same.
+  std::function<bool(const InboxItem& item)> admit_parts;
   // The modem was not ready or did not connect.
   std::function<void(const ModemObservation& seen)> modem_failed;
   // After the deletes of one memory ("SM" or "ME"): how many of the
   // messages read from it left the modem.
   std::function<void(const std::string& memory, int deleted, int read)> deleted;
   std::function<void(const std::string& context, int code, const std::string& description)> error_report;
+  // After the reads and deletes: the SIM's store as the modem counts it,
+  // and whether deleting what was read was tried and refused.
+  std::function<void(std::optional<SimStore> sim, bool deletes_tried, bool deletes_refused)> store_checked;
   std::function<void()> finished;
   // The connection, still sound, back to be held: whether it gives
   // new-message notices, and how many came during the poll.
   std::function<void(std::shared_ptr<Modem> modem, bool notices_on, int notices)> keep;
 };
 
-void RunGetTxtMsg(PollJob job, const PollSteps& steps, ModemWorker::Channel& channel);
+void RunGetTxtMsg(PollJob job, const PollSteps& steps, HandOverWorker::Channel& channel);
 
 // How the poller cleans the sender and text the modem gives: every line
 // feed removed, then blanks and control characters trimmed at both ends.

@@ -12,7 +12,8 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
       send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
       reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }),
       retry_timer_(ctx.loop, kSendInterval, [this] { SendNextSMS(); }),
-      queue_(ctx.db) {
+      queue_(ctx.db),
+      idle_check_timer_(ctx.loop, kIdleCheckDeadline, [this] { IdleCheckTimerTimer(); }) {
   RecoverQueue();
 }
 
@@ -24,6 +25,7 @@ void GsmLink::Close() {
   send_sms_timer_.stop();
   reconnect_timer_.stop();
   retry_timer_.stop();
+  idle_check_timer_.stop();
   // The port is let go at once; a worker still running lets go of its
   // connection when it ends.
   StopListening();
@@ -54,16 +56,28 @@ void GsmLink::ModemObserved(const ModemObservation& seen) {
   const int signal_before = modem_status_.signal();
   const std::string detail_before = modem_status_.detail();
   const bool changed = modem_status_.Observe(seen, ctx_.loop.wall_now());
-  if (changed && seen.state == ModemState::Connected && IsModemFailure(before)) {
+  const ModemState now = modem_status_.state();
+  if (changed && now == ModemState::Connected && IsModemFailure(before)) {
     ctx_.LogError(std::string(gsm_text::kModemStatePrefix) + std::string(gsm_text::kModemConnectedAgain));
-  } else if (changed && IsModemFailure(seen.state) && !seen.reported) {
-    // The worker logs nothing for a modem that is not ready; its state
-    // change is logged here, once.
-    ctx_.LogError(gsm_text::ModemStateLogText(ModemStateWords(seen.state), modem_status_.detail()));
+  } else if (changed && IsModemFailure(now) && !(seen.reported && now == seen.state)) {
+    // The worker logs nothing for a modem that is not ready, and nobody
+    // else for a network or SIM gone bad; the change is logged here, once.
+    ctx_.LogError(gsm_text::ModemStateLogText(ModemStateWords(now), modem_status_.detail()));
+  }
+  if (now == ModemState::SimFull) {
+    ShowSimFullAdvice();
+  } else if (changed) {
+    sim_full_advised_ = false;
   }
   if (changed || modem_status_.signal() != signal_before || modem_status_.detail() != detail_before) {
     ctx_.notifier.Changed("modem");
   }
+}
+
+void GsmLink::ShowSimFullAdvice() {
+  if (sim_full_advised_) return;
+  sim_full_advised_ = true;
+  ctx_.ui.ShowMessage(std::string(gsm_text::kSimFullAdvice), "warning", [] {});
 }
 
 void GsmLink::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
@@ -99,7 +113,7 @@ void GsmLink::RunIdleTasks() {
   }
 }
 
-void GsmLink::ThreadFinished(const ModemWorker* worker) {
+void GsmLink::ThreadFinished(const HandOverWorker* worker) {
   if (worker != nullptr && worker == listen_worker_.get()) {
     ListenThreadFinished();
     ModemFreed();

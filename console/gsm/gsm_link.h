@@ -17,6 +17,13 @@
 // that come during a read have it read once more. The poll timer stays as
 // the fallback for a device without notices or a notice that got lost.
 //
+// A modem can hang a worker inside gammu far longer than the operator may
+// wait to hear of it: every poll has a deadline per step, and the idle
+// listener asks the modem something cheap (its PIN state, signal and
+// network) every kIdleCheckInterval. A worker past its deadline is
+// abandoned, "not answering" shows at once, and the port is opened afresh
+// once the abandoned worker has let go of it (modem_watchdog.cpp).
+//
 // It is the console's SmsOutbox: QueueSMS is the one way to send an SMS.
 // The queue is the table OutgoingSms (outgoing_queue.h): SMS go out in the
 // order queued, a failed one is tried again with back-off, and the inbox is
@@ -35,15 +42,16 @@
 #include <string>
 #include <vector>
 
+#include "common/loop/hand_over_worker.h"
 #include "common/loop/timer.h"
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
 #include "console/gsm/message_timing.h"
 #include "console/gsm/modem_status.h"
-#include "console/gsm/modem_worker.h"
 #include "console/gsm/outgoing_queue.h"
 #include "console/gsm/sms_grid.h"
+#include "console/gsm/split_sms_check.h"
 
 namespace zeb {
 
@@ -121,6 +129,25 @@ class GsmLink final : public SmsOutbox {
   bool RetrySms(std::uint64_t id);
   bool RemoveSms(std::uint64_t id);
 
+  // --- Deadlines ---
+  // The longest a poll may go between two hand-over steps, and before its
+  // first on a held connection (a few quick questions to a modem that
+  // answered a moment ago): with the poll interval, a modem that stops
+  // answering shows within 20 s.
+  static constexpr Millis kPollStepDeadline{15000};
+  static constexpr Millis kHeldPollFirstStepDeadline{5000};
+  // The longest a send may take (a long SMS is several parts).
+  static constexpr Millis kSendDeadline{120000};
+  // How often the idle listener checks on the modem, and how long an
+  // answer may take.
+  static constexpr Millis kIdleCheckInterval{10000};
+  static constexpr Millis kIdleCheckDeadline{5000};
+  // A worker past its deadline still runs (stuck in the modem library) and
+  // holds the port; nothing else opens it until it has ended.
+  bool abandoned_worker_running() const;
+  // The idle listener was asked to check on the modem and has not answered.
+  bool idle_check_outstanding() const { return check_outstanding_; }
+
   // --- The held connection ---
   static constexpr Millis kFirstReconnectDelay{1000};
   // A new message is in the modem (a device's notice, the test phone): the
@@ -145,12 +172,16 @@ class GsmLink final : public SmsOutbox {
   Timer& ReconnectTimer() { return reconnect_timer_; }
   // Another program has the port: the connection is closed and no poll or
   // send runs until it is taken back (then the inbox is read at once).
-  void SetPortReleased(bool released);
+  // borrower names who has it, for the status line ("the bulk sender").
+  void SetPortReleased(bool released, std::string borrower = {});
   bool port_released() const { return port_released_; }
 
   // --- Shared ---
-  // True while a poll, send or connection test runs.
-  bool modem_busy() const { return poll_running() || send_running() || connection_test_running_; }
+  // True while a poll, send or connection test runs, or an abandoned
+  // worker still holds the port.
+  bool modem_busy() const {
+    return poll_running() || send_running() || connection_test_running_ || abandoned_worker_running();
+  }
   // The connection test's own worker counts as a modem worker.
   void set_connection_test_running(bool running);
   // "Test Connection" is disabled while a poll runs.
@@ -161,7 +192,7 @@ class GsmLink final : public SmsOutbox {
   void WhenModemIdle(std::function<void()> fn);
 
   // The end notice of a modem worker.
-  void ThreadFinished(const ModemWorker* worker);
+  void ThreadFinished(const HandOverWorker* worker);
 
   // After a render: the GSM log (when on) notes the messages now on screen.
   void NoteScreenRendered();
@@ -176,7 +207,7 @@ class GsmLink final : public SmsOutbox {
  private:
   // Poll hand-over steps.
   void PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
-  void CheckGSMDevice(int signal);
+  void CheckGSMDevice(int signal, std::optional<bool> network);
   // The newest row of Messages, for the timings.
   std::optional<std::int64_t> NewestMessageId();
   void PollDeletedStep(const std::string& memory, int deleted, int read);
@@ -196,10 +227,11 @@ class GsmLink final : public SmsOutbox {
   void ModemObserved(const ModemObservation& seen);
 
   void ShowResetAdvice();
+  void ShowSimFullAdvice();
   void StartPoll();
   void StartListening();
   void StopListening();
-  void ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why);
+  void ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why, bool notices_on);
   void ListenThreadFinished();
   // After any worker: idle tasks and claims, then a read that waits or the
   // listener.
@@ -208,7 +240,19 @@ class GsmLink final : public SmsOutbox {
   void ScheduleReconnect();
   void ReconnectTimerTimer();
   void PollThreadFinished();
+  void PollEnded();
   void SendThreadFinished();
+  // Deadlines (modem_watchdog.cpp).
+  void PollOverdue();
+  void SendOverdue();
+  void ListenOverdue();
+  void IdleCheckTimerTimer();
+  void IdleChecked(int signal, std::optional<bool> network);
+  void StartIdleChecks();
+  void KeepAbandoned(HandOverWorker::EndedFlag ended);
+  // False while an abandoned worker holds the port; the reconnect timer
+  // then looks again in a second.
+  bool PortFreeOfAbandoned();
   void SetTestConnectionEnabled(bool enabled);
   void RunIdleTasks();
   void Changed();
@@ -223,9 +267,9 @@ class GsmLink final : public SmsOutbox {
 
   Timer get_txt_timer_;
   Timer send_sms_timer_;
-  std::unique_ptr<ModemWorker> poll_worker_;
-  std::unique_ptr<ModemWorker> send_worker_;
-  std::unique_ptr<ModemWorker> listen_worker_;
+  std::unique_ptr<HandOverWorker> poll_worker_;
+  std::unique_ptr<HandOverWorker> send_worker_;
+  std::unique_ptr<HandOverWorker> listen_worker_;
   std::shared_ptr<std::atomic<bool>> listen_stop_;
   std::vector<std::function<void()>> claims_;  // waiting for the listener to let go
   std::shared_ptr<Modem> held_modem_;
@@ -235,11 +279,18 @@ class GsmLink final : public SmsOutbox {
   bool poll_had_connection_ = false;
   bool reconnecting_ = false;
   bool port_released_ = false;
+  SplitSmsCheck parts_check_{ctx_};
   MessageTiming timing_;  // a held connection was lost and is not back yet
   Millis reconnect_delay_ = kFirstReconnectDelay;
   Timer reconnect_timer_;
   Timer retry_timer_;
   OutgoingQueue queue_;
+  Timer idle_check_timer_;
+  std::shared_ptr<std::atomic<bool>> listen_check_;  // the listener is asked to check the modem
+  bool check_outstanding_ = false;
+  SteadyTime check_asked_{}, last_checked_{};
+  std::vector<HandOverWorker::EndedFlag> abandoned_;
+  std::weak_ptr<Modem> working_modem_;  // of the running poll or listener
   std::optional<SmsRow> sending_row_;  // the queue row the sender works on
   bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;
@@ -247,6 +298,7 @@ class GsmLink final : public SmsOutbox {
   int poll_count_ = 0;
   bool reset_advice_ = false;
   bool reset_advice_shown_ = false;  // waiting for the operator's OK
+  bool sim_full_advised_ = false;    // once per time the SIM fills
   bool test_connection_enabled_ = true;
   SmsGrid sms_sent_grid_;
   ModemStatus modem_status_;

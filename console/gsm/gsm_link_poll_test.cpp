@@ -118,7 +118,7 @@ TEST_F(GsmPollTest, TickDuringAPollStillWaitingOnTheModemOnlyLogs) {
   loop().advance(15000ms);
   EXPECT_EQ(link_.poll_count(), 1);
   EXPECT_EQ(modem_.instances(), 1);
-  EXPECT_EQ(gsm_log_.back(), "GetTxtTimer - Thread 1 is still assigned");
+  EXPECT_NE(std::find(gsm_log_.begin(), gsm_log_.end(), "GetTxtTimer - Thread 1 is still assigned"), gsm_log_.end());
 }
 
 TEST_F(GsmPollTest, ModemNotReadyEndsThePollWithOnlyItsStateChangeLogged) {

@@ -42,6 +42,7 @@ void GsmLink::GetTxtTimerTimer() {
 }
 
 void GsmLink::StartPoll() {
+  if (!PortFreeOfAbandoned()) return;
   timing_.PollStarted();
   notice_pending_ = false;
   poll_wanted_ = false;
@@ -52,7 +53,15 @@ void GsmLink::StartPoll() {
 
   const bool notices_on = held_notices_;
   poll_had_connection_ = held_modem_ != nullptr;
-  PollJob job{.held = TakeHeldModem(),
+  // Made here rather than by the worker, so a worker left behind on a
+  // silent modem can be told to give up (modem_watchdog.cpp).
+  std::shared_ptr<Modem> modem = TakeHeldModem();
+  if (!modem) {
+    modem = make_modem_();
+    modem->set_serial_settings(serial_);
+  }
+  working_modem_ = modem;
+  PollJob job{.held = std::move(modem),
               .notices_on = notices_on,
               .make_modem = make_modem_,
               .serial = serial_,
@@ -60,12 +69,17 @@ void GsmLink::StartPoll() {
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 int signal) { PolledMessage(sender, text, time_text, signal); },
-      .check_gsm_device = [this](int signal) { CheckGSMDevice(signal); },
+      .check_gsm_device = [this](int signal, std::optional<bool> network) { CheckGSMDevice(signal, network); },
+      .admit_parts = [this](const InboxItem& item) { return parts_check_.Admit(item); },
       .modem_failed = [this](const ModemObservation& seen) { ModemObserved(seen); },
       .deleted = [this](const std::string& memory, int deleted,
                         int read) { PollDeletedStep(memory, deleted, read); },
       .error_report = [this](const std::string& context, int code,
                              const std::string& description) { PollErrorReport(context, code, description); },
+      .store_checked =
+          [this](std::optional<SimStore> sim, bool deletes_tried, bool deletes_refused) {
+            ModemObserved(ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
+          },
       .finished = [this] { PollFinishedStep(); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
@@ -74,9 +88,12 @@ void GsmLink::StartPoll() {
             if (notices > 0) notice_pending_ = true;
           },
   };
-  poll_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
-  const ModemWorker* worker = poll_worker_.get();
-  poll_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+  poll_worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
+  std::optional<Millis> first_step;
+  if (poll_had_connection_) first_step = kHeldPollFirstStepDeadline;
+  poll_worker_->set_deadline(kPollStepDeadline, [this] { PollOverdue(); }, first_step);
+  const HandOverWorker* worker = poll_worker_.get();
+  poll_worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
     RunGetTxtMsg(std::move(job), steps, channel);
   },
                       [this, worker] { ThreadFinished(worker); });
@@ -115,9 +132,10 @@ void GsmLink::NoteScreenRendered() {
   for (const std::string& line : timing_.Rendered(ctx_.displayed, ctx_.DisplayCount)) WriteGSMLog(line);
 }
 
-void GsmLink::CheckGSMDevice(int signal) {
+void GsmLink::CheckGSMDevice(int signal, std::optional<bool> network) {
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
-  ModemObserved(ObservedConnected(signal));
+  // Read just now: no signal (no network) is shown as such, not as the last.
+  ModemObserved(ModemObservation{.signal = signal, .network = network});
 }
 
 void GsmLink::PollDeletedStep(const std::string& memory, int deleted, int read) {
@@ -144,6 +162,10 @@ void GsmLink::PollFinishedStep() {
 void GsmLink::PollThreadFinished() {
   poll_worker_->Join();
   poll_worker_.reset();
+  PollEnded();
+}
+
+void GsmLink::PollEnded() {
   reports_last_poll_ = std::move(reports_this_poll_);
   reports_this_poll_.clear();
   if (!held_modem_ && (poll_had_connection_ || reconnecting_)) ScheduleReconnect();

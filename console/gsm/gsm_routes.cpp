@@ -120,11 +120,15 @@ json GridJson(const SmsGrid& grid) {
 json ModemJson(const GsmLink& link) {
   const ModemStatus& status = link.modem_status();
   const bool has_since = status.state() != ModemState::NoPort;
+  json sim = nullptr;
+  if (status.sim()) sim = {{"used", status.sim()->used}, {"size", status.sim()->size}};
   return {{"state", std::string(ModemStateName(status.state()))},
           {"signal", status.signal()},
           {"since", has_since ? FormatLongTime(status.since()) : ""},
           {"port", link.serial().port},
-          {"detail", status.detail()}};
+          {"detail", status.detail()},
+          {"sim", sim},
+          {"lent_to", status.borrower()}};
 }
 
 }  // namespace

@@ -120,9 +120,10 @@ void GsmLink::SendNextSMS() {
             if (notices > 0) notice_pending_ = true;
           },
   };
-  send_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
-  const ModemWorker* worker = send_worker_.get();
-  send_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+  send_worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
+  send_worker_->set_deadline(kSendDeadline, [this] { SendOverdue(); });
+  const HandOverWorker* worker = send_worker_.get();
+  send_worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
     RunSendSMS(std::move(job), steps, channel);
   },
                       [this, worker] { ThreadFinished(worker); });

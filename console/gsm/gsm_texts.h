@@ -21,6 +21,20 @@ inline constexpr std::string_view kResetAdvice =
     "\n\r"
     "You do not need to close ZEB Variro for this";
 
+inline constexpr std::string_view kSimFullAdvice =
+    "The SIM card's message store is full, or the SIM refuses to delete the messages read from it: "
+    "new SMS cannot arrive. Delete the messages on the SIM (with the GSM tester, or in a phone), "
+    "or put in another SIM card. The console reads on as soon as there is room.";
+
+// Deadlines passed: what the error log and the status line say.
+inline constexpr std::string_view kPollOverdue = "The modem did not answer the poll within 15 s";
+inline constexpr std::string_view kIdleCheckOverdue = "The modem did not answer the idle check within 5 s";
+inline constexpr std::string_view kSendOverdue = "The modem has not finished sending for 120 s";
+
+// A multi-part SMS that lacked parts, and a part that came too late.
+inline constexpr std::string_view kMissingPartsPrefix = "Incomplete SMS - ";
+inline constexpr std::string_view kLatePartPrefix = "Late part of an SMS already stored - ";
+
 // Error contexts of the poll worker.
 inline constexpr std::string_view kConnectContext = "SMS.Connect ";
 inline constexpr std::string_view kSimInboxContext = "Inbox-S (";

@@ -18,9 +18,11 @@ void GsmLink::NewMessageNotice() {
   }
 }
 
-void GsmLink::SetPortReleased(bool released) {
+void GsmLink::SetPortReleased(bool released, std::string borrower) {
   if (released == port_released_) return;
   port_released_ = released;
+  if (released && borrower.empty()) borrower = "another program of ZEB Variro";
+  if (modem_status_.SetLent(released ? std::move(borrower) : "", ctx_.loop.wall_now())) ctx_.notifier.Changed("modem");
   if (released) {
     WriteGSMLog("The port is let go for another program");
     StopListening();
@@ -70,22 +72,27 @@ void GsmLink::DropHeldModem() {
 void GsmLink::StartListening() {
   if (closed_ || port_released_ || listening() || modem_busy() || !held_modem_ || !held_notices_) return;
   listen_stop_ = std::make_shared<std::atomic<bool>>(false);
-  ListenJob job{.modem = TakeHeldModem(), .stop = listen_stop_};
-  ListenSteps steps{.ended = [this](std::shared_ptr<Modem> modem,
-                                    Modem::LineState why) { ListenEnded(std::move(modem), why); }};
-  listen_worker_ = std::make_unique<ModemWorker>(ctx_.loop);
-  const ModemWorker* worker = listen_worker_.get();
-  listen_worker_->Start([job = std::move(job), steps = std::move(steps)](ModemWorker::Channel& channel) mutable {
+  listen_check_ = std::make_shared<std::atomic<bool>>(false);
+  const bool notices_on = held_notices_;
+  ListenJob job{.modem = TakeHeldModem(), .stop = listen_stop_, .check = listen_check_};
+  working_modem_ = job.modem;
+  ListenSteps steps{.ended = [this, notices_on](std::shared_ptr<Modem> modem,
+                                                Modem::LineState why) { ListenEnded(std::move(modem), why, notices_on); },
+                    .checked = [this](int signal, std::optional<bool> network) { IdleChecked(signal, network); }};
+  listen_worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
+  const HandOverWorker* worker = listen_worker_.get();
+  listen_worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
     RunWaitForSMS(std::move(job), steps, channel);
   },
                         [this, worker] { ThreadFinished(worker); });
+  StartIdleChecks();
 }
 
 void GsmLink::StopListening() {
   if (listen_stop_) listen_stop_->store(true);
 }
 
-void GsmLink::ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why) {
+void GsmLink::ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why, bool notices_on) {
   if (why == Modem::LineState::kLost) {
     WriteGSMLog("Listening - the line to the modem was lost");
     ModemObserved(ObservedFailure(modem->error_code(), modem->error_description(), false));
@@ -98,13 +105,15 @@ void GsmLink::ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why) {
     timing_.NoticeSeen();
     notice_pending_ = true;
   }
-  KeepModem(std::move(modem), true);
+  KeepModem(std::move(modem), notices_on);
 }
 
 void GsmLink::ListenThreadFinished() {
   listen_worker_->Join();
   listen_worker_.reset();
   listen_stop_.reset();
+  listen_check_.reset();
+  idle_check_timer_.stop();
 }
 
 void GsmLink::ModemFreed() {
@@ -141,6 +150,7 @@ void GsmLink::ScheduleReconnect() {
 
 void GsmLink::ReconnectTimerTimer() {
   reconnect_timer_.stop();
+  if (!closed_ && !PortFreeOfAbandoned()) return;
   if (closed_ || port_released_ || !polling_enabled()) return;
   if (modem_busy() || listening()) return;
   StartPoll();

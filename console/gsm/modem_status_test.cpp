@@ -1,5 +1,6 @@
 // The modem's state as the operator sees it, poll after poll: connected with
-// its signal, PIN needed, not answering, port not present, and since when;
+// its signal, PIN needed, not answering, port not present, and since when
+// (no network and a full SIM on the scripted AT modem: modem_faults_at_test);
 // each change is logged once, a failure that lasts is not logged again.
 #include <gtest/gtest.h>
 
@@ -81,9 +82,11 @@ TEST_F(ModemStatusTest, EachChangeIsShownAndLoggedOnceAndALastingFailureIsNot) {
   };
   for (const Step& step : steps) {
     step.script();
-    console_.loop().advance(15s);  // a poll's worth of time
+    // Read before the clock moves: the poll timer's own poll may start and
+    // report while it does.
     const WallTime before = link_.modem_status().since();
     const auto lines_before = console_.ErrorLogLines().size();
+    console_.loop().advance(15s);  // a poll's worth of time
     Poll();
     const ModemStatus& status = link_.modem_status();
     EXPECT_EQ(status.state(), step.state) << step.what;

@@ -1,8 +1,9 @@
 // Lets another program of the suite have the modem port: every second it
 // looks for a tool's request for the port in use (port_release.h); while
-// one stands the link closes the port and polls nothing, and once the
-// request is withdrawn, lapses or its program has gone, the link takes the
-// port back and reads the inbox at once.
+// one stands the link closes the port and polls nothing (the modem shows as
+// lent to that program), and once the request is withdrawn, lapses or its
+// program has gone, the link takes the port back and reads the inbox at
+// once. A lease does not lapse while the tool still has the port open.
 //
 // REQUIRES: loop thread.
 #pragma once

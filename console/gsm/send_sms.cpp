@@ -23,7 +23,7 @@ std::string SendErrorText(Modem& modem) {
 
 class SendRun {
  public:
-  SendRun(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel)
+  SendRun(SendJob job, const SendSteps& steps, HandOverWorker::Channel& channel)
       : job_(std::move(job)), steps_(steps), channel_(channel) {}
 
   void Run() {
@@ -96,14 +96,14 @@ class SendRun {
 
   SendJob job_;
   const SendSteps& steps_;
-  ModemWorker::Channel& channel_;
+  HandOverWorker::Channel& channel_;
   std::shared_ptr<Modem> modem_;
   std::string error_text_;
 };
 
 }  // namespace
 
-void RunSendSMS(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel) {
+void RunSendSMS(SendJob job, const SendSteps& steps, HandOverWorker::Channel& channel) {
   SendRun(std::move(job), steps, channel).Run();
 }
 

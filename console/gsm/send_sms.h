@@ -17,7 +17,7 @@
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/gsm/modem_status.h"
-#include "console/gsm/modem_worker.h"
+#include "common/loop/hand_over_worker.h"
 
 namespace zeb {
 
@@ -41,6 +41,6 @@ struct SendSteps {
   std::function<void(std::shared_ptr<Modem> modem, int notices)> keep;
 };
 
-void RunSendSMS(SendJob job, const SendSteps& steps, ModemWorker::Channel& channel);
+void RunSendSMS(SendJob job, const SendSteps& steps, HandOverWorker::Channel& channel);
 
 }  // namespace zeb

@@ -50,10 +50,10 @@ void ConnectionTest::Start(const SerialForm& form) {
 void ConnectionTest::StartWorker() {
   const SerialSettings serial = link_.serial();
   const bool notices_on = link_.held_notices_on();
-  worker_ = std::make_unique<ModemWorker>(ctx_.loop);
+  worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
   worker_->Start(
       [this, make_modem = make_modem_, serial, notices_on,
-       held = link_.TakeHeldModem()](ModemWorker::Channel& channel) mutable {
+       held = link_.TakeHeldModem()](HandOverWorker::Channel& channel) mutable {
         Report report;
         // The held connection is tested as it stands, and stays held.
         std::shared_ptr<Modem> modem = std::move(held);

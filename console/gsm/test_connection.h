@@ -16,7 +16,7 @@
 #include "common/modem/modem.h"
 #include "console/core/console_context.h"
 #include "console/gsm/gsm_link.h"
-#include "console/gsm/modem_worker.h"
+#include "common/loop/hand_over_worker.h"
 #include "console/gsm/serial_setup.h"
 
 namespace zeb {
@@ -74,7 +74,7 @@ class ConnectionTest {
   GsmLink& link_;
   SerialSetup& setup_;
   ModemFactory make_modem_;
-  std::unique_ptr<ModemWorker> worker_;
+  std::unique_ptr<HandOverWorker> worker_;
   ConnectionFields fields_;
   std::optional<ConnectionOutcome> outcome_;
   std::uint64_t next_outcome_ = 1;

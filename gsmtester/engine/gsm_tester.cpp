@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // What a job reports, handed from the worker to the loop.
 class GsmTester::Hooks final : public ScanHooks, public JobHooks {
  public:
-  Hooks(GsmTester& owner, ToolWorker::Channel& channel) : owner_(owner), channel_(channel) {}
+  Hooks(GsmTester& owner, HandOverWorker::Channel& channel) : owner_(owner), channel_(channel) {}
 
   // The scan's status lines go to the status bar, the jobs' to the memo.
   void Status(const std::string& text) override {
@@ -73,7 +73,7 @@ class GsmTester::Hooks final : public ScanHooks, public JobHooks {
     });
   }
   GsmTester& owner_;
-  ToolWorker::Channel& channel_;
+  HandOverWorker::Channel& channel_;
 };
 
 GsmTester::GsmTester(EventLoop& loop, GsmTesterOptions options, std::function<void()> changed)
@@ -223,9 +223,9 @@ void GsmTester::StartSend(const std::string& number) {
 }
 
 void GsmTester::StartJob(Job job, std::function<void(Hooks&)> body) {
-  worker_ = std::make_unique<ToolWorker>(loop_);
+  worker_ = std::make_unique<HandOverWorker>(loop_);
   worker_->Start(
-      [this, body = std::move(body)](ToolWorker::Channel& channel) {
+      [this, body = std::move(body)](HandOverWorker::Channel& channel) {
         Hooks hooks(*this, channel);
         body(hooks);
       },

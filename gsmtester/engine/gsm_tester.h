@@ -26,7 +26,7 @@
 #include "gsmtester/engine/modem_jobs.h"
 #include "gsmtester/engine/scan.h"
 #include "toolshell/alerts.h"
-#include "toolshell/worker.h"
+#include "common/loop/hand_over_worker.h"
 
 namespace zeb {
 
@@ -117,7 +117,7 @@ class GsmTester {
   TesterView view_;
   std::vector<FoundModem> found_;
   std::optional<std::string> pending_send_;
-  std::unique_ptr<ToolWorker> worker_;
+  std::unique_ptr<HandOverWorker> worker_;
 };
 
 }  // namespace zeb

@@ -12,7 +12,7 @@ namespace texts = update_texts;
 // cancelled, questions are answered No and nothing more is shown.
 class UpdaterPage::WorkerView final : public UpdaterView {
  public:
-  WorkerView(ToolWorker::Channel& channel, UpdaterPage* page, UpdateManager& manager, bool quiet)
+  WorkerView(HandOverWorker::Channel& channel, UpdaterPage* page, UpdateManager& manager, bool quiet)
       : channel_(channel), page_(page), manager_(manager), quiet_(quiet) {}
 
   void ClearMemo() override {
@@ -90,7 +90,7 @@ class UpdaterPage::WorkerView final : public UpdaterView {
     manager_.RequestCancel();
   }
 
-  ToolWorker::Channel& channel_;
+  HandOverWorker::Channel& channel_;
   UpdaterPage* page_;  // touched only in steps run on the loop
   UpdateManager& manager_;
   bool quiet_;
@@ -117,11 +117,11 @@ void UpdaterPage::Run(Job job, bool checking) {
   if (window_.busy) throw UpdaterPageRefusal("The update manager is busy; wait until the check has ended");
   window_.busy = true;
   window_.checking = checking;
-  worker_ = std::make_unique<ToolWorker>(loop_);
+  worker_ = std::make_unique<HandOverWorker>(loop_);
   // The worker shares the manager, so a worker left running at the
   // program's end never uses a manager that has gone.
   worker_->Start(
-      [this, manager = manager_, job = std::move(job)](ToolWorker::Channel& channel) {
+      [this, manager = manager_, job = std::move(job)](HandOverWorker::Channel& channel) {
         {
           WorkerView view(channel, this, *manager, false);
           job(*manager, view);

@@ -17,7 +17,7 @@
 
 #include "common/loop/event_loop.h"
 #include "toolshell/alerts.h"
-#include "toolshell/worker.h"
+#include "common/loop/hand_over_worker.h"
 #include "updatemanager/engine/console_close.h"
 #include "updatemanager/engine/update_manager.h"
 
@@ -91,7 +91,7 @@ class UpdaterPage {
   Alerts alerts_;
   std::optional<std::promise<bool>> answer_;
   std::int64_t next_question_ = 1;
-  std::unique_ptr<ToolWorker> worker_;
+  std::unique_ptr<HandOverWorker> worker_;
 };
 
 }  // namespace zeb

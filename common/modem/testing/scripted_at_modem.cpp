@@ -21,7 +21,7 @@
 namespace zeb::testing {
 namespace {
 
-constexpr int kSimSize = 30;
+constexpr int kSimSize = ScriptedAtModem::kSimSize;
 constexpr int kDeviceSize = 300;
 constexpr char kCtrlZ = 0x1A;
 constexpr char kEscape = 0x1B;
@@ -182,6 +182,37 @@ void ScriptedAtModem::ComeBack() {
   if (::write(wake_pipe_[1], &wake, 1) != 1) std::perror("wake scripted modem");
 }
 
+void ScriptedAtModem::SetSilent(bool silent) {
+  std::lock_guard lock(mutex_);
+  silent_ = silent;
+  unanswered_reads_ = 0;
+}
+
+int ScriptedAtModem::UnansweredReads() const {
+  std::lock_guard lock(mutex_);
+  return unanswered_reads_;
+}
+
+void ScriptedAtModem::SetNetwork(bool registered) {
+  std::lock_guard lock(mutex_);
+  registered_ = registered;
+}
+
+void ScriptedAtModem::SetSimPin(std::string pin) {
+  std::lock_guard lock(mutex_);
+  sim_pin_ = std::move(pin);
+}
+
+std::vector<std::string> ScriptedAtModem::PinsEntered() const {
+  std::lock_guard lock(mutex_);
+  return pins_entered_;
+}
+
+void ScriptedAtModem::SetDeletesRefused(bool refused) {
+  std::lock_guard lock(mutex_);
+  deletes_refused_ = refused;
+}
+
 void ScriptedAtModem::SetNoticesOffered(bool offered) {
   std::lock_guard lock(mutex_);
   notices_offered_ = offered;
@@ -309,6 +340,10 @@ void ScriptedAtModem::Serve() {
 
     std::lock_guard lock(mutex_);
     if (master != master_) continue;  // hung up meanwhile
+    if (silent_) {
+      ++unanswered_reads_;  // heard, never answered
+      continue;
+    }
     pending.append(buffer, static_cast<std::size_t>(got));
     // gammu asks for the terminal to itself on every open; a later
     // connection (a new worker) must be able to open it again.
@@ -367,10 +402,35 @@ void ScriptedAtModem::HandleLine(const std::string& raw, std::string& out) {
     Reply(out, "356938035643809");
     Reply(out, "OK");
   } else if (is("AT+CPIN?")) {
-    Reply(out, "+CPIN: READY");
+    Reply(out, sim_pin_.empty() ? "+CPIN: READY" : "+CPIN: SIM PIN");
     Reply(out, "OK");
+  } else if (starts("AT+CPIN=")) {
+    std::string pin = raw.substr(8);
+    std::erase(pin, '"');
+    if (std::size_t comma = pin.find(','); comma != std::string::npos) pin.erase(comma);
+    pins_entered_.push_back(pin);
+    if (sim_pin_.empty() || pin == sim_pin_) {
+      sim_pin_.clear();
+      Reply(out, "OK");
+    } else {
+      Reply(out, "+CME ERROR: 16");
+    }
   } else if (is("AT+CSQ")) {
-    Reply(out, "+CSQ: 20,99");
+    Reply(out, registered_ ? "+CSQ: 20,99" : "+CSQ: 99,99");
+    Reply(out, "OK");
+  } else if (starts("AT+CREG=") || starts("AT+CGREG=") || starts("AT+COPS=3,")) {
+    Reply(out, "OK");
+  } else if (is("AT+CGATT?")) {
+    Reply(out, registered_ ? "+CGATT: 1" : "+CGATT: 0");
+    Reply(out, "OK");
+  } else if (is("AT+CGREG?")) {
+    Reply(out, registered_ ? "+CGREG: 2,1,\"00AB\",\"0C1D\"" : "+CGREG: 2,2");
+    Reply(out, "OK");
+  } else if (is("AT+CREG?")) {
+    Reply(out, registered_ ? "+CREG: 2,1,\"00AB\",\"0C1D\"" : "+CREG: 2,2");
+    Reply(out, "OK");
+  } else if (is("AT+COPS?")) {
+    Reply(out, registered_ ? "+COPS: 0,2,\"23415\"" : "+COPS: 0");
     Reply(out, "OK");
   } else if (is("AT+CSCS=?")) {
     Reply(out, "+CSCS: (\"GSM\",\"UCS2\",\"IRA\")");
@@ -420,6 +480,7 @@ void ScriptedAtModem::HandleLine(const std::string& raw, std::string& out) {
     found->second.state = 1;
     Reply(out, "OK");
   } else if (starts("AT+CMGD=")) {
+    if (deletes_refused_) return Reply(out, "+CMS ERROR: 321");
     Reply(out, StoreNamed(selected_).erase(Argument(line)) == 1 ? "OK" : "+CMS ERROR: 321");
   } else if (is("AT+CNMI=?")) {
     if (!notices_offered_) return Reply(out, "ERROR");

@@ -62,6 +62,24 @@ class ScriptedAtModem {
   // Hangs up the line: the terminal goes, the program on it sees the
   // line drop. Stored messages stay.
   void StopAnswering();
+  // Keeps the line but answers nothing (a hung modem); false answers again.
+  void SetSilent(bool silent);
+  // What came in on the line since the modem went silent, unanswered.
+  int UnansweredReads() const;
+
+  // Registered with a network (the default), or searching in vain: then
+  // AT+CREG? says so and AT+CSQ reports no signal (99).
+  void SetNetwork(bool registered);
+  // The SIM asks for this PIN (AT+CPIN? "SIM PIN") until AT+CPIN="pin"
+  // gives it; a wrong one is refused (+CME ERROR: 16). Empty: no PIN.
+  void SetSimPin(std::string pin);
+  // Every PIN the program entered, in order.
+  std::vector<std::string> PinsEntered() const;
+  // AT+CMGD is refused (+CMS ERROR: 321), as by a SIM that went bad.
+  void SetDeletesRefused(bool refused);
+  // The SIM's size as AT+CPMS reports it (the count is not enforced, so a
+  // burst test may run ahead of the reads).
+  static constexpr int kSimSize = 30;
   // Answers again on a new terminal, reached through link_path().
   void ComeBack();
 
@@ -109,6 +127,12 @@ class ScriptedAtModem {
   std::string link_dir_, link_path_;
   bool notices_offered_ = true;
   int notice_mode_ = 0;
+  bool silent_ = false;
+  int unanswered_reads_ = 0;
+  bool registered_ = true;
+  std::string sim_pin_;  // still asked for
+  std::vector<std::string> pins_entered_;
+  bool deletes_refused_ = false;
 
   mutable std::mutex mutex_;
   Store sim_, device_store_;

@@ -100,7 +100,16 @@ export interface SmsGrids {
   failed: SmsRow[];
 }
 
-export type ModemStateName = 'no_port' | 'checking' | 'connected' | 'pin_needed' | 'not_answering' | 'not_present';
+export type ModemStateName =
+  | 'no_port'
+  | 'checking'
+  | 'connected'
+  | 'no_network'
+  | 'sim_full'
+  | 'pin_needed'
+  | 'not_answering'
+  | 'not_present'
+  | 'lent';
 
 export interface ModemState {
   state: ModemStateName;
@@ -109,8 +118,12 @@ export interface ModemState {
   /** "hh:nn:ss" of the last change; "" without a port. */
   since: string;
   port: string;
-  /** The error behind a failure state. */
+  /** The error behind a failure state; the count of a full SIM. */
   detail: string;
+  /** The SIM's message store as the last poll counted it. */
+  sim: { used: number; size: number } | null;
+  /** Who has the port while it is lent ("the bulk sender"); "" otherwise. */
+  lent_to: string;
 }
 
 export const gsm = {

@@ -1,4 +1,4 @@
-#include "console/gsm/modem_worker.h"
+#include "common/loop/hand_over_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,16 @@ namespace {
 // loop are gone when the modem answers. The worker must end by itself
 // without running a step or touching either (the sanitizer build sees a
 // use after free).
-TEST(ModemWorkerTest, WorkerAnsweredAfterItsOwnerAndTheLoopHaveGoneEndsWithoutAStep) {
+TEST(HandOverWorkerTest, WorkerAnsweredAfterItsOwnerAndTheLoopHaveGoneEndsWithoutAStep) {
   auto loop = std::make_unique<VirtualEventLoop>();
-  auto worker = std::make_unique<ModemWorker>(*loop);
+  auto worker = std::make_unique<HandOverWorker>(*loop);
   std::promise<void> modem_called, modem_answers;
   auto answer = modem_answers.get_future();
   std::promise<bool> abandoned;
   auto outcome = abandoned.get_future();
   std::atomic<bool> step_ran = false, end_notice_ran = false;
   worker->Start(
-      [&](ModemWorker::Channel& channel) {
+      [&](HandOverWorker::Channel& channel) {
         modem_called.set_value();
         answer.wait();  // the modem call
         try {
@@ -48,13 +48,13 @@ TEST(ModemWorkerTest, WorkerAnsweredAfterItsOwnerAndTheLoopHaveGoneEndsWithoutAS
 
 // A step that throws on the loop reaches the worker, which goes on to its
 // end notice: nothing escapes the worker thread.
-TEST(ModemWorkerTest, AThrowingStepReachesTheWorkerAndTheEndNoticeStillRuns) {
+TEST(HandOverWorkerTest, AThrowingStepReachesTheWorkerAndTheEndNoticeStillRuns) {
   VirtualEventLoop loop;
-  ModemWorker worker(loop);
+  HandOverWorker worker(loop);
   bool ended = false;
   std::atomic<bool> rethrown = false;
   worker.Start(
-      [&](ModemWorker::Channel& channel) {
+      [&](HandOverWorker::Channel& channel) {
         try {
           channel.HandOver([] { throw std::runtime_error("disk full"); });
         } catch (const std::runtime_error&) {
