@@ -127,7 +127,7 @@ test('a night rehearsed in at most 60 actions', async ({ page, browser, request,
   await expect(ask).toBeVisible({ timeout: 30_000 });
   await you.click(ask.getByRole('button', { name: 'Yes' }), 'view the picture');
   await you.click(page.getByRole('button', { name: 'Display Image' }), 'Display Image');
-  await expect(screen.locator('img[src*="/home-files/Conf/Picture%20Messages/"]')).toBeVisible({ timeout: 30_000 });
+  await expect(screen.locator('img[src^="/home-files/guest/"][src$=".jpg"]')).toBeVisible({ timeout: 30_000 });
 
   // A celebration screen.
   const quick = page.getByRole('region', { name: 'Display Time for quick images and voting screens' });

@@ -70,8 +70,8 @@ test('the test phone box sends an SMS that arrives for authorisation', async ({ 
   await box.getByLabel('Text').fill('Hello from table 4');
   await box.getByRole('button', { name: 'Send to the console' }).click();
   await expect(box.getByLabel('Text')).toHaveValue('');
-  // It waits for the console's next read, and says so until the read.
-  await expect(box.getByRole('status')).toContainText(/the console reads it at its next poll|Waiting for the modem/);
+  // The console reads it at once (the box says it waits until then, too
+  // briefly to be seen here) and the box says it was read.
   const awaiting = page.getByRole('table', { name: 'Messages awaiting authorisation' });
   await expect(awaiting.getByRole('row', { name: /Hello from table 4/ })).toBeVisible({ timeout: 30_000 });
   await expect(box).toContainText('Read by the console.');

@@ -95,8 +95,11 @@ test('sorting, the red title, and a search that moves to the nearest row as you 
   await importNumbers(page, ['+447700900300', '+447700900100', '+447711000000', '+12125550100', '+447700900200'].join('\n'));
   await expect(rows(page)).toHaveCount(5);
   const title = (caption: string) => grid(page).getByRole('button', { name: caption, exact: true });
-  await expect(title('User Number')).toHaveCSS('color', 'rgb(255, 0, 0)');
-  await expect(title('Session Name')).toHaveCSS('color', 'rgb(0, 0, 0)');
+  // The console's red (readable on its dark grid) for the sorted column, its text colour for the rest.
+  const red = 'rgb(245, 133, 127)';
+  const plain = 'rgb(228, 230, 233)';
+  await expect(title('User Number')).toHaveCSS('color', red);
+  await expect(title('Session Name')).toHaveCSS('color', plain);
 
   const numberSearch = page.getByLabel('Search via Number');
   await expect(numberSearch).toHaveValue('+44');
@@ -111,8 +114,8 @@ test('sorting, the red title, and a search that moves to the nearest row as you 
   await expect(selected(page)).toContainText('+447711000000');
 
   await title('User').click();
-  await expect(title('User')).toHaveCSS('color', 'rgb(255, 0, 0)');
-  await expect(title('User Number')).toHaveCSS('color', 'rgb(0, 0, 0)');
+  await expect(title('User')).toHaveCSS('color', red);
+  await expect(title('User Number')).toHaveCSS('color', plain);
   const userSearch = page.getByLabel('Search via User');
   await userSearch.click();
   await userSearch.pressSequentially('user4');
@@ -120,7 +123,7 @@ test('sorting, the red title, and a search that moves to the nearest row as you 
 
   await title('Session Name').click();
   await title('Session Name').click();
-  await expect(title('Session Name')).toHaveCSS('color', 'rgb(255, 0, 0)');
+  await expect(title('Session Name')).toHaveCSS('color', red);
   await expect(rows(page)).toHaveCount(5);
 });
 

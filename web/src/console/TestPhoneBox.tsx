@@ -44,12 +44,17 @@ export function TestPhoneBox() {
     return () => stops.forEach((stop) => stop());
   }, []);
 
+  // Waiting from before the call: the console may read the SMS, and say so,
+  // before the call's answer is here.
   const send = async () => {
-    const ok = await runAction(() => testPhone.sms(number.value, text.value));
-    if (!ok) return;
-    text.value = '';
     note.value = '';
     waiting.value = true;
+    const ok = await runAction(() => testPhone.sms(number.value, text.value));
+    if (!ok) {
+      waiting.value = false;
+      return;
+    }
+    text.value = '';
   };
 
   return (
