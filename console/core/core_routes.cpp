@@ -76,13 +76,7 @@ void RegisterCoreRoutes(Router& router, ConsoleContext& ctx, MainWindow& main_wi
   router.add(Method::Get, "/api/session",
              [&](const Request&) { return Response::json(SessionJson(ctx, main_window)); });
   router.add(Method::Post, "/api/session", [&](const Request& request) {
-    try {
-      main_window.session_dialog().Set(Text(request, "name"), Text(request, "choice"));
-    } catch (const SessionDialogError& e) {
-      return Response::error(400, e.what());
-    } catch (const FileError& e) {
-      return Response::error(500, e.what());
-    }
+    main_window.session_dialog().Set(Text(request, "name"), Text(request, "choice"));
     return Response::json(SessionJson(ctx, main_window));
   });
   router.add(Method::Post, "/api/session/remove", [&](const Request& request) {

@@ -16,20 +16,11 @@
 #include <vector>
 
 #include "common/modem/virtual_modem.h"
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 #include "console/gsm/gsm_link.h"
 
 namespace zeb {
-
-// The request cannot be served; what() is meant for the operator.
-class TestPhoneError : public std::runtime_error {
- public:
-  TestPhoneError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }  // 400 bad input, 409 not the virtual modem
-
- private:
-  int status_;
-};
 
 class TestPhone {
  public:
@@ -42,11 +33,11 @@ class TestPhone {
 
   // An SMS from number ("+" optional, then digits) with text. Returns true
   // when it is in the SIM inbox now, false when it goes in once the modem
-  // is idle. Throws TestPhoneError.
+  // is idle. Throws Refusal.
   bool ReceiveSms(const std::string& number, const std::string& text);
 
   // What was sent through the virtual modem, oldest first. Throws
-  // TestPhoneError (409) while the virtual modem is not in use.
+  // Refusal (409) while the virtual modem is not in use.
   std::vector<VirtualModemFolder::SentSms> Sent();
 
  private:

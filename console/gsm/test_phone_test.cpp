@@ -28,7 +28,7 @@ class TestPhoneTest : public ::testing::Test {
   int StatusOf(const std::function<void()>& call) {
     try {
       call();
-    } catch (const TestPhoneError& e) {
+    } catch (const Refusal& e) {
       return e.status();
     }
     return 200;

@@ -153,13 +153,13 @@ UploadResult Pictures::Upload(const std::string& file_name, std::string_view byt
   }
   const std::string name = PlainFileName(file_name, "upload");
   if (LooksLikeFlash(bytes) && LibraryKindOf(name) == LibraryKind::Flash) {
-    if (library.Exists(name)) throw UploadRefused("\"" + name + "\" is already in the picture library");
+    if (library.Exists(name)) throw Refusal("\"" + name + "\" is already in the picture library", 415);
     const fs::path written = WriteNew(library.folder(), name, bytes);
     Changed();
     return {UploadResult::Place::Library, written.filename().string()};
   }
   ctx_.LogError("Upload - " + name + " is neither a JPEG picture nor a Flash movie; refused");
-  throw UploadRefused("\"" + name + "\" is neither a JPEG picture nor a Flash movie (.swf)");
+  throw Refusal("\"" + name + "\" is neither a JPEG picture nor a Flash movie (.swf)", 415);
 }
 
 nlohmann::json Pictures::StateJson() const {

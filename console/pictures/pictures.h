@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 #include "console/core/lifecycle_hooks.h"
 #include "console/pictures/drop_folder_watch.h"
@@ -32,13 +33,6 @@ inline constexpr std::string_view kNewPictureQuestion = "New Picture recived via
 struct UploadResult {
   enum class Place { DropFolder, Library } place;
   std::string name;  // its file name there
-};
-
-// An upload that is neither a JPEG nor a Flash movie named ".swf", or whose
-// name is taken in the library. what() is for the operator.
-class UploadRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 class Pictures {
@@ -77,7 +71,9 @@ class Pictures {
 
   // The console's upload. A JPEG (by content, whatever its name) goes into
   // the drop folder and takes the watch's path; a Flash movie named ".swf"
-  // goes straight into the library under its own name. Throws UploadRefused.
+  // goes straight into the library under its own name. Throws Refusal (415)
+  // for an upload that is neither a JPEG nor a Flash movie named ".swf", or
+  // whose name is taken in the library.
   UploadResult Upload(const std::string& file_name, std::string_view bytes);
 
   // Tells pages the tab changed.

@@ -7,6 +7,9 @@
 #include <future>
 #include <regex>
 
+#include "common/db/database.h"
+#include "common/files/file_io.h"
+#include "common/program/refusal.h"
 #include "console/server/browser_session.h"
 #include "console/server/testing/raw_socket_client.h"
 #include "console/server/testing/server_harness.h"
@@ -34,6 +37,12 @@ void add_test_routes(Router& router) {
   router.add(Method::Get, "/api/output/current", [](const Request&) { return Response::json({{"url", nullptr}}); },
              public_route());
   router.add(Method::Get, "/api/fails", [](const Request&) -> Response { throw HttpError(409, "busy"); });
+  router.add(Method::Get, "/api/refuses",
+             [](const Request&) -> Response { throw Refusal("You must select a template"); });
+  router.add(Method::Get, "/api/refuses-kind", [](const Request&) -> Response { throw Refusal("Not a JPEG", 415); });
+  router.add(Method::Get, "/api/bad-value", [](const Request&) -> Response { throw std::invalid_argument("no ]"); });
+  router.add(Method::Get, "/api/db-fails", [](const Request&) -> Response { throw DatabaseError("disk I/O error"); });
+  router.add(Method::Get, "/api/file-fails", [](const Request&) -> Response { throw FileError("cannot write x.ini"); });
   router.add(Method::Get, "/api/crashes", [](const Request&) -> Response { throw std::runtime_error("boom"); });
   router.add(Method::Get, "/api/crashes-oddly", [](const Request&) -> Response { throw 42; });
   router.add(Method::Get, "/api/later", [](const Request& request) {
@@ -95,6 +104,11 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
       {Method::Post, "/api/thing", "{}", 405, "method not allowed"},
       {Method::Post, "/api/echo", "{not json", 400, "invalid JSON"},
       {Method::Get, "/api/fails", "", 409, "busy"},
+      {Method::Get, "/api/refuses", "", 422, "You must select a template"},
+      {Method::Get, "/api/refuses-kind", "", 415, "Not a JPEG"},
+      {Method::Get, "/api/bad-value", "", 400, "no ]"},
+      {Method::Get, "/api/db-fails", "", 500, "disk I/O error"},
+      {Method::Get, "/api/file-fails", "", 500, "cannot write x.ini"},
       {Method::Get, "/api/crashes", "", 500, "internal error"},
       {Method::Get, "/api/crashes-oddly", "", 500, "internal error"},
       {Method::Get, "/api/later?q=refuse", "", 409, "busy later"},

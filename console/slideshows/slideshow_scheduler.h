@@ -40,7 +40,7 @@ class SlideShowScheduler {
   // The scheduler's slideshow picker: it becomes the chosen slideshow and
   // the player's list.
   void ChooseSlideShow(const std::string& name);
-  // Refused (SlideShowRefusal) in this order: no weekday, no hour, no chosen slideshow.
+  // Refused (Refusal) in this order: no weekday, no hour, no chosen slideshow.
   void Change(std::string_view weekday, std::optional<int> hour);
   void Clear(std::string_view weekday, std::optional<int> hour);
   // Refused without a weekday.

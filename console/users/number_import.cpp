@@ -39,7 +39,7 @@ std::optional<std::string> ImportedNumber(std::string_view line) {
 }
 
 void NumberImport::Start(std::string_view text) {
-  if (progress_.running) throw UsersRefusal(std::string(kImportRunning));
+  if (progress_.running) throw Refusal(std::string(kImportRunning));
   lines_ = SplitLines(text);
   progress_ = ImportProgress{.lines = static_cast<std::int64_t>(lines_.size()), .running = true};
   const std::uint64_t run = ++run_;
