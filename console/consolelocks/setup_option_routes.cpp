@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 
-#include "common/files/file_io.h"
 #include "console/consolelocks/setup_option_controls.h"
 #include "console/core/console_context.h"
 #include "console/server/body_fields.h"

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "common/files/file_io.h"
 #include "common/settings/settings.h"
 #include "console/core/console_context.h"
 #include "console/server/body_fields.h"
