@@ -6,6 +6,8 @@
 #include <fstream>
 #include <future>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "common/db/database.h"
 #include "common/files/file_io.h"
@@ -120,6 +122,21 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
     EXPECT_EQ(response.status, c.status) << c.target;
     EXPECT_EQ(response.json(), nlohmann::json({{"error", c.error}})) << c.target;
   }
+}
+
+// A refusal is the operator's to read; a failed store or a crash is the
+// error log's as well, named by the request.
+TEST(HttpServerTest, OnlyFailuresReachTheErrorLog) {
+  std::vector<std::string> logged;  // written on the loop thread, read there
+  ServerOptions options;
+  options.log_error = [&logged](const std::string& text) { logged.push_back(text); };
+  ServerHarness harness(options, add_test_routes);
+  TestHttpClient client = harness.client();
+  for (const char* target : {"/api/refuses", "/api/fails", "/api/bad-value", "/api/db-fails", "/api/crashes"})
+    client.get(target);
+  harness.on_loop([&] {
+    EXPECT_EQ(logged, (std::vector<std::string>{"GET /api/db-fails - disk I/O error", "GET /api/crashes - boom"}));
+  });
 }
 
 TEST(HttpServerTest, HandlersGetDecodedPathQueryAndJsonBody) {
