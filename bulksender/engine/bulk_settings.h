@@ -22,7 +22,7 @@ using PortLister = std::function<std::vector<std::string>()>;
 // file, no key, or a position outside the port list). A port stored by its
 // name is used as stored even when it is not in the list at this moment (a
 // modem unplugged for a moment, a name the list does not show), so the
-// modem reports exactly what is wrong with it. Throws SerialSettingsError
+// modem reports exactly what is wrong with it. Throws Refusal
 // when a port is stored but no speed or data bits are.
 std::optional<SerialSettings> ReadBulkSerialSettings(const IniFile& zebconf, const PortLister& list_ports);
 

@@ -99,10 +99,10 @@ SerialKeyTexts serial_key_texts(const SerialSettings& settings) {
 std::optional<SerialSettings> apply_serial_choices(const SerialChoices& choices, std::span<const std::string> ports) {
   if (!choices.port || *choices.port >= ports.size()) return std::nullopt;
   if (!choices.speed || *choices.speed >= kSpeedChoices.size()) {
-    throw SerialSettingsError("Number conversion error: no speed (baud rate) is chosen");
+    throw Refusal("Number conversion error: no speed (baud rate) is chosen", 400);
   }
   if (!choices.data_bits || *choices.data_bits >= kDataBitsChoices.size()) {
-    throw SerialSettingsError("Number conversion error: no data bits are chosen");
+    throw Refusal("Number conversion error: no data bits are chosen", 400);
   }
   SerialSettings settings;
   settings.port = ports[*choices.port];

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/program/refusal.h"
+
 namespace zeb {
 
 // What the modem workers use (held by the program, read by the workers).
@@ -75,17 +77,10 @@ SerialKeyTexts serial_key_texts(const SerialChoices& choices, std::span<const st
 // The texts to store for a record (the parity letter becomes its word).
 SerialKeyTexts serial_key_texts(const SerialSettings& settings);
 
-// Raised when the chosen settings cannot become a record; what() is meant
-// for the operator.
-class SerialSettingsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The record for the choices: speed and data bits as numbers, parity as
 // its first letter, stop bits as the text (empty when not chosen). nullopt
 // when no port is chosen: the caller then changes nothing. Throws
-// SerialSettingsError ("Number conversion error: ...") when a port is
+// Refusal ("Number conversion error: ...") when a port is
 // chosen but the speed or the data bits are not.
 std::optional<SerialSettings> apply_serial_choices(const SerialChoices& choices, std::span<const std::string> ports);
 

@@ -78,10 +78,10 @@ TEST(SerialSettingsTest, MissingSpeedOrDataBitsIsANumberConversionError) {
   try {
     apply_serial_choices(stored_speed_outside_list, kPorts);
     FAIL() << "expected an error";
-  } catch (const SerialSettingsError& e) {
+  } catch (const Refusal& e) {
     EXPECT_STREQ(e.what(), "Number conversion error: no speed (baud rate) is chosen");
   }
-  EXPECT_THROW(apply_serial_choices({1, 0, std::nullopt, 0, 0}, kPorts), SerialSettingsError);
+  EXPECT_THROW(apply_serial_choices({1, 0, std::nullopt, 0, 0}, kPorts), Refusal);
 }
 
 TEST(SerialSettingsTest, MissingParityAndStopBitsStayEmpty) {

@@ -53,7 +53,7 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
       port_release->Start();
       try {
         serial_setup->ApplySerialSettings();
-      } catch (const SerialSettingsError& e) {
+      } catch (const Refusal& e) {
         ctx.ui.ShowMessage(e.what(), "error");  // the operator sees why polling is off
       }
     });

@@ -16,10 +16,6 @@ void RegisterPanelCloseRoutes(Router& router, ConsoleContext& ctx, SerialSetup& 
     ctx.CommitPendingEdits();
     try {
       setup.SaveSettings(setup.form());
-    } catch (const SerialFormError& e) {
-      return Response::error(400, e.what());
-    } catch (const SerialSettingsError& e) {
-      return Response::error(400, e.what());  // saved, but polling cannot start
     } catch (const FileError& e) {
       return Response::error(500, std::string("The settings could not be saved: ") + e.what());
     }

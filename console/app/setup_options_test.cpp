@@ -170,14 +170,14 @@ TEST_F(SetupOptionsTest, RefusedInputStoresNothing) {
   // BluffTitler without its path: nothing stored, nothing said.
   EXPECT_EQ(controls_.SetBluffEnabled(true), std::nullopt);
   EXPECT_FALSE(console_.settings().setup.BluffEnabled);
-  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kOutput, 2), OptionError);
-  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kOutput, -1), OptionError);
-  EXPECT_THROW(controls_.SetXmlPath((console_.home().root() / "no such folder").string()), OptionError);
-  EXPECT_THROW(controls_.SetXmlPath("relative/folder"), OptionError);
-  EXPECT_THROW(controls_.SetBluffTitlerPath(console_.home().root().string()), OptionError);  // a folder
-  EXPECT_THROW(controls_.SetText(TextOption::kSystemName, "two\nlines"), OptionError);
+  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kOutput, 2), Refusal);
+  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kOutput, -1), Refusal);
+  EXPECT_THROW(controls_.SetXmlPath((console_.home().root() / "no such folder").string()), Refusal);
+  EXPECT_THROW(controls_.SetXmlPath("relative/folder"), Refusal);
+  EXPECT_THROW(controls_.SetBluffTitlerPath(console_.home().root().string()), Refusal);  // a folder
+  EXPECT_THROW(controls_.SetText(TextOption::kSystemName, "two\nlines"), Refusal);
   controls_.set_monitors(std::nullopt);
-  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kControlPanel, 0), OptionError);
+  EXPECT_THROW(controls_.SetMonitor(MonitorOption::kControlPanel, 0), Refusal);
   EXPECT_EQ(ReadFileIfExists(console_.ctx().zebconf.path()), before);
 }
 

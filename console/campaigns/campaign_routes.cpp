@@ -1,11 +1,8 @@
 #include "console/campaigns/campaign_routes.h"
 
 #include <charconv>
-#include <stdexcept>
 
-#include "common/db/database.h"
 #include "common/encoder/stored_text.h"
-#include "common/files/file_io.h"
 #include "console/campaigns/campaign_texts.h"
 #include "console/campaigns/campaigns.h"
 #include "console/campaigns/group_export.h"
@@ -17,22 +14,6 @@ namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-// Runs an operator action: a refusal is the console's own message box text.
-template <typename Action>
-void Run(Action action) {
-  try {
-    action();
-  } catch (const CampaignRefusal& refusal) {
-    throw HttpError(422, refusal.what());
-  } catch (const std::invalid_argument& bad) {
-    throw HttpError(400, bad.what());
-  } catch (const DatabaseError& failure) {
-    throw HttpError(500, failure.what());
-  } catch (const FileError& failure) {
-    throw HttpError(500, failure.what());
-  }
-}
 
 // A whole number of the body or the query; nullopt when absent.
 std::optional<std::int64_t> OptionalId(const Request& request, const char* name) {
@@ -145,7 +126,7 @@ void RegisterCampaignRoutes(Router& router, Campaigns& c) {
   // Each riraZEZA edit answers the whole editor, as GET does.
   const auto tag_route = [&](Method method, const char* path, std::function<void(const Request&)> action) {
     router.add(method, path, [&c, action](const Request& request) {
-      if (action) Run([&] { action(request); });
+      if (action) action(request);
       return Response::json(TagsJson(c));
     }, manager());
   };
@@ -169,7 +150,7 @@ void RegisterCampaignRoutes(Router& router, Campaigns& c) {
 
   const auto group_route = [&](Method method, const char* path, std::function<void(const Request&)> action) {
     router.add(method, path, [&c, action](const Request& request) {
-      if (action) Run([&] { action(request); });
+      if (action) action(request);
       return Response::json(GroupsJson(c));
     }, manager());
   };
@@ -180,7 +161,7 @@ void RegisterCampaignRoutes(Router& router, Campaigns& c) {
   });
   group_route(Method::Post, "/api/groups/remove", [&c](const Request& request) {
     const auto id = OptionalId(request, "id");
-    if (!id) throw CampaignRefusal(std::string(kSelectGroupToDelete));
+    if (!id) throw Refusal(std::string(kSelectGroupToDelete));
     c.groups.Remove(*id);
   });
   group_route(Method::Put, "/api/groups/keywords", [&c](const Request& request) {
@@ -188,25 +169,19 @@ void RegisterCampaignRoutes(Router& router, Campaigns& c) {
     if (auto leave = OptionalText(request, "leave")) c.groups.SetLeaveKeyword(*leave);
   });
   router.add(Method::Get, "/api/groups/export", [&c](const Request& request) {
-    std::optional<Response> answer;
-    Run([&] {
-      const auto id = OptionalId(request, "group");
-      if (!id) throw CampaignRefusal(std::string(kSelectGroup));
-      const std::string name = c.groups.NameOf(*id);
-      answer = CsvDownload(SelectedGroupCsv(c.ctx.db, *id, name), request.param("name"),
-                           std::string(kSelectedGroupExportName) + name);
-    });
-    return *std::move(answer);
+    const auto id = OptionalId(request, "group");
+    if (!id) throw Refusal(std::string(kSelectGroup));
+    const std::string name = c.groups.NameOf(*id);
+    return CsvDownload(SelectedGroupCsv(c.ctx.db, *id, name), request.param("name"),
+                       std::string(kSelectedGroupExportName) + name);
   }, manager());
   router.add(Method::Get, "/api/groups/export-all", [&c](const Request& request) {
-    std::optional<Response> answer;
-    Run([&] { answer = CsvDownload(AllGroupsCsv(c.ctx.db), request.param("name"), kAllGroupsExportName); });
-    return *std::move(answer);
+    return CsvDownload(AllGroupsCsv(c.ctx.db), request.param("name"), kAllGroupsExportName);
   }, manager());
 
   const auto reply_route = [&](Method method, const char* path, std::function<void(const Request&)> action) {
     router.add(method, path, [&c, action](const Request& request) {
-      if (action) Run([&] { action(request); });
+      if (action) action(request);
       return Response::json(RepliesJson(c));
     }, manager());
   };

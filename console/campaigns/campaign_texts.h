@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace zeb {
+#include "common/program/refusal.h"
 
-// An operator action that is refused; what() is the message box text.
-class CampaignRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace zeb {
 
 inline constexpr std::string_view kReplyToTagLog = "ReplyToTag - ";
 inline constexpr std::string_view kSaveTagLog = "SaveTagBtnClick - ";

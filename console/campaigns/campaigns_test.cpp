@@ -70,7 +70,7 @@ TEST_F(CampaignsTest, TickingActiveAgainRestartsAnExhaustedTag) {
 
 TEST_F(CampaignsTest, TheEditorRefusesWhatTheRowCannotHoldAndKeepsTheEdit) {
   TagEditor& editor = campaigns_.tag_editor;
-  EXPECT_THROW(editor.Change({.castWORD = "Pizza"}), CampaignRefusal);  // not editing
+  EXPECT_THROW(editor.Change({.castWORD = "Pizza"}), Refusal);  // not editing
   editor.Add();
   editor.Change({.castWORD = "Pizza", .Reply = std::string(160, 'x')});
   const TagFields refused[] = {
@@ -81,8 +81,8 @@ TEST_F(CampaignsTest, TheEditorRefusesWhatTheRowCannotHoldAndKeepsTheEdit) {
   };
   for (const TagFields& fields : refused) EXPECT_THROW(editor.Change(fields), std::invalid_argument);
   EXPECT_EQ(editor.draft().Reply, std::string(160, 'x'));
-  EXPECT_THROW(editor.Add(), CampaignRefusal);
-  EXPECT_THROW(editor.Delete(1), CampaignRefusal);
+  EXPECT_THROW(editor.Add(), Refusal);
+  EXPECT_THROW(editor.Delete(1), Refusal);
 }
 
 TEST_F(CampaignsTest, CommitPendingEditsSavesTheTagAndTheRepliesBeingEdited) {
@@ -143,7 +143,7 @@ TEST_F(CampaignsTest, AGroupNameKeepsLettersAndDigitsAndRefusesReservedOrEmptyNa
           const auto names = GroupNames();
           EXPECT_NE(std::find(names.begin(), names.end(), c.stored ? c.stored : ""), names.end()) << c.name;
         }
-      } catch (const CampaignRefusal& refusal) {
+      } catch (const Refusal& refusal) {
         EXPECT_STREQ(refusal.what(), c.refusal ? c.refusal : "(stored)") << c.name;
         EXPECT_EQ(GroupNames(), before) << c.name;
       }
@@ -161,14 +161,14 @@ TEST_F(CampaignsTest, RenamingAndRemovingAGroup) {
   campaigns_.groups.Remove(id);
   EXPECT_TRUE(GroupNames().empty());
   EXPECT_EQ(console_.db().query_one("SELECT COUNT(*) FROM UserGroups")->at(0).as_int(), 0);
-  EXPECT_THROW(campaigns_.groups.NameOf(id), CampaignRefusal);
+  EXPECT_THROW(campaigns_.groups.NameOf(id), Refusal);
 }
 
 TEST_F(CampaignsTest, AnEmptyOrOddKeywordIsRefusedAndTheStoredOneStays) {
   Groups& groups = campaigns_.groups;
   groups.SetJoinKeyword("Join");
-  EXPECT_THROW(groups.SetJoinKeyword(""), CampaignRefusal);
-  EXPECT_THROW(groups.SetLeaveKeyword("  "), CampaignRefusal);
+  EXPECT_THROW(groups.SetJoinKeyword(""), Refusal);
+  EXPECT_THROW(groups.SetLeaveKeyword("  "), Refusal);
   EXPECT_THROW(groups.SetJoinKeyword("join me"), std::invalid_argument);
   EXPECT_EQ(console_.settings().setup.JoinGroup, "Join");
   EXPECT_EQ(IniFile(console_.home().zebconf_ini()).read_string("SETUP", "JoinGroup", ""), "Join");

@@ -26,19 +26,19 @@ std::string LettersAndDigits(const std::string& name) {
 }
 
 void CheckKeyword(const std::string& keyword) {
-  if (Trimmed(keyword).empty()) throw CampaignRefusal(std::string(kEnterKeyword));
+  if (Trimmed(keyword).empty()) throw Refusal(std::string(kEnterKeyword));
   if (!IsLettersAndDigits(keyword)) throw std::invalid_argument("A keyword takes letters and digits only");
 }
 
 // "Add"'s rules, which a rename follows as well: one word a guest can text.
 std::string StoredGroupName(const std::string& name) {
-  if (name.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
+  if (name.empty()) throw Refusal(std::string(kEnterKeyword));
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-  if (lower == "stop" || lower == "gender" || lower == "name") throw CampaignRefusal(std::string(kReservedKeyword));
+  if (lower == "stop" || lower == "gender" || lower == "name") throw Refusal(std::string(kReservedKeyword));
   const std::string stored = LettersAndDigits(name);
   // A group without a name would be joined by the bare keyword.
-  if (stored.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
+  if (stored.empty()) throw Refusal(std::string(kEnterKeyword));
   return stored;
 }
 
@@ -123,7 +123,7 @@ void Groups::Add(const std::string& name) {
 
 void Groups::Rename(std::int64_t id, const std::string& name) {
   if (ctx_.db.execute("UPDATE GroupNames SET GroupName = ? WHERE ID = ?", StoredGroupName(name), id) == 0)
-    throw CampaignRefusal(std::string(kNoSuchGroup));
+    throw Refusal(std::string(kNoSuchGroup));
   Changed();
 }
 
@@ -137,7 +137,7 @@ void Groups::Remove(std::int64_t id) {
 
 std::string Groups::NameOf(std::int64_t id) {
   const auto row = ctx_.db.query_one("SELECT GroupName FROM GroupNames WHERE ID = ?", id);
-  if (!row) throw CampaignRefusal(std::string(kNoSuchGroup));
+  if (!row) throw Refusal(std::string(kNoSuchGroup));
   return row->at(0).as_text();
 }
 

@@ -6,7 +6,7 @@
 // the memberships from the database. Pages are told of every change under
 // the topic "groups".
 //
-// Operator mistakes throw CampaignRefusal (the message box text) or
+// Operator mistakes throw Refusal (the message box text) or
 // std::invalid_argument; the guests' commands log their own failures.
 //
 // REQUIRES: loop thread; ctx outlives it.
@@ -51,7 +51,7 @@ class Groups {
   void Rename(std::int64_t id, const std::string& name);
   // After the operator's Yes: the group and all its memberships.
   void Remove(std::int64_t id);
-  // The name of the group with that id; CampaignRefusal when it has gone.
+  // The name of the group with that id; Refusal when it has gone.
   std::string NameOf(std::int64_t id);
 
   // "Join Group Keyword" and "Leave Group Keyword": stored in zebconf.ini at

@@ -18,7 +18,7 @@ void ReplySettings::Edit() {
 }
 
 void ReplySettings::SetText(ReplyKind kind, const std::string& text) {
-  if (!editing_) throw CampaignRefusal(std::string(kRepliesNotEditing));
+  if (!editing_) throw Refusal(std::string(kRepliesNotEditing));
   CheckReplyText(text, "The reply");
   SetupOptions& o = ctx_.options;
   (kind == ReplyKind::kAuthorised ? o.AuthorisedSMSMsg
@@ -28,13 +28,13 @@ void ReplySettings::SetText(ReplyKind kind, const std::string& text) {
 }
 
 void ReplySettings::SetSwitches(const ReplySwitches& switches) {
-  if (!editing_) throw CampaignRefusal(std::string(kRepliesNotEditing));
+  if (!editing_) throw Refusal(std::string(kRepliesNotEditing));
   switches_ = switches;
   Changed();
 }
 
 void ReplySettings::Save() {
-  if (!editing_) throw CampaignRefusal(std::string(kRepliesNotEditing));
+  if (!editing_) throw Refusal(std::string(kRepliesNotEditing));
   SetupOptions& o = ctx_.options;
   ctx_.db.execute(
       "UPDATE Setup SET SendAuthorisedMsg = ?, AuthorisedSMSMsg = ?, SendDisregardMsg = ?, DisregardSMSMsg = ?, "

@@ -5,7 +5,7 @@
 // switches take effect only with "Save", which stores the row.
 // CommitPendingEdits saves an open box. Pages are told under "replies".
 //
-// Throws CampaignRefusal while the box is not being edited,
+// Throws Refusal while the box is not being edited,
 // std::invalid_argument for a text over 160 characters and DatabaseError
 // when the row cannot be stored.
 //

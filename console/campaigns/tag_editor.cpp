@@ -16,21 +16,21 @@ void TagEditor::SetMode(TagEditMode mode) {
 }
 
 void TagEditor::Add() {
-  if (editing()) throw CampaignRefusal(std::string(kTagEditing));
+  if (editing()) throw Refusal(std::string(kTagEditing));
   draft_ = TagRow{};
   SetMode(TagEditMode::kAdding);
 }
 
 void TagEditor::Edit(std::int64_t id) {
-  if (editing()) throw CampaignRefusal(std::string(kTagEditing));
+  if (editing()) throw Refusal(std::string(kTagEditing));
   std::optional<TagRow> row = TagById(ctx_.db, id);
-  if (!row) throw CampaignRefusal(std::string(kNoSuchTag));
+  if (!row) throw Refusal(std::string(kNoSuchTag));
   draft_ = *std::move(row);
   SetMode(TagEditMode::kEditing);
 }
 
 void TagEditor::Change(const TagFields& fields) {
-  if (!editing()) throw CampaignRefusal(std::string(kTagNotEditing));
+  if (!editing()) throw Refusal(std::string(kTagNotEditing));
   if (!IsLettersAndDigits(fields.castWORD)) throw std::invalid_argument("Tag Word takes letters and digits only");
   CheckReplyText(fields.Reply, "Tag Back Message");
   CheckReplyText(fields.NoWinReply, "No win responce");
@@ -52,7 +52,7 @@ void TagEditor::Change(const TagFields& fields) {
 }
 
 void TagEditor::Save() {
-  if (!editing()) throw CampaignRefusal(std::string(kTagNotEditing));
+  if (!editing()) throw Refusal(std::string(kTagNotEditing));
   SetMode(TagEditMode::kBrowsing);
   try {
     if (!StoreTag(ctx_.db, draft_)) throw DatabaseError("the riraZEZA word was deleted while it was edited");
@@ -69,7 +69,7 @@ void TagEditor::Cancel() {
 }
 
 void TagEditor::Delete(std::int64_t id) {
-  if (editing()) throw CampaignRefusal(std::string(kTagEditing));
+  if (editing()) throw Refusal(std::string(kTagEditing));
   DeleteTag(ctx_.db, id);
   replies_.LoadActiveTags();
   Changed();

@@ -3,7 +3,7 @@
 // not in a page, so ReplyToTag knows the table is busy, a reload shows the
 // edit again and CommitPendingEdits can save it.
 //
-// Operator mistakes throw CampaignRefusal (the message box text) or
+// Operator mistakes throw Refusal (the message box text) or
 // std::invalid_argument (a field the row cannot hold); a failed save is
 // logged as "SaveTagBtnClick - ", leaves the editor browsing and throws
 // DatabaseError.

@@ -1,9 +1,5 @@
 #include "console/chat/chat_routes.h"
 
-#include <stdexcept>
-
-#include "common/db/database.h"
-#include "common/files/file_io.h"
 #include "console/chat/chat_texts.h"
 #include "console/chat/private_chat_system.h"
 #include "console/server/body_fields.h"
@@ -13,22 +9,6 @@ namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-template <typename Action>
-Response Run(Action action) {
-  try {
-    action();
-  } catch (const ChatRefusal& refusal) {
-    return Response::error(422, refusal.what());
-  } catch (const std::invalid_argument& bad) {
-    return Response::error(400, bad.what());
-  } catch (const DatabaseError& failure) {
-    return Response::error(500, failure.what());
-  } catch (const FileError& failure) {
-    return Response::error(500, failure.what());
-  }
-  return OkResponse();
-}
 
 json ChatJson(PrivateChatSystem& c) {
   json log = json::array();
@@ -57,26 +37,25 @@ void RegisterChatRoutes(Router& router, PrivateChatSystem& c) {
   router.add(Method::Post, "/api/chat/admin-block", [&c](const Request& request) {
     const std::string id = RequiredText(request, "id");
     const bool blocked = Flag(request, "blocked");
-    bool stored = true;
-    if (Response refused = Run([&] { stored = c.chat.AdminBlockChatUser(id, blocked); }); refused.status != 200)
-      return refused;
-    if (!stored) return Response::error(500, "The user's chat block could not be stored; the error log says why");
+    if (!c.chat.AdminBlockChatUser(id, blocked))
+      return Response::error(500, "The user's chat block could not be stored; the error log says why");
     return OkResponse();
   });
   router.add(Method::Put, "/api/chat/setup", [&c](const Request& request) {
     const ChatSetupFields fields{.system_name = RequiredText(request, "system_name"),
                                  .join_message = Text(request, "join_message")};
-    if (Response refused = Run([&] { c.setup.Save(fields); }); refused.status != 200) return refused;
+    c.setup.Save(fields);
     return Response::json(ChatJson(c));
   });
   router.add(Method::Put, "/api/chat/icon", [&c](const Request& request) {
     const std::string icon = RequiredText(request, "icon");
-    if (Response refused = Run([&] { c.setup.SetChatIcon(icon); }); refused.status != 200) return refused;
+    c.setup.SetChatIcon(icon);
     return Response::json(ChatJson(c));
   });
   router.add(Method::Post, "/api/chat/template", [&c](const Request& request) {
     const std::string description = Text(request, "template");
-    return Run([&] { c.setup.ActivateChatTemplate(description); });
+    c.setup.ActivateChatTemplate(description);
+    return OkResponse();
   });
 }
 

@@ -32,10 +32,10 @@ std::size_t JoinMessageLimit(std::string_view system_name) {
 }
 
 void ChatSetup::Save(const ChatSetupFields& fields) {
-  if (fields.system_name.empty()) throw ChatRefusal(std::string(ct::kNameMissing));
-  if (HasBlank(fields.system_name)) throw ChatRefusal(std::string(ct::kNameHasSpace));
+  if (fields.system_name.empty()) throw Refusal(std::string(ct::kNameMissing));
+  if (HasBlank(fields.system_name)) throw Refusal(std::string(ct::kNameHasSpace));
   const std::size_t limit = JoinMessageLimit(fields.system_name);
-  if (Characters(fields.join_message) > limit) throw ChatRefusal(ct::JoinMessageTooLong(limit));
+  if (Characters(fields.join_message) > limit) throw Refusal(ct::JoinMessageTooLong(limit));
   // The row is made when the database is; a file that lost it gets it back.
   if (ctx_.db.execute("UPDATE ChatSetup SET ChatSystemName = ?, ChatJoinMessage = ?", fields.system_name,
                       fields.join_message) == 0)
@@ -55,14 +55,14 @@ void ChatSetup::SetChatIcon(std::string_view icon) {
 }
 
 void ChatSetup::ActivateChatTemplate(const std::string& description) {
-  if (description.empty()) throw ChatRefusal(std::string(ct::kNothingSelected));
+  if (description.empty()) throw Refusal(std::string(ct::kNothingSelected));
   const IniFile registry(ctx_.home.templates_ini());
   const std::string file = registry.read_string(description, "file", "");
   const auto template_file = ctx_.home.resolve_template(file);
   std::error_code error;
   if (registry.read_string(description, "type", "") != "chat" || !template_file ||
       !std::filesystem::is_regular_file(*template_file, error))
-    throw ChatRefusal(std::string(ct::kChatTemplateNotFound));
+    throw Refusal(std::string(ct::kChatTemplateNotFound));
   WriteSetting(ctx_.zebconf, setting::ChatTemplate, file);
   ctx_.settings.style.ChatTemplate = file;
   if (ScreenOutput* output = ctx_.with.output) {

@@ -4,7 +4,7 @@
 // Private Chat Template", which makes a registered chat template the output
 // template. A saved name and message take effect at once.
 //
-// Operator actions throw ChatRefusal with the message box text.
+// Operator actions throw Refusal with the message box text.
 //
 // REQUIRES: loop thread; ctx outlives it.
 #pragma once
@@ -35,7 +35,7 @@ class ChatSetup {
   explicit ChatSetup(ConsoleContext& ctx) : ctx_(ctx) {}
 
   ChatSetupFields Fields() const { return {ctx_.options.ChatSystemName, ctx_.options.ChatJoinMessage}; }
-  // "Save": stores the row and the copy in memory. Throws ChatRefusal for a
+  // "Save": stores the row and the copy in memory. Throws Refusal for a
   // name with a space or none, or a message beyond JoinMessageLimit;
   // DatabaseError when the row cannot be written.
   void Save(const ChatSetupFields& fields);

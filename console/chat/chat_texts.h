@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace zeb {
+#include "common/program/refusal.h"
 
-// An operator action that is refused; what() is the message box text.
-class ChatRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace zeb {
 
 namespace chat_text {
 

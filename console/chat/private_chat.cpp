@@ -141,10 +141,10 @@ bool PrivateChat::Block(const std::string& number, const std::string& text, bool
 
 bool PrivateChat::AdminBlockChatUser(const std::string& id_text, bool on) {
   const std::string id(TrimBlanks(id_text));
-  if (!IsDigitsOnly(id)) throw ChatRefusal(std::string(ct::kIdNotDigits));
+  if (!IsDigitsOnly(id)) throw Refusal(std::string(ct::kIdNotDigits));
   const std::string stamp = Stamp();
   const std::string number = lookups_.GetChatUserNumber(id);
-  if (number.empty()) throw ChatRefusal(ct::NoSuchUser(id));
+  if (number.empty()) throw Refusal(ct::NoSuchUser(id));
   return Run(ct::kAdminBlockLog, [&] {
                ctx_.db.execute("UPDATE Numbers SET AdminBlocked = ? WHERE ID = ?", on, std::stoll(id));
                if (!actions_.Take(ChatActionList::AdminBlock(number, stamp))) return true;

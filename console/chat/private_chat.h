@@ -52,7 +52,7 @@ class PrivateChat {
   Outcome UnBlockChat(const std::string& number, const std::string& text);
 
   // "Block User via ID number" (on) and "Un-block User via ID number".
-  // Throws ChatRefusal for an ID that is not digits or names nobody; a
+  // Throws Refusal for an ID that is not digits or names nobody; a
   // database failure is logged and answers false.
   bool AdminBlockChatUser(const std::string& id, bool on);
 

@@ -121,7 +121,7 @@ void ConsoleLocks::SetFirstPasswords(std::string_view system_password, std::stri
 
 void ConsoleLocks::ChangePassword(OperatorPassword which, std::string_view new_password,
                                   std::string_view confirmation) {
-  if (auto refusal = RefusalOf(new_password, confirmation)) throw PasswordChangeError(std::string(*refusal));
+  if (auto refusal = RefusalOf(new_password, confirmation)) throw Refusal(std::string(*refusal), 400);
   const std::string hash = HashPassword(new_password);
   if (which == OperatorPassword::kManager) {
     ctx_.db.execute("UPDATE Setup SET ManagersPassword = ? WHERE rowid = (SELECT MIN(rowid) FROM Setup)", hash);

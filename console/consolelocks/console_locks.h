@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "common/settings/setting_keys.h"
 
 namespace zeb {
@@ -69,17 +70,10 @@ inline constexpr std::string_view kSystemRight = "system";
 
 enum class OperatorPassword { kManager, kSystem };
 
-// A refused change; what() is the operator's message.
-class PasswordChangeError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
-
 // A refused pair of first passwords: which one the message is about.
-class FirstPasswordError : public PasswordChangeError {
+class FirstPasswordError : public Refusal {
  public:
-  FirstPasswordError(OperatorPassword which, const std::string& message)
-      : PasswordChangeError(message), which(which) {}
+  FirstPasswordError(OperatorPassword which, const std::string& message) : Refusal(message, 400), which(which) {}
   OperatorPassword which;
 };
 
@@ -109,7 +103,7 @@ class ConsoleLocks {
   void StoreSlideShowLock(bool locked);
   std::function<void(bool locked)> on_slide_show_lock;
 
-  // "Change Password". Throws PasswordChangeError with the message of the
+  // "Change Password". Throws Refusal (400) with the message of the
   // refused input; stores the new hash and uses it at once otherwise.
   void ChangePassword(OperatorPassword which, std::string_view new_password, std::string_view confirmation);
 

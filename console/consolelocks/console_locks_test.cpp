@@ -109,7 +109,7 @@ TEST_F(ConsoleLocksTest, RefusedChangesStoreNothing) {
     try {
       locks_.ChangePassword(OperatorPassword::kSystem, c.typed, c.confirmed);
       ADD_FAILURE() << "accepted " << c.typed << "/" << c.confirmed;
-    } catch (const PasswordChangeError& e) {
+    } catch (const Refusal& e) {
       EXPECT_EQ(e.what(), c.message);
     }
   }

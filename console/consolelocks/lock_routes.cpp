@@ -113,11 +113,7 @@ void RegisterLockRoutes(Router& router, ConsoleContext& ctx, ConsoleLocks& locks
 
   auto change = [&](OperatorPassword which) {
     return [&, which](const Request& request) {
-      try {
-        locks.ChangePassword(which, Text(request, "new_password"), Text(request, "confirm_password"));
-      } catch (const PasswordChangeError& e) {
-        return Response::error(400, e.what());
-      }
+      locks.ChangePassword(which, Text(request, "new_password"), Text(request, "confirm_password"));
       return Response::json({{"message", std::string(kPasswordChanged)}});
     };
   };

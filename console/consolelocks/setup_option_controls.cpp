@@ -21,7 +21,7 @@ std::optional<Monitor> SetupOptionControls::MonitorAt(int position) const {
 }
 
 void SetupOptionControls::SetText(TextOption which, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) throw OptionError("The text must be on one line");
+  if (value.find_first_of("\r\n") != std::string_view::npos) throw Refusal("The text must be on one line", 400);
   auto& setup = ctx_.settings.setup;
   if (which == TextOption::kMessageText) {
     WriteSetting(ctx_.zebconf, setting::MessageText, value);
@@ -54,8 +54,8 @@ void SetupOptionControls::SetSwitch(SwitchOption which, bool on) {
 }
 
 std::string_view SetupOptionControls::SetMonitor(MonitorOption which, int position) {
-  if (!monitors_) throw OptionError(std::string(kMonitorsUnknown));
-  if (!MonitorAt(position)) throw OptionError("There is no monitor " + std::to_string(position + 1));
+  if (!monitors_) throw Refusal(std::string(kMonitorsUnknown), 400);
+  if (!MonitorAt(position)) throw Refusal("There is no monitor " + std::to_string(position + 1), 400);
   auto& setup = ctx_.settings.setup;
   if (which == MonitorOption::kControlPanel) {
     WriteSetting(ctx_.zebconf, setting::ControlPanelMonitor, position);
@@ -77,7 +77,7 @@ void SetupOptionControls::SetEnableOutput(bool on) {
 void SetupOptionControls::SetXmlPath(const std::string& folder) {
   std::error_code error;
   if (folder.empty() || !fs::path(folder).is_absolute() || !fs::is_directory(folder, error))
-    throw OptionError("The XML path must be an existing folder");
+    throw Refusal("The XML path must be an existing folder", 400);
   WriteSetting(ctx_.zebconf, setting::XMLPath, folder);
   ctx_.settings.setup.XMLPath = folder;
 }
@@ -93,7 +93,7 @@ std::optional<std::string_view> SetupOptionControls::SetBluffEnabled(bool on) {
 void SetupOptionControls::SetBluffTitlerPath(const std::string& file) {
   std::error_code error;
   if (file.empty() || !fs::path(file).is_absolute() || !fs::is_regular_file(file, error))
-    throw OptionError("The BluffTitler EXE path must be an existing file");
+    throw Refusal("The BluffTitler EXE path must be an existing file", 400);
   WriteSetting(ctx_.zebconf, setting::BluffTitlerPath, file);
   ctx_.settings.setup.BluffTitlerPath = file;
 }

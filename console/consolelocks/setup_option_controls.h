@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "console/core/monitors.h"
 
 namespace zeb {
@@ -42,12 +43,6 @@ inline constexpr std::string_view kRestartForMonitor =
 inline constexpr std::string_view kRestartForBluff = "You must restart ZEB to enable Bluff Titler";
 inline constexpr std::string_view kBluffPathFirst = "Choose the BluffTitler EXE path first";
 inline constexpr std::string_view kMonitorsUnknown = "This PC cannot tell its monitors";
-
-// Refused input; what() is for the operator.
-class OptionError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
 
 enum class TextOption { kMessageText, kSystemName };
 enum class SwitchOption { kAutoSession, kAutoVideo, kAutoMSG, kShowPicMsg };
@@ -73,7 +68,7 @@ class SetupOptionControls {
   // when the list is unknown.
   std::optional<Monitor> MonitorAt(int position) const;
 
-  // Each throws FileError when the file cannot be written and OptionError
+  // Each throws FileError when the file cannot be written and Refusal (400)
   // for refused input; nothing is stored then.
   void SetText(TextOption which, std::string_view value);
   void SetSwitch(SwitchOption which, bool on);

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 
-#include "common/files/file_io.h"
 #include "console/consolelocks/setup_option_controls.h"
 #include "console/core/console_context.h"
 #include "console/server/body_fields.h"
@@ -117,7 +116,7 @@ std::map<std::string, Setter, std::less<>> Setters(SetupOptionControls& c) {
        [&c](const json& v) -> std::optional<std::string_view> {
          const bool on = Flag(v);
          auto message = c.SetBluffEnabled(on);
-         if (on && !message) throw OptionError(std::string(kBluffPathFirst));
+         if (on && !message) throw Refusal(std::string(kBluffPathFirst), 400);
          return message;
        }},
       {"BluffTitlerPath",
@@ -183,13 +182,7 @@ void RegisterSetupOptionRoutes(Router& router, ConsoleContext& ctx, SetupOptionC
         const json* value = BodyField(request, "value");
         if (!value) return Response::error(400, "value is missing");
         std::optional<std::string_view> message;
-        try {
-          message = setter->second(*value);
-        } catch (const std::invalid_argument& e) {  // OptionError, or a text no INI line holds
-          return Response::error(400, e.what());
-        } catch (const FileError& e) {
-          return Response::error(500, e.what());
-        }
+        message = setter->second(*value);
         json answer = OptionsJson(ctx, controls);
         answer["message"] = message ? json(std::string(*message)) : json(nullptr);
         return Response::json(answer);

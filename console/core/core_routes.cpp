@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "common/files/file_io.h"
 #include "console/core/console_context.h"
 #include "console/core/main_window.h"
 #include "console/core/terms_dialog.h"
@@ -76,23 +75,13 @@ void RegisterCoreRoutes(Router& router, ConsoleContext& ctx, MainWindow& main_wi
   router.add(Method::Get, "/api/session",
              [&](const Request&) { return Response::json(SessionJson(ctx, main_window)); });
   router.add(Method::Post, "/api/session", [&](const Request& request) {
-    try {
-      main_window.session_dialog().Set(Text(request, "name"), Text(request, "choice"));
-    } catch (const SessionDialogError& e) {
-      return Response::error(400, e.what());
-    } catch (const FileError& e) {
-      return Response::error(500, e.what());
-    }
+    main_window.session_dialog().Set(Text(request, "name"), Text(request, "choice"));
     return Response::json(SessionJson(ctx, main_window));
   });
   router.add(Method::Post, "/api/session/remove", [&](const Request& request) {
     const std::string name = Text(request, "name");
     if (name.empty()) return Response::error(400, "Select the session name to remove");
-    try {
-      main_window.session_dialog().Remove(name);
-    } catch (const FileError& e) {
-      return Response::error(500, e.what());
-    }
+    main_window.session_dialog().Remove(name);
     return Response::json(SessionJson(ctx, main_window));
   });
   router.add(Method::Post, "/api/session/close", [&](const Request&) {
@@ -102,11 +91,7 @@ void RegisterCoreRoutes(Router& router, ConsoleContext& ctx, MainWindow& main_wi
 
   // The terms dialog.
   router.add(Method::Post, "/api/terms/agree", [&](const Request&) {
-    try {
-      main_window.terms_dialog().Agree();
-    } catch (const FileError& e) {
-      return Response::error(500, e.what());
-    }
+    main_window.terms_dialog().Agree();
     return Response::json({{"ok", true}});
   });
   router.add(Method::Post, "/api/terms/disagree", [&](const Request&) {

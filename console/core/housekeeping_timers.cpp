@@ -23,7 +23,7 @@ void MainWindow::EnableButtonsTimerTimer() {
     try {
       const BackupMade made = MakeBackup(ctx_);
       if (!made.skipped.empty()) ctx_.ui.ShowMessage(BackupSkippedMessage(made.skipped), "warning");
-    } catch (const BackupError& e) {
+    } catch (const Refusal& e) {
       ctx_.ui.ShowMessage(e.what(), "error");  // its reasons are in the error log
     } catch (const std::exception& e) {
       // A full disk may refuse the error log as well; start-up still ends.

@@ -44,7 +44,7 @@ BackupMade MakeBackup(ConsoleContext& ctx) {
     std::error_code ignored;
     if (created) fs::remove_all(folder, ignored);
     ctx.ui.SetTitle(title);
-    throw BackupError(std::string(kBackupFailedMessage) + e.what());
+    throw Refusal(std::string(kBackupFailedMessage) + e.what(), 500);
   }
   BackupMade made{.folder = folder, .skipped = {}};
   const std::array<fs::path, 4> lists = {ctx.home.dj_quick_msg_ini(), ctx.home.safe_words_ini(),

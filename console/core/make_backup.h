@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/loop/event_loop.h"
+#include "common/program/refusal.h"
 
 namespace zeb {
 
@@ -29,12 +30,6 @@ inline constexpr Millis kBackupDueAfter = std::chrono::hours(24 * 28);
 
 // True when now is more than 28 days after last_backup.
 bool BackupDue(WallTime last_backup, WallTime now);
-
-// A backup that was not made; what() is the operator's message.
-class BackupError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 inline constexpr std::string_view kBackupFailedMessage =
     "The backup failed and will be tried again at the next start: ";
@@ -52,7 +47,7 @@ struct BackupMade {
 // one that exists but cannot be copied is skipped, written to the error log
 // and named in skipped. A database copy that fails its check fails the
 // backup: it is written to the error log, the half-made folder is removed,
-// LastBackup keeps its value and BackupError (kBackupFailedMessage and the
+// LastBackup keeps its value and Refusal (kBackupFailedMessage and the
 // reason) is thrown.
 BackupMade MakeBackup(ConsoleContext& ctx);
 

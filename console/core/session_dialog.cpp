@@ -46,7 +46,7 @@ void SessionDialog::Set(const std::string& new_name, const std::string& choice) 
     try {
       AddSession(IniFile(ctx_.home.sessions_ini()), typed, ctx_.loop.wall_now());
     } catch (const std::invalid_argument& e) {
-      throw SessionDialogError(e.what());
+      throw Refusal(e.what(), 400);
     } catch (const FileError& e) {
       // The night needs its session name more than the list needs the entry.
       kept = false;
@@ -57,11 +57,11 @@ void SessionDialog::Set(const std::string& new_name, const std::string& choice) 
     ctx_.session.name = typed;
     if (kept) Refill();
   } else {
-    if (choice.empty()) throw SessionDialogError("Select Session Name or add new one");
+    if (choice.empty()) throw Refusal("Select Session Name or add new one", 400);
     if (std::find(choices_.begin(), choices_.end(), choice) == choices_.end()) {
       Refill();
       if (std::find(choices_.begin(), choices_.end(), choice) == choices_.end())
-        throw SessionDialogError("\"" + choice + "\" is not a session name");
+        throw Refusal("\"" + choice + "\" is not a session name", 400);
     }
     ctx_.session.name = choice;
   }

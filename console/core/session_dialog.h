@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
+
 namespace zeb {
 
 struct ConsoleContext;
@@ -26,12 +28,6 @@ struct ConsoleContext;
 // cannot be written; the reason follows.
 inline constexpr std::string_view kSessionNotKept =
     "The session name is used for this night, but it cannot be kept for the next ones: ";
-
-// Bad input of the dialog; what() is the operator's message.
-class SessionDialogError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
 
 class SessionDialog {
  public:
@@ -49,7 +45,7 @@ class SessionDialog {
   const std::vector<std::string>& choices() const { return choices_; }
 
   // "Set": new_name (the edit line) when it holds text, else choice (the
-  // list). Throws SessionDialogError when both are blank, when the choice is
+  // list). Throws Refusal when both are blank, when the choice is
   // not in the list, or when the new name is not one an INI key can hold
   // (then nothing changes). When "sessions.ini" cannot be written the new
   // name is taken all the same, logged and warned of (kSessionNotKept). Works also

@@ -48,7 +48,7 @@ TEST_F(SessionDialogTest, BadInputIsRefusedAndChangesNothing) {
   console_.ctx().session.name = "Friday";
   for (auto [typed, choice] : {std::pair{"", ""}, std::pair{" ", "no such session"}, std::pair{"a=b", ""},
                                std::pair{"[x", ""}}) {
-    EXPECT_THROW(dialog_.Set(typed, choice), SessionDialogError) << typed << "|" << choice;
+    EXPECT_THROW(dialog_.Set(typed, choice), Refusal) << typed << "|" << choice;
   }
   EXPECT_EQ(console_.ctx().session.name, "Friday");
   EXPECT_TRUE(dialog_.open());

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "common/files/file_io.h"
 #include "common/settings/settings.h"
 #include "console/core/console_context.h"
 #include "console/server/body_fields.h"
@@ -76,15 +75,9 @@ void RegisterUpdateSettingsRoutes(Router& router, ConsoleContext& ctx) {
           WriteSetting(ctx.zebconf, key, *value);
           field = *value;
         };
-        try {
-          write(setting::UpdateServer, server, setup.UpdateServer);
-          write(setting::UpdateCAFile, ca_file, setup.UpdateCAFile);
-          write(setting::UpdatePublicKey, public_key, setup.UpdatePublicKey);
-        } catch (const std::invalid_argument& e) {
-          return Response::error(400, e.what());
-        } catch (const FileError& e) {
-          return Response::error(500, e.what());
-        }
+        write(setting::UpdateServer, server, setup.UpdateServer);
+        write(setting::UpdateCAFile, ca_file, setup.UpdateCAFile);
+        write(setting::UpdatePublicKey, public_key, setup.UpdatePublicKey);
         return Response::json(UpdateSettingsJson(ctx));
       },
       system);

@@ -151,11 +151,6 @@ void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, Connec
         const SerialForm form = FormFrom(request);
         try {
           setup.SaveSettings(form);
-        } catch (const SerialFormError& e) {
-          throw HttpError(400, e.what());
-        } catch (const SerialSettingsError& e) {
-          // Saved, but polling cannot start: the operator sees why.
-          throw HttpError(400, e.what());
         } catch (const FileError& e) {
           throw HttpError(500, std::string("The settings could not be saved: ") + e.what());
         }
@@ -167,15 +162,7 @@ void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, Connec
       Method::Post, "/api/system/serial/test",
       [&](const Request& request) {
         const SerialForm form = FormFrom(request);
-        try {
-          test.Start(form);
-        } catch (const ConnectionTestRefused& e) {
-          throw HttpError(test.running() || link.modem_busy() ? 409 : 400, e.what());
-        } catch (const SerialFormError& e) {
-          throw HttpError(400, e.what());
-        } catch (const SerialSettingsError& e) {
-          throw HttpError(400, e.what());
-        }
+        test.Start(form);
         return Response::json(SerialJson(link, setup, test), 202);
       },
       system);

@@ -27,7 +27,7 @@ class GsmRoutesTest : public ::testing::Test {
   }
   ~GsmRoutesTest() override { console_.loop().run_until([&] { return !link_.modem_busy(); }); }
 
-  // Calls the route as the server would after its checks; an HttpError
+  // Calls the route as the server would after its checks; a Refusal
   // becomes its status.
   std::pair<int, nlohmann::json> Call(Method method, const std::string& path, nlohmann::json body = nullptr) {
     auto match = router_.find(method, path);
@@ -39,7 +39,7 @@ class GsmRoutesTest : public ::testing::Test {
     try {
       Response response = match.route->handler(request);
       return {response.status, nlohmann::json::parse(response.body)};
-    } catch (const HttpError& e) {
+    } catch (const Refusal& e) {
       return {e.status(), {{"error", e.what()}}};
     }
   }

@@ -22,7 +22,7 @@ std::optional<std::size_t> FormChoice(const std::string& value, const List& list
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (std::string_view(list[i]) == value) return i;
   }
-  throw SerialFormError("\"" + value + "\" is not a " + what + " of the list");
+  throw Refusal("\"" + value + "\" is not a " + what + " of the list", 400);
 }
 
 template <typename List>
@@ -118,23 +118,24 @@ std::vector<PortEntry> SerialSetup::port_entries() const {
 
 void SerialSetup::SetForm(const SerialForm& form) {
   if (!form.port.empty() && !KnowsPort(form.port)) {
-    throw SerialFormError("\"" + form.port + "\" is not a serial port: " +
-                          (form.port.starts_with('/') ? "no terminal device is there" : "it is not in the list"));
+    throw Refusal("\"" + form.port + "\" is not a serial port: " +
+                      (form.port.starts_with('/') ? "no terminal device is there" : "it is not in the list"),
+                  400);
   }
   SerialChoices choices;
   choices.speed = FormChoice(form.speed, kSpeedChoices, "speed");
   choices.data_bits = FormChoice(form.data_bits, kDataBitsChoices, "data bits value");
   choices.parity = FormChoice(form.parity, kParityChoices, "parity");
   choices.stop_bits = FormChoice(form.stop_bits, kStopBitsChoices, "stop bits value");
-  if (!is_modem_framing(choices)) throw SerialFormError(std::string(kModemFramingOnly));
+  if (!is_modem_framing(choices)) throw Refusal(std::string(kModemFramingOnly), 400);
   if (!form.port.empty()) choices.port = AddPort(form.port);
   choices_ = choices;
 }
 
 void SerialSetup::SaveSettings(const SerialForm& form) {
   const std::string number = Trim(form.number);
-  if (FilterVenueNumber(number) != number) throw SerialFormError("The venue number cannot hold letters");
-  if (number.find_first_of("\r\n") != std::string::npos) throw SerialFormError("The venue number must be one line");
+  if (FilterVenueNumber(number) != number) throw Refusal("The venue number cannot hold letters", 400);
+  if (number.find_first_of("\r\n") != std::string::npos) throw Refusal("The venue number must be one line", 400);
   SetForm(form);
 
   SetupSettings& setup = ctx_.settings.setup;

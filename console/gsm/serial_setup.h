@@ -26,12 +26,6 @@
 
 namespace zeb {
 
-// Raised for input the panel cannot take; what() is meant for the operator.
-class SerialFormError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // What the panel shows and sends: each choice as its value ("" = none).
 struct SerialForm {
   std::string port, speed, data_bits, parity, stop_bits;
@@ -68,7 +62,7 @@ class SerialSetup {
 
   // Copies the chosen values into the workers' record and starts polling
   // when a port is chosen; changes nothing when none is. The record gets
-  // the driver's framing, whatever is stored. Throws SerialSettingsError
+  // the driver's framing, whatever is stored. Throws Refusal
   // ("Number conversion error: ...") when a port is chosen but no speed or
   // no data bits.
   void ApplySerialSettings();
@@ -76,14 +70,14 @@ class SerialSetup {
   // True when the port is listed or is a path to a terminal device.
   bool KnowsPort(const std::string& port) const;
 
-  // Takes the panel's choices without saving them. Throws SerialFormError
+  // Takes the panel's choices without saving them. Throws Refusal
   // for a value that is in none of the lists (a port: neither listed nor a
   // terminal device) and for a framing other than the driver's.
   void SetForm(const SerialForm& form);
   // "Save Settings": takes the form, writes RunConf false, the five values,
   // Number (trimmed) and PinCheck, then ApplySerialSettings. Throws
-  // SerialFormError for bad input (nothing is written then),
-  // SerialSettingsError from ApplySerialSettings, FileError when the file
+  // Refusal for bad input (nothing is written then),
+  // Refusal from ApplySerialSettings, FileError when the file
   // cannot be written.
   void SaveSettings(const SerialForm& form);
 

@@ -102,7 +102,7 @@ TEST_F(SerialSetupTest, SpeedPositionOutsideTheListLeavesNoChoiceAndApplyingFail
   try {
     setup_.ApplySerialSettings();
     FAIL() << "no number conversion error";
-  } catch (const SerialSettingsError& e) {
+  } catch (const Refusal& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Number conversion error", 0), 0u) << e.what();
   }
   EXPECT_FALSE(link_.polling_enabled());
@@ -125,10 +125,10 @@ TEST_F(SerialSetupTest, OnlyTheFramingTheModemDriverUsesIsTaken) {
     try {
       setup_.SaveSettings(form);
       FAIL() << data_bits << parity << stop_bits << " was taken";
-    } catch (const SerialFormError& e) {
+    } catch (const Refusal& e) {
       EXPECT_STREQ(e.what(), std::string(kModemFramingOnly).c_str());
     }
-    EXPECT_THROW(test_.Start(form), SerialFormError);
+    EXPECT_THROW(test_.Start(form), Refusal);
   }
   EXPECT_EQ(Stored(setting::ComPort), "0");  // nothing written
   EXPECT_FALSE(link_.polling_enabled());
@@ -252,7 +252,7 @@ TEST_F(PortListTest, ANamedPathIsTakenWhenItIsATerminalDevice) {
   SerialSetup setup = MakeSetup();
   setup.FillPortList();
   for (const std::string& path : {std::string("/dev/null"), Dev("notes.txt"), Dev("ttyUSB7")}) {
-    EXPECT_THROW(setup.SaveSettings(SerialSetupTest::Form(path)), SerialFormError) << path;
+    EXPECT_THROW(setup.SaveSettings(SerialSetupTest::Form(path)), Refusal) << path;
   }
   EXPECT_EQ(ReadSetting(console_.ctx().zebconf, setting::ComPort), "0");
 
@@ -267,7 +267,7 @@ TEST_F(SerialSetupTest, VenueNumberFieldTakesNoLetters) {
   EXPECT_EQ(FilterVenueNumber("+44 (0) 7-12"), "+44 (0) 7-12");
   SerialForm form = Form("COM10");
   form.number = "07 777 abc";
-  EXPECT_THROW(setup_.SaveSettings(form), SerialFormError);
+  EXPECT_THROW(setup_.SaveSettings(form), Refusal);
   EXPECT_EQ(Stored(setting::Number), "00000000000");  // nothing written
 }
 
@@ -315,16 +315,16 @@ TEST_F(SerialSetupTest, TestRefusesAPortThatIsNotListedAndABusyModem) {
   try {
     test_.Start(Form("COM7"));
     FAIL();
-  } catch (const ConnectionTestRefused& e) {
+  } catch (const Refusal& e) {
     EXPECT_STREQ(e.what(), "Select a serial port");
   }
-  EXPECT_THROW(test_.Start(Form("")), ConnectionTestRefused);
+  EXPECT_THROW(test_.Start(Form("")), Refusal);
 
   modem_.HoldReads();
   link_.set_serial({"COM10", 115200, 8, "N", "1"});
   link_.GetTxtTimerTimer();
   EXPECT_FALSE(link_.test_connection_enabled());
-  EXPECT_THROW(test_.Start(Form("COM10")), ConnectionTestRefused);
+  EXPECT_THROW(test_.Start(Form("COM10")), Refusal);
   modem_.Release();
 }
 

@@ -32,10 +32,12 @@ std::string ConnectionTest::caption() const {
 }
 
 void ConnectionTest::Start(const SerialForm& form) {
+  // 409 while the modem is taken, by this test or the link; 400 for the form.
+  const int status = running() || link_.modem_busy() ? 409 : 400;
   if (form.port.empty() || !setup_.KnowsPort(form.port)) {
-    throw ConnectionTestRefused(std::string(gsm_text::kSelectPort));
+    throw Refusal(std::string(gsm_text::kSelectPort), status);
   }
-  if (link_.modem_busy()) throw ConnectionTestRefused("The modem is busy, please try again in a moment");
+  if (link_.modem_busy()) throw Refusal("The modem is busy, please try again in a moment", 409);
   setup_.SetForm(form);
   setup_.ApplySerialSettings();
   link_.StopPolling();

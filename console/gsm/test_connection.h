@@ -21,12 +21,6 @@
 
 namespace zeb {
 
-// The test could not start; what() is meant for the operator.
-class ConnectionTestRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // What the test fills on the panel.
 struct ConnectionFields {
   std::string manufacturer, model, smsc, imei;
@@ -51,10 +45,10 @@ class ConnectionTest {
   ConnectionTest& operator=(const ConnectionTest&) = delete;
 
   // Starts the test with the panel's current choices. Throws
-  // ConnectionTestRefused ("Select a serial port" when the port is neither
+  // Refusal ("Select a serial port" when the port is neither
   // listed nor a terminal device; also while another modem worker runs),
-  // SerialFormError for a value in none of the lists, and
-  // SerialSettingsError from ApplySerialSettings.
+  // Refusal for a value in none of the lists, and
+  // Refusal from ApplySerialSettings.
   void Start(const SerialForm& form);
 
   bool running() const { return worker_ != nullptr; }

@@ -27,24 +27,24 @@ bool TestPhone::available() const { return link_.serial().port == kVirtualPort; 
 
 void TestPhone::RequireAvailable() const {
   if (!available()) {
-    throw TestPhoneError(409, "The test phone works only while the serial port \"virtual\" is in use: choose it "
-                              "on the System Setup panel and save the settings");
+    throw Refusal("The test phone works only while the serial port \"virtual\" is in use: choose it "
+                  "on the System Setup panel and save the settings",
+                  409);
   }
 }
 
 void TestPhone::ReceiveSms(const std::string& number, const std::string& text) {
   RequireAvailable();
-  if (!ValidNumber(number)) throw TestPhoneError(400, "Type the sender's number as digits, with \"+\" in front if you like");
-  if (text.empty()) throw TestPhoneError(400, "Type the text of the SMS");
-  if (text.size() > kMaxTextBytes) throw TestPhoneError(400, "The text is too long for one SMS");
+  if (!ValidNumber(number)) throw Refusal("Type the sender's number as digits, with \"+\" in front if you like", 400);
+  if (text.empty()) throw Refusal("Type the text of the SMS", 400);
+  if (text.size() > kMaxTextBytes) throw Refusal("The text is too long for one SMS", 400);
 
   try {
     folder_.put_incoming_sms(number, text, "SM", ctx_.loop.wall_now());
   } catch (const VirtualModemFull&) {
-    throw TestPhoneError(507, "The virtual modem's inbox is full: wait until the console has read it, then send "
-                              "the SMS again");
+    throw Refusal("The virtual modem's inbox is full: wait until the console has read it, then send the SMS again", 507);
   } catch (const std::exception& e) {
-    throw TestPhoneError(500, std::string("The test phone could not store the SMS: ") + e.what());
+    throw Refusal(std::string("The test phone could not store the SMS: ") + e.what(), 500);
   }
   ctx_.notifier.Changed("testphone");
   // As a modem's notice would: read at once (or right after the poll that
@@ -62,7 +62,7 @@ void TestPhone::RefreshSent() {
   try {
     sent_ = folder_.sent_messages();
   } catch (const std::exception& e) {
-    throw TestPhoneError(500, std::string("The test phone could not read what was sent: ") + e.what());
+    throw Refusal(std::string("The test phone could not read what was sent: ") + e.what(), 500);
   }
 }
 

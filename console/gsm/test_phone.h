@@ -18,21 +18,11 @@
 #include <vector>
 
 #include "common/modem/virtual_modem.h"
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 #include "console/gsm/gsm_link.h"
 
 namespace zeb {
-
-// The request cannot be served; what() is meant for the operator.
-class TestPhoneError : public std::runtime_error {
- public:
-  TestPhoneError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  // 400 bad input, 409 not the virtual modem, 507 its inbox full, 500 a file error
-  int status() const { return status_; }
-
- private:
-  int status_;
-};
 
 class TestPhone {
  public:
@@ -44,11 +34,12 @@ class TestPhone {
   bool available() const;
 
   // An SMS from number ("+" optional, then digits) with text, stored in the
-  // SIM inbox when this returns. Throws TestPhoneError.
+  // SIM inbox when this returns. Throws Refusal (400 bad input, 409 not the
+  // virtual modem, 507 its inbox full, 500 a file error).
   void ReceiveSms(const std::string& number, const std::string& text);
 
   // What was sent through the virtual modem, oldest first. Throws
-  // TestPhoneError (409) while the virtual modem is not in use.
+  // Refusal (409) while the virtual modem is not in use.
   std::vector<VirtualModemFolder::SentSms> Sent();
 
  private:

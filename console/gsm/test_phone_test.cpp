@@ -30,7 +30,7 @@ class TestPhoneTest : public ::testing::Test {
   int StatusOf(const std::function<void()>& call) {
     try {
       call();
-    } catch (const TestPhoneError& e) {
+    } catch (const Refusal& e) {
       return e.status();
     }
     return 200;
@@ -94,7 +94,7 @@ TEST_F(TestPhoneTest, AFullInboxIsAnErrorThePageShowsAndLosesNothing) {
   try {
     phone_.ReceiveSms("+441111", "one too many");
     FAIL() << "a full inbox took the SMS";
-  } catch (const TestPhoneError& e) {
+  } catch (const Refusal& e) {
     EXPECT_EQ(e.status(), 507);
     EXPECT_STREQ(e.what(), "The virtual modem's inbox is full: wait until the console has read it, then send the "
                            "SMS again");

@@ -9,15 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-template <typename Body>
-Response Answer(Body&& body) {
-  try {
-    return body();
-  } catch (const TestPhoneError& e) {
-    throw HttpError(e.status(), e.what());
-  }
-}
-
 }  // namespace
 
 void RegisterTestPhoneRoutes(Router& router, TestPhone& phone) {
@@ -28,20 +19,16 @@ void RegisterTestPhoneRoutes(Router& router, TestPhone& phone) {
   router.add(Method::Post, "/api/testphone/sms", [&](const Request& request) {
     const std::string number = RequiredText(request, "number");
     const std::string text = RequiredText(request, "text");
-    return Answer([&] {
-      phone.ReceiveSms(number, text);
-      return Response::json({{"stored", true}});
-    });
+    phone.ReceiveSms(number, text);
+    return Response::json({{"stored", true}});
   });
 
   router.add(Method::Get, "/api/testphone/sent", [&](const Request&) {
-    return Answer([&] {
-      json sent = json::array();
-      for (const auto& sms : phone.Sent()) {
-        sent.push_back({{"number", sms.number}, {"text", sms.text}, {"time", ModemTimeText(sms.time)}});
-      }
-      return Response::json({{"sent", sent}});
-    });
+    json sent = json::array();
+    for (const auto& sms : phone.Sent()) {
+      sent.push_back({{"number", sms.number}, {"text", sms.text}, {"time", ModemTimeText(sms.time)}});
+    }
+    return Response::json({{"sent", sent}});
   });
 }
 

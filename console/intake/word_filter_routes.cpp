@@ -1,7 +1,5 @@
 #include "console/intake/word_filter_routes.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "console/server/body_fields.h"
@@ -23,16 +21,6 @@ json FilterJson(const WordFilter& filter) {
           {"safe", ListJson(filter.safe_words())}};
 }
 
-// Runs an edit; a word the list cannot hold is the operator's mistake.
-template <typename Body>
-void RunEdit(Body&& edit) {
-  try {
-    edit();
-  } catch (const std::invalid_argument& e) {
-    throw HttpError(400, e.what());
-  }
-}
-
 }  // namespace
 
 void RegisterWordFilterRoutes(Router& router, WordFilter& filter) {
@@ -45,7 +33,7 @@ void RegisterWordFilterRoutes(Router& router, WordFilter& filter) {
         Method::Post, path,
         [&filter, action](const Request& request) {
           const std::string word = RequiredText(request, "word");
-          RunEdit([&] { (filter.*action)(word); });
+          (filter.*action)(word);  // a word the list cannot hold answers 400
           return Response::json(FilterJson(filter));
         },
         manager);

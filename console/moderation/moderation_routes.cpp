@@ -46,12 +46,7 @@ void RegisterModerationRoutes(Router& router, Moderation& m) {
   const auto add_word = [&m](bool safe) {
     return [&m, safe](const Request& request) {
       const std::string word = Text(request, "word");
-      bool running = false;
-      try {
-        running = safe ? m.queue.AddSafeWord(word) : m.queue.AddFilteredWord(word);
-      } catch (const std::invalid_argument& error) {
-        throw HttpError(400, error.what());  // a word the list file cannot hold
-      }
+      const bool running = safe ? m.queue.AddSafeWord(word) : m.queue.AddFilteredWord(word);
       if (!running) return Response::error(503, "The word filter is not running");
       return OkResponse();
     };

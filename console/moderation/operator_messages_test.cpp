@@ -141,8 +141,8 @@ TEST_F(OperatorMessagesTest, QuickMessagesAreKeptSortedInTheirFile) {
   const IniFile file(tc_.home().dj_quick_msg_ini());
   EXPECT_EQ(file.read_string("messages", "Welcome to the club", ""), Clock("ddd dd mmm - hh:nn:ss am/pm"));
 
-  EXPECT_THROW(quick.Add("2 for 1 = cheap"), QuickMessageError);
-  EXPECT_THROW(quick.Add("[VIP]"), QuickMessageError);
+  EXPECT_THROW(quick.Add("2 for 1 = cheap"), Refusal);
+  EXPECT_THROW(quick.Add("[VIP]"), Refusal);
   EXPECT_EQ(quick.texts().size(), 2u);
 
   quick.Delete("Welcome to the club");

@@ -35,11 +35,7 @@ void RegisterOperatorRoutes(Router& router, Moderation& m) {
   router.add(
       Method::Post, "/api/moderation/quick-messages",
       [&m](const Request& request) {
-        try {
-          m.quick_messages.Add(Text(request, "text"));
-        } catch (const QuickMessageError& error) {
-          throw HttpError(400, error.what());
-        }
+        m.quick_messages.Add(Text(request, "text"));
         return Response::json(QuickMessagesJson(m.quick_messages));
       },
       guarded_by("manager"));

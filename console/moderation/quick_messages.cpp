@@ -44,9 +44,9 @@ std::vector<std::string> QuickMessages::PickerItems() const {
 bool QuickMessages::Add(const std::string& text) {
   const std::string key = Trimmed(WithoutLineBreaks(text));
   if (key.empty()) return false;
-  if (key.find('=') != std::string::npos) throw QuickMessageError("A quick message can not contain \"=\"");
+  if (key.find('=') != std::string::npos) throw Refusal("A quick message can not contain \"=\"", 400);
   if (key.front() == '[' || key.front() == ';')
-    throw QuickMessageError("A quick message can not start with \"[\" or \";\"");
+    throw Refusal("A quick message can not start with \"[\" or \";\"", 400);
   ini_.write(kQuickMessageSection, key, FormatDateTime("ddd dd mmm - hh:nn:ss am/pm", ctx_.loop.wall_now()));
   Changed();
   return true;

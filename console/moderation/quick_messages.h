@@ -11,18 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 
 namespace zeb {
 
 inline constexpr std::string_view kSelectQuickMessage = "Select quick message";
 inline constexpr std::string_view kQuickMessageSection = "messages";
-
-// A text the settings file cannot hold as a key; what() is for the operator.
-class QuickMessageError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
 
 class QuickMessages {
  public:
@@ -37,7 +32,7 @@ class QuickMessages {
   std::vector<std::string> PickerItems() const;
 
   // Adds text (trimmed; line breaks become blanks) with the current time.
-  // A blank text adds nothing and returns false. Throws QuickMessageError
+  // A blank text adds nothing and returns false. Throws Refusal (400)
   // for a text the file cannot keep as a key (an "=", or a leading "[" or
   // ";"), so the operator keeps the text and is told why.
   bool Add(const std::string& text);

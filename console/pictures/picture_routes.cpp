@@ -5,6 +5,7 @@
 #include "common/files/file_io.h"
 #include "console/pictures/pictures.h"
 #include "console/server/body_fields.h"
+#include "console/server/failure_answer.h"
 #include "console/server/router.h"
 
 namespace zeb {
@@ -30,27 +31,28 @@ Response Answer(const Pictures& pictures, std::optional<std::string_view> refusa
   return State(pictures);
 }
 
-// Runs body; a bad name or a picture that does not decode is the page's mistake.
+// Runs body; a picture that does not decode is refused, the operator's to mend.
 template <typename Body>
 Response Checked(Body body) {
   try {
     return body();
-  } catch (const std::invalid_argument& e) {
-    return Response::error(400, e.what());
   } catch (const JpegError& e) {
-    return Response::error(422, e.what());
-  } catch (const PicturesBusy& e) {
-    return Response::error(409, e.what());
+    throw Refusal(e.what());
   } catch (const FileError& e) {
-    return Response::error(422, e.what());
+    throw Refusal(e.what());
   } catch (const std::filesystem::filesystem_error& e) {
-    return Response::error(422, std::string("The picture could not be stored: ") + e.code().message());
+    throw Refusal(std::string("The picture could not be stored: ") + e.code().message());
   }
 }
 
-// What a picture worker's job threw, answered as Checked answers it.
+// What a picture worker's job threw, answered as Checked and the server
+// would answer it (a later answer has no handler left to throw from).
 Response Failed(std::exception_ptr failure) {
-  return Checked([&]() -> Response { std::rethrow_exception(failure); });
+  try {
+    return Checked([&]() -> Response { std::rethrow_exception(failure); });
+  } catch (...) {
+    return AnswerToCurrentException().response;
+  }
 }
 
 }  // namespace
@@ -147,13 +149,11 @@ void RegisterPictureRoutes(Router& router, Pictures& pictures) {
       const UploadResult result = p.Upload(request.param("name"), request.raw_body);
       return Response::json(
           {{"place", result.place == UploadResult::Place::Library ? "library" : "drop"}, {"name", result.name}});
-    } catch (const UploadRefused& e) {
-      return Response::error(415, e.what());
     } catch (const FileError& e) {
-      return Response::error(422, e.what());
+      throw Refusal(e.what());
     } catch (const std::filesystem::filesystem_error& e) {
       // A full disk, a name the folder cannot hold: the operator can act on it.
-      return Response::error(422, std::string("The file could not be stored: ") + e.code().message());
+      throw Refusal(std::string("The file could not be stored: ") + e.code().message());
     }
   });
   router.add(Method::Get, "/api/photos/thumbnail", [&p](const Request& request) {

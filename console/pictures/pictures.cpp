@@ -205,7 +205,7 @@ UploadResult Pictures::Upload(const std::string& file_name, std::string_view byt
     const std::string name = WithExtension(PlainFileName(file_name, "upload"), ".jpg");
     if (const auto refusal = PictureTooLarge(bytes)) {
       ctx_.LogError("Upload - " + name + ": " + *refusal + "; refused");
-      throw UploadRefused("\"" + name + "\" is refused: " + *refusal);
+      throw Refusal("\"" + name + "\" is refused: " + *refusal, 415);
     }
     const fs::path written = WriteNew(ctx_.home.bluetooth_received(), name, bytes);
     uploads_.insert(written.string());
@@ -216,14 +216,14 @@ UploadResult Pictures::Upload(const std::string& file_name, std::string_view byt
   // A show file is BluffTitler's own text: beyond its name, no NUL to check.
   const bool show = kind == LibraryKind::Show && !bytes.empty() && bytes.find('\0') == std::string_view::npos;
   if ((LooksLikeFlash(bytes) && kind == LibraryKind::Flash) || show) {
-    if (library.Exists(name)) throw UploadRefused("\"" + name + "\" is already in the picture library");
+    if (library.Exists(name)) throw Refusal("\"" + name + "\" is already in the picture library", 415);
     const fs::path written = WriteNew(library.folder(), name, bytes);
     Changed();
     return {UploadResult::Place::Library, written.filename().string()};
   }
   ctx_.LogError("Upload - " + name + " is neither a whole JPEG picture, a Flash movie nor a show file; refused");
-  throw UploadRefused("\"" + name +
-                      "\" is neither a whole JPEG picture, a Flash movie (.swf) nor a BluffTitler show (.bt)");
+  throw Refusal("\"" + name + "\" is neither a whole JPEG picture, a Flash movie (.swf) nor a BluffTitler show (.bt)",
+                415);
 }
 
 nlohmann::json Pictures::StateJson() const {

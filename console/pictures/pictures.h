@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 #include "console/core/lifecycle_hooks.h"
 #include "console/pictures/drop_folder_watch.h"
@@ -40,16 +41,9 @@ struct UploadResult {
 };
 
 // A picture is being turned; the next turn waits until it is done.
-class PicturesBusy : public std::runtime_error {
+class PicturesBusy : public Refusal {
  public:
-  using std::runtime_error::runtime_error;
-};
-
-// An upload that is neither a JPEG nor a Flash movie named ".swf", or whose
-// name is taken in the library. what() is for the operator.
-class UploadRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  explicit PicturesBusy(const std::string& text) : Refusal(text, 409) {}
 };
 
 class Pictures {
@@ -102,7 +96,9 @@ class Pictures {
   // the drop folder and takes the watch's path, but asks no new-picture
   // question (the operator sent it); a Flash movie named ".swf" or a
   // BluffTitler show named ".bt" goes straight into the library under its
-  // own name. Throws UploadRefused, also for a JPEG above the size limit.
+  // own name. Throws Refusal (415) for an upload
+  // that is none of these, a JPEG above the size limit, or a name taken in
+  // the library.
   UploadResult Upload(const std::string& file_name, std::string_view bytes);
 
   // Tells pages the tab changed.

@@ -198,7 +198,7 @@ TEST_F(PicturesTest, UploadsGoWhereTheirContentSays) {
   const UploadResult movie = pictures.Upload("intro.swf", "CWS\x09rest");
   EXPECT_EQ(movie.place, UploadResult::Place::Library);
   EXPECT_TRUE(pictures.library.Exists("intro.swf"));
-  EXPECT_THROW(pictures.Upload("intro.swf", "FWS"), UploadRefused);
+  EXPECT_THROW(pictures.Upload("intro.swf", "FWS"), Refusal);
 
   for (const auto& [name, bytes] :
        std::vector<std::pair<std::string, std::string>>{{"page.jpg", "<html><script>alert(1)</script>"},
@@ -207,7 +207,7 @@ TEST_F(PicturesTest, UploadsGoWhereTheirContentSays) {
                                                         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
                                                         {"huge.jpg", testing::WithClaimedSize(jpeg, 20001, 20001)},
                                                         {"../../zebconf.ini", "x"}})
-    EXPECT_THROW(pictures.Upload(name, bytes), UploadRefused) << name;
+    EXPECT_THROW(pictures.Upload(name, bytes), Refusal) << name;
   EXPECT_FALSE(fs::exists(console.home().conf() / "zebconf.ini.jpg"));
 }
 

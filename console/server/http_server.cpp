@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "common/net/port_holder.h"
+#include "console/server/failure_answer.h"
 #include "console/server/http_connection.h"
 #include "console/server/static_files.h"
 #include "console/server/url_decoding.h"
@@ -437,15 +438,10 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
 Response HttpServer::guarded(const std::string& what, const std::function<Response()>& step) const {
   try {
     return step();
-  } catch (const HttpError& error) {
-    return Response::error(error.status(), error.what());
-  } catch (const std::exception& error) {
-    report(what + " - " + error.what());
-    return Response::error(500, "internal error");
   } catch (...) {
-    // Not a std::exception: still one failed request, not a failed server.
-    report(what + " - unknown error");
-    return Response::error(500, "internal error");
+    FailureAnswer answer = AnswerToCurrentException();
+    if (answer.log_text) report(what + " - " + *answer.log_text);
+    return std::move(answer.response);
   }
 }
 

@@ -7,7 +7,12 @@
 #include <fstream>
 #include <future>
 #include <regex>
+#include <string>
+#include <vector>
 
+#include "common/db/database.h"
+#include "common/files/file_io.h"
+#include "common/program/refusal.h"
 #include "console/server/browser_session.h"
 #include "console/server/testing/raw_socket_client.h"
 #include "console/server/testing/server_harness.h"
@@ -35,6 +40,12 @@ void add_test_routes(Router& router) {
   router.add(Method::Get, "/api/output/current", [](const Request&) { return Response::json({{"url", nullptr}}); },
              public_route());
   router.add(Method::Get, "/api/fails", [](const Request&) -> Response { throw HttpError(409, "busy"); });
+  router.add(Method::Get, "/api/refuses",
+             [](const Request&) -> Response { throw Refusal("You must select a template"); });
+  router.add(Method::Get, "/api/refuses-kind", [](const Request&) -> Response { throw Refusal("Not a JPEG", 415); });
+  router.add(Method::Get, "/api/bad-value", [](const Request&) -> Response { throw std::invalid_argument("no ]"); });
+  router.add(Method::Get, "/api/db-fails", [](const Request&) -> Response { throw DatabaseError("disk I/O error"); });
+  router.add(Method::Get, "/api/file-fails", [](const Request&) -> Response { throw FileError("cannot write x.ini"); });
   router.add(Method::Get, "/api/crashes", [](const Request&) -> Response { throw std::runtime_error("boom"); });
   router.add(Method::Get, "/api/crashes-oddly", [](const Request&) -> Response { throw 42; });
   router.add(Method::Get, "/api/later", [](const Request& request) {
@@ -126,6 +137,11 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
       {Method::Post, "/api/thing", "{}", 405, "method not allowed"},
       {Method::Post, "/api/echo", "{not json", 400, "invalid JSON"},
       {Method::Get, "/api/fails", "", 409, "busy"},
+      {Method::Get, "/api/refuses", "", 422, "You must select a template"},
+      {Method::Get, "/api/refuses-kind", "", 415, "Not a JPEG"},
+      {Method::Get, "/api/bad-value", "", 400, "no ]"},
+      {Method::Get, "/api/db-fails", "", 500, "disk I/O error"},
+      {Method::Get, "/api/file-fails", "", 500, "cannot write x.ini"},
       {Method::Get, "/api/crashes", "", 500, "internal error"},
       {Method::Get, "/api/crashes-oddly", "", 500, "internal error"},
       {Method::Get, "/api/later?q=refuse", "", 409, "busy later"},
@@ -137,6 +153,21 @@ TEST(HttpServerTest, ErrorsAreJsonWithAnErrorText) {
     EXPECT_EQ(response.status, c.status) << c.target;
     EXPECT_EQ(response.json(), nlohmann::json({{"error", c.error}})) << c.target;
   }
+}
+
+// A refusal is the operator's to read; a failed store or a crash is the
+// error log's as well, named by the request.
+TEST(HttpServerTest, OnlyFailuresReachTheErrorLog) {
+  std::vector<std::string> logged;  // written on the loop thread, read there
+  ServerOptions options;
+  options.log_error = [&logged](const std::string& text) { logged.push_back(text); };
+  ServerHarness harness(options, add_test_routes);
+  TestHttpClient client = harness.client();
+  for (const char* target : {"/api/refuses", "/api/fails", "/api/bad-value", "/api/db-fails", "/api/crashes"})
+    client.get(target);
+  harness.on_loop([&] {
+    EXPECT_EQ(logged, (std::vector<std::string>{"GET /api/db-fails - disk I/O error", "GET /api/crashes - boom"}));
+  });
 }
 
 TEST(HttpServerTest, HandlersGetDecodedPathQueryAndJsonBody) {

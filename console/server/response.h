@@ -1,8 +1,9 @@
 // What a route handler answers: a status with a JSON, text or file body and
 // extra headers. Errors use the one shape {"error": "..."}; a handler may
-// also throw HttpError, which the server turns into that shape. A handler
-// whose answer needs a worker's result returns Response::later(...) and
-// answers through the LaterAnswer it is given.
+// also throw a Refusal (or HttpError), which the server turns into that
+// shape with the refusal's status. A handler whose answer needs a worker's
+// result returns Response::later(...) and answers through the LaterAnswer
+// it is given.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "common/program/refusal.h"
 
 namespace zeb {
 
@@ -66,14 +69,12 @@ class LaterAnswer {
   std::shared_ptr<State> state_;
 };
 
-// Thrown by a handler to answer {"error": what()} with status.
-class HttpError : public std::runtime_error {
+// A refusal of the request itself (a field missing, a value of the wrong
+// kind), written as routes write it: the status first. Answered as every
+// Refusal is (console/server/failure_answer.h).
+class HttpError : public Refusal {
  public:
-  HttpError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-  int status() const { return status_; }
-
- private:
-  int status_;
+  HttpError(int status, const std::string& message) : Refusal(message, status) {}
 };
 
 }  // namespace zeb

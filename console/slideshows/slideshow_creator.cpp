@@ -39,15 +39,15 @@ void SlideShowCreator::Show(const LoadedSlideShow& slideshow) {
 }
 
 void SlideShowCreator::Save(const SlideShowDraft& draft) {
-  if (draft.template_name.empty()) throw SlideShowRefusal(std::string(kSelectTemplate));
-  if (auto problem = SlideShowNameProblem(draft.name)) throw SlideShowRefusal(*problem);
+  if (draft.template_name.empty()) throw Refusal(std::string(kSelectTemplate));
+  if (auto problem = SlideShowNameProblem(draft.name)) throw Refusal(*problem);
   if (draft.display != ClampSlideTimeIndex(draft.display) || draft.interval != ClampSlideTimeIndex(draft.interval))
-    throw SlideShowRefusal("The display and interval times must be times of the lists");
-  if (draft.interval < draft.display) throw SlideShowRefusal(std::string(kIntervalRule));
+    throw Refusal("The display and interval times must be times of the lists");
+  if (draft.interval < draft.display) throw Refusal(std::string(kIntervalRule));
   for (const auto& slide : draft.slides)
-    if (auto problem = LibraryFileNameProblem(slide)) throw SlideShowRefusal(slide + ": " + *problem);
+    if (auto problem = LibraryFileNameProblem(slide)) throw Refusal(slide + ": " + *problem);
   if (draft.template_name.find_first_of("\r\n") != std::string::npos)
-    throw SlideShowRefusal(std::string(kSelectTemplate));
+    throw Refusal(std::string(kSelectTemplate));
   files_.Write(draft.name, SlideShowSettings{.template_name = draft.template_name,
                                              .display = draft.display,
                                              .interval = draft.interval,
@@ -58,19 +58,19 @@ void SlideShowCreator::Save(const SlideShowDraft& draft) {
 }
 
 void SlideShowCreator::Delete(const std::string& name) {
-  if (auto problem = SlideShowNameProblem(name)) throw SlideShowRefusal(*problem);
+  if (auto problem = SlideShowNameProblem(name)) throw Refusal(*problem);
   files_.Remove(name);
   editor_ = SlideShowDraft{.display = kDefaultSlideTimeIndex, .interval = kDefaultSlideTimeIndex};
   if (default_name_ == name) default_name_.clear();
 }
 
 bool SlideShowCreator::AddToLibrary(const std::string& file_name, std::string_view content) {
-  if (auto problem = LibraryFileNameProblem(file_name)) throw SlideShowRefusal(*problem);
+  if (auto problem = LibraryFileNameProblem(file_name)) throw Refusal(*problem);
   const std::string extension = LowerExtension(file_name);
   if (extension != ".jpg" && extension != ".jpeg" && extension != ".swf" && extension != ".bt")
-    throw SlideShowRefusal(file_name + ": the slide show library holds only JPEG pictures, Flash movies and Bluff Titler shows");
+    throw Refusal(file_name + ": the slide show library holds only JPEG pictures, Flash movies and Bluff Titler shows");
   if (!LibraryContentMatches(extension, content))
-    throw SlideShowRefusal(file_name + ": the file's content is not what its name says");
+    throw Refusal(file_name + ": the file's content is not what its name says");
   std::error_code ec;
   if (fs::exists(files_.LibraryFile(file_name), ec)) return false;
   fs::create_directories(ctx_.home.slideshow_images(), ec);
@@ -81,16 +81,16 @@ bool SlideShowCreator::AddToLibrary(const std::string& file_name, std::string_vi
 int SlideShowCreator::AddFromPictureLibrary(const std::vector<std::string>& file_names) {
   int added = 0;
   for (const std::string& name : file_names) {
-    if (auto problem = LibraryFileNameProblem(name)) throw SlideShowRefusal(*problem);
+    if (auto problem = LibraryFileNameProblem(name)) throw Refusal(*problem);
     const auto content = ReadFileIfExists(ctx_.home.picture_messages() / name);
-    if (!content) throw SlideShowRefusal(name + " is not in the picture library");
+    if (!content) throw Refusal(name + " is not in the picture library");
     if (AddToLibrary(name, *content)) ++added;
   }
   return added;
 }
 
 void SlideShowCreator::DeleteLibraryImage(const std::string& file_name) {
-  if (auto problem = LibraryFileNameProblem(file_name)) throw SlideShowRefusal(*problem);
+  if (auto problem = LibraryFileNameProblem(file_name)) throw Refusal(*problem);
   std::error_code ec;
   fs::remove(files_.LibraryFile(file_name), ec);
   if (ec) throw FileError("Could not delete " + files_.LibraryFile(file_name).string() + ": " + ec.message());

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program/refusal.h"
 #include "console/core/console_context.h"
 #include "console/slideshows/slide_player.h"
 #include "console/slideshows/slideshow_files.h"
@@ -19,12 +20,6 @@ namespace zeb {
 
 inline constexpr std::string_view kSelectTemplate = "You must select a template to use";
 inline constexpr std::string_view kIntervalRule = "The interval time can not be less than the display time";
-
-// An operator action refused with the operator's text; nothing was changed.
-class SlideShowRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What the editor holds: the slideshow as the tab shows it.
 struct SlideShowDraft {

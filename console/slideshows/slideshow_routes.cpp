@@ -1,6 +1,5 @@
 #include "console/slideshows/slideshow_routes.h"
 
-#include "common/files/file_io.h"
 #include "console/server/body_fields.h"
 #include "console/server/router.h"
 #include "console/slideshows/slideshows.h"
@@ -12,22 +11,15 @@ using nlohmann::json;
 
 enum class Needs { kEditing, kStop, kNothing };
 
-// Runs an operator action: the control must be enabled, a refusal is the
-// operator's text, and the answer is the new state.
+// Runs an operator action: the control must be enabled, and the answer is
+// the new state (a refusal goes to the server's one mapping).
 template <typename Action>
 Response Run(Slideshows& s, Needs needs, Action action) {
   const bool enabled = needs == Needs::kEditing ? s.scheduler.editing()
                        : needs == Needs::kStop  ? s.scheduler.stop_enabled()
                                                 : true;
   if (!enabled) return Response::error(409, std::string(kControlsLocked));
-  try {
-    action();
-  } catch (const SlideShowRefusal& refusal) {
-    return Response::error(422, refusal.what());
-  } catch (const FileError& error) {
-    s.ctx.LogError(std::string("Slideshows - ") + error.what());
-    return Response::error(500, error.what());
-  }
+  action();
   s.ctx.notifier.Changed("slideshows");
   return Response::json(s.StateJson());
 }

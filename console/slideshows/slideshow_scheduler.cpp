@@ -16,7 +16,7 @@ std::string SlideShowScheduler::Today() const { return FormatDateTime("dddd", ct
 int SlideShowScheduler::CurrentHour() const { return std::stoi(FormatDateTime("hh", ctx_.loop.wall_now())); }
 
 void SlideShowScheduler::ChooseWeekday(std::string_view weekday) {
-  if (!IsWeekday(weekday)) throw SlideShowRefusal(std::string(kNoWeekday));
+  if (!IsWeekday(weekday)) throw Refusal(std::string(kNoWeekday));
   selected_weekday_ = std::string(weekday);
   schedule_.LoadSchedule(weekday);
 }
@@ -27,13 +27,13 @@ void SlideShowScheduler::ChooseSlideShow(const std::string& name) {
 }
 
 void SlideShowScheduler::RequireWeekdayAndHour(std::string_view weekday, std::optional<int> hour) const {
-  if (!IsWeekday(weekday)) throw SlideShowRefusal(std::string(kNoWeekday));
-  if (!hour || *hour < 0 || *hour >= kHours) throw SlideShowRefusal(std::string(kNoTime));
+  if (!IsWeekday(weekday)) throw Refusal(std::string(kNoWeekday));
+  if (!hour || *hour < 0 || *hour >= kHours) throw Refusal(std::string(kNoTime));
 }
 
 void SlideShowScheduler::Change(std::string_view weekday, std::optional<int> hour) {
   RequireWeekdayAndHour(weekday, hour);
-  if (chosen_.empty()) throw SlideShowRefusal(std::string(kNoPlaylist));
+  if (chosen_.empty()) throw Refusal(std::string(kNoPlaylist));
   selected_weekday_ = std::string(weekday);
   schedule_.SetHour(weekday, *hour, chosen_);
 }
@@ -45,13 +45,13 @@ void SlideShowScheduler::Clear(std::string_view weekday, std::optional<int> hour
 }
 
 void SlideShowScheduler::New(std::string_view weekday) {
-  if (!IsWeekday(weekday)) throw SlideShowRefusal(std::string(kNoWeekday));
+  if (!IsWeekday(weekday)) throw Refusal(std::string(kNoWeekday));
   selected_weekday_ = std::string(weekday);
   schedule_.New(weekday);
 }
 
 void SlideShowScheduler::CopyFromPreviousDay(std::string_view weekday) {
-  if (!IsWeekday(weekday)) throw SlideShowRefusal(std::string(kNoWeekday));
+  if (!IsWeekday(weekday)) throw Refusal(std::string(kNoWeekday));
   selected_weekday_ = std::string(weekday);
   schedule_.CopyFromPreviousDay(weekday);
   if (!chosen_.empty()) player_.Take(player_.LoadSlideShow(chosen_));
@@ -86,8 +86,8 @@ void SlideShowScheduler::Play() {
 
 void SlideShowScheduler::PlayNow(const std::string& name) {
   const LoadedSlideShow slideshow = player_.LoadSlideShow(name);
-  if (!slideshow.found) throw SlideShowRefusal("There is no slide show named \"" + name + "\"");
-  if (slideshow.slides.empty()) throw SlideShowRefusal("The slide show \"" + name + "\" has no slides to play");
+  if (!slideshow.found) throw Refusal("There is no slide show named \"" + name + "\"");
+  if (slideshow.slides.empty()) throw Refusal("The slide show \"" + name + "\" has no slides to play");
   chosen_ = name;
   Switch(name);
   SetSlideShowEditing(false);

@@ -40,7 +40,7 @@ class SlideShowScheduler {
   // The scheduler's slideshow picker: it becomes the chosen slideshow and
   // the player's list.
   void ChooseSlideShow(const std::string& name);
-  // Refused (SlideShowRefusal) in this order: no weekday, no hour, no chosen slideshow.
+  // Refused (Refusal) in this order: no weekday, no hour, no chosen slideshow.
   void Change(std::string_view weekday, std::optional<int> hour);
   void Clear(std::string_view weekday, std::optional<int> hour);
   // Refused without a weekday.
@@ -52,7 +52,7 @@ class SlideShowScheduler {
   void Play();
   // "Play now": the saved slideshow plays at once, paused as a scheduled one
   // is (a picture or a voting screen in front of it), until Stop or the next
-  // hour the schedule plans another. Refused (SlideShowRefusal) when it has
+  // hour the schedule plans another. Refused (Refusal) when it has
   // no slide that is in the library.
   void PlayNow(const std::string& name);
   void Stop();

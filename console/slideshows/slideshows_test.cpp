@@ -54,7 +54,7 @@ class SlideshowsTest : public ::testing::Test {
   std::string Refusal(const std::function<void()>& action) {
     try {
       action();
-    } catch (const SlideShowRefusal& refusal) {
+    } catch (const zeb::Refusal& refusal) {
       return refusal.what();
     }
     return "";

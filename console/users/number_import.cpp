@@ -43,7 +43,7 @@ ImportedLine ReadImportedLine(std::string_view line) {
 std::optional<std::string> ImportedNumber(std::string_view line) { return ReadImportedLine(line).number; }
 
 void NumberImport::Start(std::string_view text) {
-  if (progress_.running) throw UsersRefusal(std::string(kImportRunning));
+  if (progress_.running) throw Refusal(std::string(kImportRunning));
   // A file saved by a Windows editor starts with a byte-order mark.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());

@@ -53,7 +53,7 @@ class NumberImport {
   NumberImport& operator=(const NumberImport&) = delete;
 
   // "Add": starts on the text's lines (the first batch runs on the next
-  // turn of the loop). Throws UsersRefusal while an import runs.
+  // turn of the loop). Throws Refusal while an import runs.
   void Start(std::string_view text);
   // "Stop Import": no further batch starts.
   void Stop();

@@ -185,7 +185,7 @@ TEST_F(UserDatabaseTest, OperatorEditsReachNumbersAndAGoneUserIsSaidSo) {
   auto refusal = [&](auto action) {
     try {
       action();
-    } catch (const UsersRefusal& refused) {
+    } catch (const Refusal& refused) {
       return std::string(refused.what());
     }
     return std::string("accepted");

@@ -115,7 +115,7 @@ std::int64_t UserGrid::Find(UserOrder order, const std::string& text) {
 
 bool UserGrid::ToggleBan(std::int64_t id) {
   const auto row = ctx_.db.query_one("SELECT Banned FROM Numbers WHERE ID = ?", id);
-  if (!row) throw UsersRefusal(std::string(kUserGone));
+  if (!row) throw Refusal(std::string(kUserGone));
   const bool banned = !row->at(0).as_bool();
   ctx_.db.execute("UPDATE Numbers SET Banned = ? WHERE ID = ?", banned, id);
   Changed();
@@ -128,23 +128,23 @@ void UserGrid::SetScreenName(std::int64_t id, const std::string& name) {
   try {
     changed = ctx_.db.execute("UPDATE Numbers SET ScreenName = ? WHERE ID = ?", name, id);
   } catch (const DatabaseError& failure) {
-    if ((failure.code() & 0xff) == SQLITE_CONSTRAINT) throw UsersRefusal(std::string(kNameTooLong));
+    if ((failure.code() & 0xff) == SQLITE_CONSTRAINT) throw Refusal(std::string(kNameTooLong));
     throw;
   }
-  if (changed == 0) throw UsersRefusal(std::string(kUserGone));
+  if (changed == 0) throw Refusal(std::string(kUserGone));
   Changed();
 }
 
 void UserGrid::SetGender(std::int64_t id, const std::string& gender) {
-  if (gender != "Male" && gender != "Female") throw UsersRefusal(std::string(kSelectGender));
+  if (gender != "Male" && gender != "Female") throw Refusal(std::string(kSelectGender));
   if (ctx_.db.execute("UPDATE Numbers SET Gender = ? WHERE ID = ?", gender, id) == 0)
-    throw UsersRefusal(std::string(kUserGone));
+    throw Refusal(std::string(kUserGone));
   Changed();
 }
 
 void UserGrid::DeleteUser(std::int64_t id) {
   const std::int64_t removed = ctx_.db.execute("DELETE FROM Numbers WHERE ID = ?", id);
-  if (removed == 0) throw UsersRefusal(std::string(kUserGone));
+  if (removed == 0) throw Refusal(std::string(kUserGone));
   ctx_.counters.UserCount -= static_cast<int>(removed);
   Changed();
   ctx_.RefreshCounts();

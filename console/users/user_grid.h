@@ -52,7 +52,7 @@ class UserGrid {
   // Forgets the split points Find counts from (the panel opens afresh).
   void Refresh() { splits_[0] = splits_[1] = Split{}; }
 
-  // Each throws UsersRefusal (kUserGone) when the row has gone meanwhile,
+  // Each throws Refusal (kUserGone) when the row has gone meanwhile,
   // DatabaseError on a failing statement.
   // Ban / Un-ban User: the new flag.
   bool ToggleBan(std::int64_t id);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "common/db/database.h"
 #include "console/server/body_fields.h"
 #include "console/server/browser_session.h"
 #include "console/server/router.h"
@@ -69,18 +68,11 @@ json ImportJson(const ImportProgress& p) {
           {"running", p.running}, {"stopped", p.stopped}, {"error", p.error}};
 }
 
-// Runs an operator action on the users: the panel's right first, then a
-// refusal is the operator's text and a failing statement its own.
+// Runs an operator action on the users once the panel's right allows it.
 template <typename Action>
 Response Run(const Request& request, UserDatabase& users, Action action) {
   if (!MayUse(request, users.ctx)) return Response::error(403, "locked");
-  try {
-    return action();
-  } catch (const UsersRefusal& refusal) {
-    return Response::error(422, refusal.what());
-  } catch (const DatabaseError& failure) {
-    return Response::error(500, failure.what());
-  }
+  return action();
 }
 
 }  // namespace
@@ -141,7 +133,7 @@ void RegisterUsersRoutes(Router& router, UserDatabase& users) {
   });
 
   add(Method::Get, "/api/users/export", [&users](const Request&) {
-    if (users.grid.Total() == 0) throw UsersRefusal(std::string(kNoUsersToExport));
+    if (users.grid.Total() == 0) throw Refusal(std::string(kNoUsersToExport));
     return Response::later([&users](LaterAnswer answer) {
       users.exporter.Build(
           [answer](std::string csv) {

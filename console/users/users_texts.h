@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "common/program/refusal.h"
+
 namespace zeb {
 
 inline constexpr std::string_view kSelectGender = "Please Select a Gender";
@@ -15,11 +17,5 @@ inline constexpr std::string_view kNameTooLong = "A screen name holds at most 25
 inline constexpr std::string_view kImportErrorPrefix = "process_message -Add to DB  - ";
 inline constexpr std::string_view kExportFileName = "ZEB_Mobile_Users.csv";
 inline constexpr std::string_view kExportHeader = "Users Number,Screen Name,Session Name,Date Added,Last Date Used";
-
-// What the operator asked for cannot be done; what() is for the operator.
-class UsersRefusal : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
 
 }  // namespace zeb

@@ -108,7 +108,7 @@ void VideoInput::WindowMoved(int left, int top) {
 }
 
 void VideoInput::PreviewFrame(std::string jpeg) {
-  if (!LooksLikeWholeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
+  if (!LooksLikeWholeJpeg(jpeg)) throw Refusal(std::string(t::kNotJpeg));
   preview_ = std::move(jpeg);
   ++preview_number_;
   ctx_.notifier.Changed("video-frame", {{"number", preview_number_}});
@@ -116,7 +116,7 @@ void VideoInput::PreviewFrame(std::string jpeg) {
 
 void VideoInput::FrameCaptured(std::string jpeg) {
   if (!snapshot_wanted_) return;  // a late frame after a new start or a second page
-  if (!LooksLikeWholeJpeg(jpeg)) throw VideoRefusal(std::string(t::kNotJpeg));
+  if (!LooksLikeWholeJpeg(jpeg)) throw Refusal(std::string(t::kNotJpeg));
   snapshot_ = std::move(jpeg);
   ++snapshot_number_;
   snapshot_wanted_ = false;
@@ -162,7 +162,7 @@ void VideoInput::SetVideoInput(bool ticked) {
   if (CurrentDevice() < 0) {
     input_ = false;
     Changed();
-    throw VideoRefusal(std::string(t::kNoSource));
+    throw Refusal(std::string(t::kNoSource));
   }
   input_ = true;
   // A PC that cannot tell its monitors is taken at its word: the output page
@@ -170,7 +170,7 @@ void VideoInput::SetVideoInput(bool ticked) {
   const std::optional<int> monitors = monitor_count_ ? monitor_count_() : std::nullopt;
   if (monitors && *monitors <= 1) {
     Changed();
-    throw VideoRefusal(std::string(t::kSingleMonitor));
+    throw Refusal(std::string(t::kSingleMonitor));
   }
   if (!enabled_) SetEnabled(true);
   show_video_caption_ = std::string(t::kHideVideo);
@@ -188,13 +188,13 @@ void VideoInput::ShowVideoButton() {
 // ---- snapshots ----
 
 void VideoInput::SnapShot() {
-  if (!snap_enabled_) throw VideoRefusal(std::string(t::kVideoNotShown));
+  if (!snap_enabled_) throw Refusal(std::string(t::kVideoNotShown));
   snapshot_wanted_ = true;
   Changed();
 }
 
 std::string VideoInput::SaveSnapshot() {
-  if (snapshot_.empty()) throw VideoRefusal(std::string(t::kNoSnapshot));
+  if (snapshot_.empty()) throw Refusal(std::string(t::kNoSnapshot));
   const fs::path file = zeb::SaveSnapshot(ctx_.home, snapshot_, ctx_.loop.wall_now());
   snapshot_.clear();
   Changed();

@@ -31,17 +31,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/program/refusal.h"
 #include "console/core/collaborators.h"
 #include "console/core/console_context.h"
 #include "console/video/video_placement.h"
 
 namespace zeb {
-
-// An operator action refused; what() is the message for the operator.
-class VideoRefusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One picture-quality setting of the device: 0 brightness, 1 contrast,
 // 2 hue, 3 saturation.
@@ -97,7 +92,7 @@ class VideoInput final : public VideoOutput {
   void PreviewFrame(std::string jpeg);
   const std::string& preview() const { return preview_; }
   std::uint64_t preview_number() const { return preview_number_; }
-  // The frame asked for by SnapShot; throws VideoRefusal when it is not a JPEG.
+  // The frame asked for by SnapShot; throws Refusal when it is not a JPEG.
   void FrameCaptured(std::string jpeg);
 
   // ---- "Video Source Setup" ----
@@ -105,7 +100,7 @@ class VideoInput final : public VideoOutput {
   void ChooseSize(int index);
   void ChooseStandard(int index);
   void SetEnabled(bool ticked);                  // "Enable On / Off"
-  void SetVideoInput(bool ticked);               // "Activate video output"; throws VideoRefusal
+  void SetVideoInput(bool ticked);               // "Activate video output"; throws Refusal
   void ShowVideoButton();                        // the toolbar's "Show Video"
   void MoveQualityBar(int which, int position);  // throws std::out_of_range for a bad which
   void SetAuto(bool ticked);
@@ -117,22 +112,22 @@ class VideoInput final : public VideoOutput {
   void SetOverlayOptions(const OverlayOptions& options);
   // The overlay width edit: cut to the video's width; the edit shows the result.
   void SetOverlayWidth(std::string_view text);
-  // Throws VideoRefusal for a colour that is not "#rrggbb".
+  // Throws Refusal for a colour that is not "#rrggbb".
   void SetTextColour(std::string_view css);
   void SetBackgroundColour(std::string_view css);
   void SetAlign(std::string_view align);  // "Left", "Center" or "Right"
   void SaveSettings();                    // "Save": section "InputDevice"
 
   // ---- the video template box of the Template Manager ----
-  // description: an entry of "Templates.ini". Throws VideoRefusal.
+  // description: an entry of "Templates.ini". Throws Refusal.
   void ChooseVideoTemplate(std::string_view description);
-  // The edits' texts; a text that is not a whole number throws VideoRefusal.
+  // The edits' texts; a text that is not a whole number throws Refusal.
   void UpdatePlacement(std::string_view height, std::string_view width);
   void SavePlacement(std::string_view height, std::string_view width);
   void CancelPlacement();
 
   // ---- snapshots ----
-  void SnapShot();  // throws VideoRefusal while the video is not shown
+  void SnapShot();  // throws Refusal while the video is not shown
   const std::string& snapshot() const { return snapshot_; }
   std::uint64_t snapshot_number() const { return snapshot_number_; }
   // Writes the snapshot into the picture library; returns its path.

@@ -54,7 +54,7 @@ class VideoInputTest : public ::testing::Test {
   std::string Refusal(const std::function<void()>& action) {
     try {
       action();
-    } catch (const VideoRefusal& refusal) {
+    } catch (const zeb::Refusal& refusal) {
       return refusal.what();
     }
     return "";

@@ -70,21 +70,21 @@ void VideoInput::SetOverlayWidth(std::string_view text) {
 
 void VideoInput::SetTextColour(std::string_view css) {
   const std::optional<std::string> colour = CssToColour(css);
-  if (!colour) throw VideoRefusal("'" + std::string(css) + "' is not a colour");
+  if (!colour) throw Refusal("'" + std::string(css) + "' is not a colour");
   text_colour_ = *colour;
   Changed();
 }
 
 void VideoInput::SetBackgroundColour(std::string_view css) {
   const std::optional<std::string> colour = CssToColour(css);
-  if (!colour) throw VideoRefusal("'" + std::string(css) + "' is not a colour");
+  if (!colour) throw Refusal("'" + std::string(css) + "' is not a colour");
   background_colour_ = *colour;
   Changed();
 }
 
 void VideoInput::SetAlign(std::string_view align) {
   if (align != "Left" && align != "Center" && align != "Right")
-    throw VideoRefusal("'" + std::string(align) + "' is not an alignment");
+    throw Refusal("'" + std::string(align) + "' is not an alignment");
   align_ = std::string(align);
   Changed();
 }

@@ -69,12 +69,15 @@ VideoDevices DevicesFrom(const Request& request) {
   return devices;
 }
 
-// Runs an operator action; a refusal is the operator's message.
+// Runs an operator action; a refusal is the operator's message, answered
+// with the state it left so the panel shows both.
 Response Act(VideoInput& video, const std::function<void()>& action) {
   try {
     action();
-  } catch (const VideoRefusal& refusal) {
-    return Response::json({{"error", refusal.what()}, {"state", video.ToJson()}}, 422);
+  } catch (const HttpError&) {
+    throw;  // about the request itself, answered as every route's is
+  } catch (const Refusal& refusal) {
+    return Response::json({{"error", refusal.what()}, {"state", video.ToJson()}}, refusal.status());
   } catch (const FileError& error) {
     return Response::json({{"error", error.what()}, {"state", video.ToJson()}}, 500);
   }

@@ -20,7 +20,7 @@ int WholeNumber(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw VideoRefusal("'" + std::string(text) + "' is not a valid integer value");
+    throw Refusal("'" + std::string(text) + "' is not a valid integer value");
   return value;
 }
 
@@ -29,9 +29,9 @@ int WholeNumber(std::string_view text) {
 // ---- the video template box ----
 
 void VideoInput::ChooseVideoTemplate(std::string_view description) {
-  if (description.empty()) throw VideoRefusal(std::string(t::kNoTemplateChosen));
+  if (description.empty()) throw Refusal(std::string(t::kNoTemplateChosen));
   const std::string file = IniFile(ctx_.home.templates_ini()).read_string(description, "file", "");
-  if (!IsExistingFile(ctx_.home.resolve_template(file))) throw VideoRefusal(std::string(t::kTemplateNotFound));
+  if (!IsExistingFile(ctx_.home.resolve_template(file))) throw Refusal(std::string(t::kTemplateNotFound));
   ctx_.settings.style.MessageTemplate = file;
   ctx_.notifier.Changed("templates");
   if (ctx_.with.output) {
@@ -71,7 +71,7 @@ void VideoInput::UpdatePlacement(std::string_view height, std::string_view width
 
 void VideoInput::SavePlacement(std::string_view height, std::string_view width) {
   const std::optional<fs::path> file = PlacementFileFor(ctx_.home, video_template_);
-  if (!file) throw VideoRefusal(std::string(t::kNoTemplateChosen));
+  if (!file) throw Refusal(std::string(t::kNoTemplateChosen));
   UpdatePlacement(height, width);
   moves_window_ = false;
   WritePlacement(*file, placement_);

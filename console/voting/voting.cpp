@@ -87,19 +87,19 @@ void Voting::SaveSetup(const VoteSetupRow& row) {
 }
 
 void Voting::SetVote(const std::string& template_description) {
-  if (template_description.empty()) throw VotingRefusal(std::string(kSelectTemplate));
+  if (template_description.empty()) throw Refusal(std::string(kSelectTemplate));
   const std::string file = IniFile(ctx_.home.templates_ini()).read_string(template_description, "file", "");
   const auto template_file = ctx_.home.resolve_template(file);
   std::error_code error;
   if (!template_file || !fs::is_regular_file(*template_file, error)) {
     ctx_.settings.style.VoteTemplate.clear();
-    throw VotingRefusal(std::string(kVoteTemplateNotFound));
+    throw Refusal(std::string(kVoteTemplateNotFound));
   }
   ctx_.settings.style.VoteTemplate = file;
   WriteSetting(ctx_.zebconf, setting::VoteTemplate, file);
 
   const VoteSetupRow row = LoadVoteSetup(ctx_.db);
-  if (IsBlankField(row.question)) throw VotingRefusal(std::string(kNoVotingQuestion));
+  if (IsBlankField(row.question)) throw Refusal(std::string(kNoVotingQuestion));
   ctx_.CommitPendingEdits();
 
   ctx_.counters.SessionVoteCount = 0;
@@ -157,7 +157,7 @@ void Voting::ChangePicture(int picture, std::string_view relative) {
 void Voting::ShowVoting() {
   ctx_.CommitPendingEdits();
   if (display_.VoteQuestion.empty() || display_.AnswerArray.empty())
-    throw VotingRefusal(std::string(kVotingNotSetUp));
+    throw Refusal(std::string(kVotingNotSetUp));
   results_.ClearScores();
   display_.VoteResultsShown = false;
   ShowVoteScreen(kShowVotingLog);
@@ -166,7 +166,7 @@ void Voting::ShowVoting() {
 void Voting::ShowVotingResults() {
   ctx_.CommitPendingEdits();
   if (display_.VoteQuestion.empty() || display_.AnswerLabels[0].empty() || display_.AnswerLabels[1].empty())
-    throw VotingRefusal(std::string(kVotingNotSetUp));
+    throw Refusal(std::string(kVotingNotSetUp));
   GetVoteResults();
   display_.VoteResultsShown = true;
   ShowVoteScreen(kShowVotingResultsLog);

@@ -9,7 +9,7 @@
 // It owns the vote display state the vote tags read (VoteTagSource) and
 // tells pages of every change under the topic "votes".
 //
-// Operator actions throw VotingRefusal with the message box text; DoVote
+// Operator actions throw Refusal with the message box text; DoVote
 // and GetVoteResults log their own failures and never throw.
 //
 // REQUIRES: loop thread; ctx outlives it.

@@ -1,8 +1,5 @@
 #include "console/voting/voting_routes.h"
 
-#include <stdexcept>
-
-#include "common/db/database.h"
 #include "console/server/body_fields.h"
 #include "console/server/router.h"
 #include "console/voting/vote_pictures.h"
@@ -13,22 +10,6 @@ namespace zeb {
 namespace {
 
 using nlohmann::json;
-
-// Runs an operator action: a refusal is the console's own message box text;
-// a draw that cannot read its table shows the failure's text.
-template <typename Action>
-Response Run(Action action) {
-  try {
-    action();
-  } catch (const VotingRefusal& refusal) {
-    return Response::error(422, refusal.what());
-  } catch (const std::invalid_argument& bad) {
-    return Response::error(400, bad.what());
-  } catch (const DatabaseError& failure) {
-    return Response::error(500, failure.what());
-  }
-  return OkResponse();
-}
 
 json OptionalText(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
 
@@ -106,19 +87,30 @@ void RegisterVotingRoutes(Router& router, VotingAndDraws& v) {
   });
   router.add(Method::Put, "/api/voting/setup", [&voting](const Request& request) {
     const VoteSetupRow row = SetupFromBody(request);
-    return Run([&] { voting.SaveSetup(row); });
+    voting.SaveSetup(row);
+    return OkResponse();
   });
   router.add(Method::Post, "/api/voting/set", [&voting](const Request& request) {
     const std::string description = Text(request, "template");
-    return Run([&] { voting.SetVote(description); });
+    voting.SetVote(description);
+    return OkResponse();
   });
-  router.add(Method::Post, "/api/voting/reset-all",
-             [&voting](const Request&) { return Run([&] { voting.ResetAll(); }); });
-  router.add(Method::Post, "/api/voting/reset-results",
-             [&voting](const Request&) { return Run([&] { voting.ResetResults(); }); });
-  router.add(Method::Post, "/api/voting/show", [&voting](const Request&) { return Run([&] { voting.ShowVoting(); }); });
-  router.add(Method::Post, "/api/voting/show-results",
-             [&voting](const Request&) { return Run([&] { voting.ShowVotingResults(); }); });
+  router.add(Method::Post, "/api/voting/reset-all", [&voting](const Request&) {
+    voting.ResetAll();
+    return OkResponse();
+  });
+  router.add(Method::Post, "/api/voting/reset-results", [&voting](const Request&) {
+    voting.ResetResults();
+    return OkResponse();
+  });
+  router.add(Method::Post, "/api/voting/show", [&voting](const Request&) {
+    voting.ShowVoting();
+    return OkResponse();
+  });
+  router.add(Method::Post, "/api/voting/show-results", [&voting](const Request&) {
+    voting.ShowVotingResults();
+    return OkResponse();
+  });
 
   router.add(Method::Get, "/api/voting/pictures", [&v](const Request&) {
     json folders = json::array();
@@ -129,34 +121,39 @@ void RegisterVotingRoutes(Router& router, VotingAndDraws& v) {
   router.add(Method::Post, "/api/voting/picture", [&voting](const Request& request) {
     const char letter = *LetterField(request, "picture", 'D');
     const std::string file = RequiredText(request, "file");
-    return Run([&] { voting.ChangePicture(letter - 'A', file); });
+    voting.ChangePicture(letter - 'A', file);
+    return OkResponse();
   });
 
   router.add(Method::Get, "/api/voting/options", [&v](const Request&) { return Response::json(OptionsJson(v)); },
              guarded_by("system"));
   router.add(Method::Put, "/api/voting/options/vote-text", [&v](const Request& request) {
     const std::string text = RequiredText(request, "text");
-    if (Response refused = Run([&] { v.voting.SetVoteText(text); }); refused.status != 200) return refused;
+    v.voting.SetVoteText(text);
     return Response::json(OptionsJson(v));
   }, guarded_by("system"));
   router.add(Method::Put, "/api/voting/options/prize-sending", [&v](const Request& request) {
     const bool enabled = Flag(request, "enabled");
-    if (Response refused = Run([&] { v.draws.SetPrizeSending(enabled); }); refused.status != 200) return refused;
+    v.draws.SetPrizeSending(enabled);
     return Response::json(OptionsJson(v));
   }, guarded_by("system"));
 
   router.add(Method::Get, "/api/draws", [&draws](const Request&) { return Response::json(DrawsJson(draws)); });
   router.add(Method::Post, "/api/draws/vote", [&draws](const Request& request) {
     const std::optional<char> letter = LetterField(request, "letter", 'Z');
-    return Run([&] { draws.PickVoteWinner(letter); });
+    draws.PickVoteWinner(letter);
+    return OkResponse();
   });
-  router.add(Method::Post, "/api/draws/prize",
-             [&draws](const Request&) { return Run([&] { draws.PickPrizeWinner(); }); });
+  router.add(Method::Post, "/api/draws/prize", [&draws](const Request&) {
+    draws.PickPrizeWinner();
+    return OkResponse();
+  });
   router.add(Method::Post, "/api/draws/send", [&draws](const Request& request) {
     const std::string confirm = Text(request, "confirm");
     const std::string message = Text(request, "message");
     const bool sure = Flag(request, "sure");
-    return Run([&] { draws.SendWinnerSms(confirm, message, sure); });
+    draws.SendWinnerSms(confirm, message, sure);
+    return OkResponse();
   });
 }
 

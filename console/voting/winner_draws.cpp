@@ -42,14 +42,14 @@ WinnerDraws::WinnerDraws(ConsoleContext& ctx, RandomSource& random) : ctx_(ctx),
 void WinnerDraws::Changed() { ctx_.notifier.Changed("draws"); }
 
 void WinnerDraws::RequireEnabled() const {
-  if (!prize_sending()) throw VotingRefusal(std::string(kPrizeSendingDisabled));
+  if (!prize_sending()) throw Refusal(std::string(kPrizeSendingDisabled));
 }
 
 void WinnerDraws::PickVoteWinner(std::optional<char> winning_letter) {
   RequireEnabled();
-  if (ctx_.counters.SessionVoteCount == 0) throw VotingRefusal(std::string(kNobodyVoted));
+  if (ctx_.counters.SessionVoteCount == 0) throw Refusal(std::string(kNobodyVoted));
   if (!winning_letter || *winning_letter < 'A' || *winning_letter > 'Z')
-    throw VotingRefusal(std::string(kNoWinningAnswer));
+    throw Refusal(std::string(kNoWinningAnswer));
   // The letter only chooses the column.
   Draw(DrawTab::kVote, "UserNumber",
        std::string(" FROM Votes WHERE ") + *winning_letter + " = 1 AND UserNumber IS NOT NULL AND UserNumber <> ''",
@@ -58,7 +58,7 @@ void WinnerDraws::PickVoteWinner(std::optional<char> winning_letter) {
 
 void WinnerDraws::PickPrizeWinner() {
   RequireEnabled();
-  if (ctx_.counters.SessionMessageCount == 0) throw VotingRefusal(std::string(kNobodySentMessage));
+  if (ctx_.counters.SessionMessageCount == 0) throw Refusal(std::string(kNobodySentMessage));
   Draw(DrawTab::kPrize, "Number",
        " FROM Messages WHERE State = 'Authorised' AND Number IS NOT NULL AND Number <> ''"
        " AND Number NOT IN ('DJ', 'ChatSys')",
@@ -68,7 +68,7 @@ void WinnerDraws::PickPrizeWinner() {
 void WinnerDraws::Draw(DrawTab tab, const std::string& number_column, const std::string& from_where,
                        std::string_view nobody) {
   const std::int64_t candidates = ctx_.db.query_one("SELECT COUNT(*)" + from_where)->at(0).as_int();
-  if (candidates <= 0) throw VotingRefusal(std::string(nobody));
+  if (candidates <= 0) throw Refusal(std::string(nobody));
   const int code = static_cast<int>(1 + random_.Uniform(kCodeCount));
   const auto bound = static_cast<std::uint32_t>(
       std::min<std::int64_t>(candidates, std::numeric_limits<std::uint32_t>::max()));
@@ -93,8 +93,8 @@ void WinnerDraws::Draw(DrawTab tab, const std::string& number_column, const std:
 
 void WinnerDraws::SendWinnerSms(const std::string& confirm, const std::string& message, bool sure) {
   RequireEnabled();
-  if (winner_number_.empty() || auth_code_ <= 0) throw VotingRefusal(std::string(kSelectWinnerFirst));
-  if (Lower(confirm) != "yes") throw VotingRefusal(std::string(kTypeYes));
+  if (winner_number_.empty() || auth_code_ <= 0) throw Refusal(std::string(kSelectWinnerFirst));
+  if (Lower(confirm) != "yes") throw Refusal(std::string(kTypeYes));
   if (CharacterCount(message) > kWinnerMessageLimit)
     throw std::invalid_argument("The winner message can hold at most 140 characters");
   if (!sure) return;

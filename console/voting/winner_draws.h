@@ -10,7 +10,7 @@
 // picker not the operator's "DJ" nor the chat's "ChatSys"), so a draw ends
 // at once, with a message, when there is nobody to draw.
 //
-// Actions throw VotingRefusal with the message box text, and DatabaseError
+// Actions throw Refusal with the message box text, and DatabaseError
 // when the table cannot be read (the state then stays as it was).
 //
 // REQUIRES: loop thread; ctx and random outlive it.

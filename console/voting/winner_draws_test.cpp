@@ -51,7 +51,7 @@ class WinnerDrawsTest : public ::testing::Test {
   std::string Refusal(const std::function<void()>& action) {
     try {
       action();
-    } catch (const VotingRefusal& refusal) {
+    } catch (const zeb::Refusal& refusal) {
       return refusal.what();
     }
     return "";
