@@ -89,6 +89,39 @@ TEST(ProgramMannersTest, ABadOptionIsRefusedOnStandardErrorWithStatusTwo) {
   }
 }
 
+// The long options a text names ("--home", "--venue-listen"), with the
+// manual page's "\-" read as "-".
+std::set<std::string> LongOptions(std::string text) {
+  for (auto at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) text.erase(at, 1);
+  std::set<std::string> options;
+  const std::regex option(R"(--[a-z][a-z-]*[a-z])");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+    options.insert(it->str());
+  return options;
+}
+
+// The help's usage lines and the manual page's SYNOPSIS name the same options.
+TEST(ProgramMannersTest, TheManualPagesSynopsisHasTheOptionsOfTheHelpsUsage) {
+  for (const Program& p : kPrograms) {
+    std::ifstream file(std::string(ZEB_MAN_PAGES) + "/" + p.name + ".1");
+    ASSERT_TRUE(file) << p.name << ".1 is missing";
+    std::stringstream page;
+    page << file.rdbuf();
+    const std::string text = page.str();
+    const auto synopsis = text.find(".SH SYNOPSIS");
+    ASSERT_NE(synopsis, std::string::npos) << p.name;
+    const std::string help = RunProgram(p.binary, {"--help"}).out;
+    const auto usage = help.find("usage: ");
+    ASSERT_NE(usage, std::string::npos) << p.name;
+    std::set<std::string> in_usage = LongOptions(help.substr(usage, help.find("\nOptions:") - usage));
+    std::set<std::string> in_synopsis = LongOptions(text.substr(synopsis, text.find(".SH", synopsis + 3) - synopsis));
+    // Every program takes these two; the pages list them under OPTIONS only.
+    in_synopsis.insert({"--help", "--version"});
+    in_usage.insert({"--help", "--version"});
+    EXPECT_EQ(in_synopsis, in_usage) << p.name;
+  }
+}
+
 TEST(ProgramMannersTest, TheManualPageListsTheExitCodesTheHelpLists) {
   for (const Program& p : kPrograms) {
     std::ifstream file(std::string(ZEB_MAN_PAGES) + "/" + p.name + ".1");

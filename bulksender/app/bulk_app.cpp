@@ -149,6 +149,13 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
     return 1;
   }
 
+  // A dry run checks the text a real run would send.
+  if (options.message) {
+    if (const std::string problem = MessageProblem(*options.message); !problem.empty()) {
+      std::fprintf(err, "zebbulksender: %s\n", problem.c_str());
+      return 2;
+    }
+  }
   if (options.dry_run) {
     for (const std::string& stored : numbers) {
       try {
@@ -162,10 +169,6 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
   }
 
   const std::string text = options.message.value_or("");
-  if (const std::string problem = MessageProblem(text); !problem.empty()) {
-    std::fprintf(err, "zebbulksender: %s\n", problem.c_str());
-    return 2;
-  }
 
   SendLogs logs(SendLogs::FolderIn(options.home), std::chrono::system_clock::now());
   std::optional<SerialSettings> settings;

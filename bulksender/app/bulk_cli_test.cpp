@@ -36,6 +36,7 @@ TEST_F(BulkCommandLineTest, DryRunListsTheRecipientsAndTheCount) {
   } cases[] = {
       {{"--all", "--dry-run"}, "+441111\n+443333\nNo. of numbers: 2\n"},
       {{"--session", "Saturday", "--dry-run"}, "+443333\nNo. of numbers: 1\n"},
+      {{"--session", "** All **", "--dry-run", "--message", "Last orders"}, "+441111\n+443333\nNo. of numbers: 2\n"},
       {{"--all", "--from", "2024-03-09", "--to", "09/03/2024", "--dry-run"}, "+443333\nNo. of numbers: 1\n"},
       {{"--all", "--from", "2024-03-10", "--to", "2024-03-01", "--dry-run"}, "No. of numbers: 0\n"},
       {{"--group", "Quiz", "--dry-run"}, "+442222\nNo. of numbers: 1\n"},
@@ -77,6 +78,9 @@ TEST_F(BulkCommandLineTest, BadCommandLinesAndMessagesAreRefusedBeforeAnythingIs
       {{"--all"}, 2, "--message TEXT is needed"},
       {{"--all", "--message", "   "}, 2, "You must add a message!"},
       {{"--all", "--message", std::string(161, 'x')}, 2, "160 characters"},
+      // A dry run checks the text as a real run does.
+      {{"--all", "--dry-run", "--message", ""}, 2, "You must add a message!"},
+      {{"--all", "--dry-run", "--message", std::string(161, 'x')}, 2, "160 characters"},
       {{"--all", "--from", "2024-13-01", "--to", "2024-03-01", "--dry-run"}, 2, "is not a date"},
       {{"--session", "Sunday", "--dry-run"}, 2, "There is no session of that name"},
       {{"--group", "Nobody", "--dry-run"}, 2, "There is no group of that name"},

@@ -16,13 +16,15 @@ inline constexpr ProgramHelp kBulkSenderHelp{
     .options = "  --home DIR             the console's data home (default $XDG_DATA_HOME/zeb)\n"
                "  --listen HOST:PORT     the page's loopback address (default 127.0.0.1:8766)\n"
                "  --web DIR              the built web pages (default: installed)\n"
-               "  --session NAME         send to the guests of a session (\"All Sessions\" for all)\n"
+               "  --session NAME         send to the guests of a session (\"** All **\" for every\n"
+               "                         session)\n"
                "  --group NAME           send to the members of a group\n"
                "  --all                  send to every guest\n"
                "  --from DATE --to DATE  only guests who joined (or, with --date-field lastused,\n"
                "                         last texted) in that range\n"
                "  --message TEXT         the SMS to send\n"
-               "  --dry-run              list the recipients and their count, send nothing\n",
+               "  --dry-run              list the recipients and their count, send nothing; a\n"
+               "                         --message is checked as for a real run\n",
     .exit_status = "  0  every SMS went out (or the dry run listed them; the page was closed)\n"
                    "  1  nothing could be sent (no database, the modem could not be used)\n"
                    "  2  a bad command line or message\n"

@@ -30,6 +30,7 @@
 #include "console/pairing/pairing_routes.h"
 #include "console/campaigns/campaign_routes.h"
 #include "console/app/option_wiring.h"
+#include "console/app/panel_close_routes.h"
 #include "console/voting/voting_routes.h"
 #include "console/chat/chat_routes.h"
 #include "console/users/users_routes.h"
@@ -161,6 +162,9 @@ void ConsoleApp::BuildSubsystems() {
   // The output screen in the installer's kiosk browser, when configured.
   hooks_.On(LifecycleStep::kShowOutput, "KioskOutput", [this] { ShowKiosk(); });
   hooks_.On(LifecycleStep::kCloseOutput, "KioskOutput", [this] { kiosk_.Close(); });
+  // With a kiosk command, the console page comes up on the console monitor too.
+  hooks_.On(LifecycleStep::kPlaceConsole, "KioskConsole", [this] { ShowConsoleWindow(); });
+  hooks_.On(LifecycleStep::kCloseOutput, "KioskConsole", [this] { console_window_.Close(); });
   parts_ = std::make_unique<ConsoleSubsystems>(
       *ctx_, hooks_, progress_,
       CoreServices{.power_off = power_off_.get(),
@@ -226,6 +230,24 @@ void ConsoleApp::ShowKiosk() {
                          .as_root = ::geteuid() == 0});
 }
 
+// The console page on "Control Panel Monitor" (the first monitor when there
+// is only one), in the window FormShow gives the console, when the kiosk
+// command can be told where to put it.
+void ConsoleApp::ShowConsoleWindow() {
+  const std::string& command = ctx_->settings.web.KioskCommand;
+  if (!server_ || !KioskCommandPlacesWindow(command)) return;
+  std::optional<Monitor> monitor;
+  if (option_controls_) {
+    const auto& monitors = option_controls_->monitors();
+    monitor = monitors && monitors->size() == 1 ? monitors->front()
+                                                : option_controls_->MonitorAt(ctx_->settings.setup.ControlPanelMonitor);
+  }
+  if (monitor) monitor = ConsoleWindowPlace(*monitor);
+  console_window_.Show(command, server_->origin() + "/",
+                       KioskPlace{.monitor = monitor, .home = home_.root(), .as_root = ::geteuid() == 0,
+                                  .page = "console"});
+}
+
 // A demo home opens with passwords everybody may know: they are printed and
 // the password box says them, for as long as they are still the ones stored.
 void ConsoleApp::UseDemoPasswords() {
@@ -259,6 +281,7 @@ void ConsoleApp::RegisterRoutes() {
   // ==== gsm ====
   RegisterGsmRoutes(router_, *parts_->gsm, *parts_->serial_setup, *parts_->connection_test);
   RegisterTestPhoneRoutes(router_, *parts_->test_phone);
+  RegisterPanelCloseRoutes(router_, *ctx_, *parts_->serial_setup);
 
   // ==== moderation ====
   RegisterAllModerationRoutes(router_, *parts_->moderation);

@@ -96,6 +96,7 @@ class ConsoleApp {
   // FormClose as on a signal: never the install-mode power-off of "Exit".
   void CloseWithoutPowerOff();
   void ShowKiosk();
+  void ShowConsoleWindow();
 
   ConsoleOptions options_;
   RealEventLoop loop_;
@@ -119,6 +120,7 @@ class ConsoleApp {
   bool quitting_ = false;  // Closed() has run
 
   KioskOutput kiosk_;
+  KioskOutput console_window_{kDefaultConsoleCommand};
   // Every subsystem, built and wired (console_subsystems.h).
   std::unique_ptr<ConsoleSubsystems> parts_;
   // The update manager closes the console before it installs.

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "common/db/testing/temp_folder.h"
+#include "common/settings/setting_keys.h"
+#include "console/app/console_help.h"
 
 namespace zeb {
 namespace {
@@ -31,6 +33,15 @@ TEST(ConsoleAppTest, BuildsWithAFolderInPlaceOfAnyFileReadAtStartUp) {
     options.home = folder.path();
     EXPECT_NO_THROW(ConsoleApp app(options)) << c.file;
     EXPECT_TRUE(fs::is_directory((home.*c.path)() / "in the way")) << c.file;
+  }
+}
+
+// --help names the keys the two addresses really come from.
+TEST(ConsoleAppTest, TheHelpNamesTheKeysOfTheListenAddresses) {
+  const std::string options(kConsoleHelp.options);
+  for (const TextKey& key : {setting::Listen, setting::VenueListen}) {
+    const std::string named = std::string(key.section) + " " + std::string(key.name);
+    EXPECT_NE(options.find("default: " + named), std::string::npos) << named;
   }
 }
 

@@ -21,7 +21,7 @@ inline constexpr ProgramHelp kConsoleHelp{
              "       zebconsole --remove-autostart\n",
     .options = "  --home DIR             the data home (default $XDG_DATA_HOME/zeb, else ~/.local/share/zeb);\n"
                "                         made and seeded with the shipped files on the first start\n"
-               "  --listen HOST:PORT     the console's address (default: SETUP Listen, 127.0.0.1:8765)\n"
+               "  --listen HOST:PORT     the console's address (default: WEB Listen, 127.0.0.1:8765)\n"
                "  --venue-listen HOST:PORT  a second address for the venue network, served over HTTPS only\n"
                "                         (default: WEB VenueListen, none)\n"
                "  --demo                 a night without hardware: the virtual modem and demo passwords\n"

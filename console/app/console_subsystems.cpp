@@ -79,6 +79,7 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   campaigns = std::make_unique<Campaigns>(ctx);
   RegisterCampaignDispatch(*intake, *campaigns);
   hooks.On(LifecycleStep::kLoadRiraZezaTags, "LoadActiveTags", [this] { campaigns->tags.LoadActiveTags(); });
+  ctx.with.edits = campaigns.get();
   hooks.On(LifecycleStep::kCommitPendingEdits, "CommitPendingEdits", [this] { campaigns->CommitPendingEdits(); });
 
   // ==== private chat (console/chat) ====
@@ -109,7 +110,6 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   // ==== video input (console/video) ====
   video = std::make_unique<VideoInput>(ctx);
   output->driver.set_video(video.get());
-  video->set_commit_pending_edits([&hooks, &ctx] { hooks.Run(LifecycleStep::kCommitPendingEdits, ctx); });
   hooks.On(LifecycleStep::kSettingsLoaded, "LoadVideoSettings", [this] { video->LoadSettings(); });
   hooks.On(LifecycleStep::kStartVideo, "ApplyVideoTemplate", [this] { video->StartUp(); });
   hooks.On(LifecycleStep::kButtonsEnabled, "ActivateVideoBtn", [this] { video->ButtonsEnabled(); });

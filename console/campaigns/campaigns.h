@@ -18,16 +18,19 @@
 
 namespace zeb {
 
-class Campaigns {
+class Campaigns final : public PendingEdits {
  public:
   explicit Campaigns(ConsoleContext& ctx,
                      std::unique_ptr<RandomSource> random = std::make_unique<SodiumRandomSource>())
       : ctx(ctx), random_(std::move(random)), tags(ctx, *random_), tag_editor(ctx, tags), groups(ctx), replies(ctx) {}
+  ~Campaigns() override {
+    if (ctx.with.edits == this) ctx.with.edits = nullptr;
+  }
   Campaigns(const Campaigns&) = delete;
   Campaigns& operator=(const Campaigns&) = delete;
 
   // CommitPendingEdits: a tag or the reply box being edited is saved.
-  void CommitPendingEdits() {
+  void CommitPendingEdits() override {
     tag_editor.CommitPendingEdits();
     replies.CommitPendingEdits();
   }

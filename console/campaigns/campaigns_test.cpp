@@ -114,38 +114,50 @@ TEST_F(CampaignsTest, AFailedSaveIsLoggedAndTheEditorIsBrowsing) {
   EXPECT_NE(lines.back().find("SaveTagBtnClick - "), std::string::npos);
 }
 
-TEST_F(CampaignsTest, AddingAGroupKeepsLettersAndDigitsAndRefusesReservedOrEmptyNames) {
+// "Add" and the in-place rename take a name by the same rules.
+TEST_F(CampaignsTest, AGroupNameKeepsLettersAndDigitsAndRefusesReservedOrEmptyNames) {
   struct Case {
     const char* name;
-    const char* refusal;  // nullptr: added
+    const char* stored;   // nullptr: refused
+    const char* refusal;
   };
   const Case cases[] = {
-      {"Happy-Hour", nullptr}, {"Offers", nullptr}, {"Stop", kReservedKeyword.data()},
-      {"GENDER", kReservedKeyword.data()}, {"name", kReservedKeyword.data()}, {"", kEnterKeyword.data()},
-      {"---", kEnterKeyword.data()},
+      {"Happy-Hour", "HappyHour", nullptr},           {"Events, \"VIP\"", "EventsVIP", nullptr},
+      {"Stop", nullptr, kReservedKeyword.data()},     {"GENDER", nullptr, kReservedKeyword.data()},
+      {"name", nullptr, kReservedKeyword.data()},     {"", nullptr, kEnterKeyword.data()},
+      {"---", nullptr, kEnterKeyword.data()},         {"  ", nullptr, kEnterKeyword.data()},
   };
+  campaigns_.groups.Add("Offers");
+  const std::int64_t renamed = campaigns_.groups.List()[0].id;
   for (const Case& c : cases) {
-    if (!c.refusal) {
-      campaigns_.groups.Add(c.name);
-      continue;
-    }
-    try {
-      campaigns_.groups.Add(c.name);
-      ADD_FAILURE() << c.name << " was added";
-    } catch (const CampaignRefusal& refusal) {
-      EXPECT_STREQ(refusal.what(), c.refusal) << c.name;
+    for (const bool rename : {false, true}) {
+      const std::vector<std::string> before = GroupNames();
+      try {
+        if (rename) {
+          campaigns_.groups.Rename(renamed, c.name);
+          EXPECT_EQ(campaigns_.groups.NameOf(renamed), c.stored ? c.stored : "?") << c.name;
+          campaigns_.groups.Rename(renamed, "Offers");
+        } else {
+          campaigns_.groups.Add(c.name);
+          EXPECT_TRUE(c.stored) << c.name << " was added";
+          const auto names = GroupNames();
+          EXPECT_NE(std::find(names.begin(), names.end(), c.stored ? c.stored : ""), names.end()) << c.name;
+        }
+      } catch (const CampaignRefusal& refusal) {
+        EXPECT_STREQ(refusal.what(), c.refusal ? c.refusal : "(stored)") << c.name;
+        EXPECT_EQ(GroupNames(), before) << c.name;
+      }
     }
   }
-  EXPECT_EQ(GroupNames(), (std::vector<std::string>{"HappyHour", "Offers"}));
+  EXPECT_EQ(GroupNames(), (std::vector<std::string>{"EventsVIP", "HappyHour", "Offers"}));
 }
 
 TEST_F(CampaignsTest, RenamingAndRemovingAGroup) {
   campaigns_.groups.Add("Offers");
   const std::int64_t id = campaigns_.groups.List()[0].id;
   console_.db().execute("INSERT INTO UserGroups (UserNumber, GroupID) VALUES ('1-2', ?)", id);
-  EXPECT_THROW(campaigns_.groups.Rename(id, "  "), CampaignRefusal);
-  campaigns_.groups.Rename(id, "Offers, \"late\"");
-  EXPECT_EQ(campaigns_.groups.NameOf(id), "Offers, \"late\"");
+  campaigns_.groups.Rename(id, "LateOffers");
+  EXPECT_EQ(campaigns_.groups.NameOf(id), "LateOffers");
   campaigns_.groups.Remove(id);
   EXPECT_TRUE(GroupNames().empty());
   EXPECT_EQ(console_.db().query_one("SELECT COUNT(*) FROM UserGroups")->at(0).as_int(), 0);

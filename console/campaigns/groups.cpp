@@ -30,6 +30,18 @@ void CheckKeyword(const std::string& keyword) {
   if (!IsLettersAndDigits(keyword)) throw std::invalid_argument("A keyword takes letters and digits only");
 }
 
+// "Add"'s rules, which a rename follows as well: one word a guest can text.
+std::string StoredGroupName(const std::string& name) {
+  if (name.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+  if (lower == "stop" || lower == "gender" || lower == "name") throw CampaignRefusal(std::string(kReservedKeyword));
+  const std::string stored = LettersAndDigits(name);
+  // A group without a name would be joined by the bare keyword.
+  if (stored.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
+  return stored;
+}
+
 }  // namespace
 
 std::string RemoveEveryNoCase(const std::string& text, const std::string& find) {
@@ -105,20 +117,12 @@ std::vector<GroupRow> Groups::List() {
 }
 
 void Groups::Add(const std::string& name) {
-  if (name.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-  if (lower == "stop" || lower == "gender" || lower == "name") throw CampaignRefusal(std::string(kReservedKeyword));
-  const std::string stored = LettersAndDigits(name);
-  // A group without a name would be joined by the bare keyword.
-  if (stored.empty()) throw CampaignRefusal(std::string(kEnterKeyword));
-  ctx_.db.execute("INSERT INTO GroupNames (GroupName) VALUES (?)", stored);
+  ctx_.db.execute("INSERT INTO GroupNames (GroupName) VALUES (?)", StoredGroupName(name));
   Changed();
 }
 
 void Groups::Rename(std::int64_t id, const std::string& name) {
-  if (Trimmed(name).empty()) throw CampaignRefusal(std::string(kEnterKeyword));
-  if (ctx_.db.execute("UPDATE GroupNames SET GroupName = ? WHERE ID = ?", name, id) == 0)
+  if (ctx_.db.execute("UPDATE GroupNames SET GroupName = ? WHERE ID = ?", StoredGroupName(name), id) == 0)
     throw CampaignRefusal(std::string(kNoSuchGroup));
   Changed();
 }

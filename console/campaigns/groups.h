@@ -47,7 +47,7 @@ class Groups {
   std::vector<GroupRow> List();
   // "Add": the name without anything but letters and digits.
   void Add(const std::string& name);
-  // The grid's in-place change; any text but a blank one.
+  // The grid's in-place change, by "Add"'s rules.
   void Rename(std::int64_t id, const std::string& name);
   // After the operator's Yes: the group and all its memberships.
   void Remove(std::int64_t id);

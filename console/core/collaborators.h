@@ -85,6 +85,16 @@ class UserDirectory {
   virtual std::string Get_Gender(const std::string& sender) = 0;
 };
 
+// The one-row editors that keep an open edit on the console (campaigns/:
+// the riraZEZA editor, the automatic reply box). An operator action that
+// depends on what they hold saves them first.
+class PendingEdits {
+ public:
+  virtual ~PendingEdits() = default;
+  // Saves every open edit; a failure throws.
+  virtual void CommitPendingEdits() = 0;
+};
+
 // The word filter's operator edits (intake/), also reached from the
 // moderation screen's quick fields.
 class WordFilterEditor {

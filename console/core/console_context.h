@@ -54,6 +54,7 @@ struct Collaborators {
   MessageSink* messages = nullptr;
   UserDirectory* users = nullptr;
   WordFilterEditor* word_filter = nullptr;
+  PendingEdits* edits = nullptr;
 };
 
 struct ConsoleContext {
@@ -86,6 +87,13 @@ struct ConsoleContext {
   // Writes text to the error log and never throws: when the log cannot be
   // written either (a full disk), the text goes to standard error.
   void LogError(const std::string& text);
+
+  // CommitPendingEdits, which every voting action, every screen-changing
+  // toolbar action, a panel's "X" and close run first. A failing save is
+  // logged ("CommitPendingEdits - ") and the action goes on.
+  void CommitPendingEdits() {
+    if (with.edits) Guarded("CommitPendingEdits - ", [this] { with.edits->CommitPendingEdits(); });
+  }
 
   // Calls the collaborator when present.
   void RefreshCounts() {

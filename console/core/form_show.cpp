@@ -95,6 +95,7 @@ std::deque<MainWindow::Step> MainWindow::FormShowSteps() {
   step([this] { ShowOutputScreen(); });
   step([this] {
     ctx_.ui.SetAttention(true);
+    hooks_.Run(LifecycleStep::kPlaceConsole, ctx_);
     phase_ = toolbar_enabled_ ? ConsolePhase::kRunning : ConsolePhase::kEnabling;
     ctx_.notifier.Changed("startup");
   });

@@ -21,7 +21,8 @@ void MainWindow::EnableButtonsTimerTimer() {
   }
   if (BackupDue(ctx_.settings.setup.LastBackup, ctx_.loop.wall_now())) {
     try {
-      MakeBackup(ctx_);
+      const BackupMade made = MakeBackup(ctx_);
+      if (!made.skipped.empty()) ctx_.ui.ShowMessage(BackupSkippedMessage(made.skipped), "warning");
     } catch (const BackupError& e) {
       ctx_.ui.ShowMessage(e.what(), "error");  // its reasons are in the error log
     } catch (const std::exception& e) {

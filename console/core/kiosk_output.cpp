@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "console/core/power_off.h"
@@ -24,10 +25,24 @@ bool NamesMonitor(const std::string& arg) {
 
 }  // namespace
 
+bool KioskCommandPlacesWindow(const std::string& command_line) {
+  if (command_line == kDefaultKioskKeyword) return true;
+  return command_line.find("{x}") != std::string::npos || command_line.find("{y}") != std::string::npos;
+}
+
+Monitor ConsoleWindowPlace(const Monitor& monitor) {
+  Monitor window = monitor;
+  window.width = std::min(kConsoleWindowWidth, monitor.width);
+  window.height = std::min(kConsoleWindowHeight, monitor.height);
+  window.x = monitor.x + monitor.width / 2 - window.width / 2;
+  window.y = monitor.y + std::max(0, monitor.height / 2 - window.height / 2 - 15);
+  return window;
+}
+
 std::vector<std::string> KioskArguments(const std::string& command_line, const std::string& url,
-                                        const KioskPlace& place) {
+                                        const KioskPlace& place, std::string_view shipped_command) {
   const bool shipped = command_line == kDefaultKioskKeyword;
-  std::vector<std::string> args = SplitCommandLine(shipped ? std::string(kDefaultKioskCommand) : command_line);
+  std::vector<std::string> args = SplitCommandLine(shipped ? std::string(shipped_command) : command_line);
   if (shipped && place.as_root) args.insert(args.begin() + 1, "--no-sandbox");
   std::vector<std::string> filled;
   bool placed = false;
@@ -41,6 +56,7 @@ std::vector<std::string> KioskArguments(const std::string& command_line, const s
       ReplaceAll(arg, "{height}", std::to_string(m.height));
     }
     ReplaceAll(arg, "{home}", place.home.string());
+    ReplaceAll(arg, "{page}", place.page);
     if (arg.find("{url}") != std::string::npos) {
       ReplaceAll(arg, "{url}", url);
       placed = true;
@@ -57,7 +73,7 @@ void KioskOutput::Show(const std::string& command_line, const std::string& url, 
     if (::waitpid(pid_, nullptr, WNOHANG) == 0) return;
     pid_ = -1;
   }
-  const auto args = KioskArguments(command_line, url, place);
+  const auto args = KioskArguments(command_line, url, place, shipped_);
   if (args.empty()) return;
   pid_ = SpawnDetached(args);
 }

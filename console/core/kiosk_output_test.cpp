@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,43 @@ TEST(KioskOutputTest, TheShippedCommandRunsChromiumInItsOwnProfile) {
   const auto as_root = KioskArguments("default", url, root);
   EXPECT_THAT(as_root, ::testing::Contains("--no-sandbox"));
   for (const std::string& arg : as_root) EXPECT_EQ(arg.find('{'), std::string::npos) << arg;
+}
+
+// The console page on the console monitor: the window of start-up, centred.
+TEST(KioskOutputTest, TheConsoleWindowIsCentredOnTheConsoleMonitor) {
+  const struct {
+    Monitor monitor;
+    Monitor window;
+  } cases[] = {
+      {{"DP-1", 0, 0, 1920, 1080}, {"DP-1", 451, 172, 1018, 706}},
+      {{"HDMI-1", 1920, 0, 1280, 1024}, {"HDMI-1", 2051, 144, 1018, 706}},
+      {{"DP-2", 0, 1080, 1920, 1080}, {"DP-2", 451, 1252, 1018, 706}},
+      // A monitor smaller than the window: it fills the monitor.
+      {{"LVDS", 0, 0, 800, 600}, {"LVDS", 0, 0, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    const Monitor w = ConsoleWindowPlace(c.monitor);
+    EXPECT_EQ(std::tie(w.x, w.y, w.width, w.height), std::tie(c.window.x, c.window.y, c.window.width, c.window.height))
+        << c.monitor.name;
+  }
+
+  const std::string url = "http://127.0.0.1:8765/";
+  const KioskPlace place{.monitor = ConsoleWindowPlace({"DP-1", 0, 0, 1920, 1080}), .home = "/srv/zeb"};
+  const auto args = KioskArguments("default", url, place, kDefaultConsoleCommand);
+  ASSERT_FALSE(args.empty());
+  EXPECT_EQ(args.front(), "chromium");
+  EXPECT_THAT(args, ::testing::IsSupersetOf(std::vector<std::string>{
+                        "--user-data-dir=/srv/zeb/Data/console-browser", "--app=" + url, "--window-position=451,172",
+                        "--window-size=1018,706"}));
+  EXPECT_THAT(args, ::testing::Not(::testing::Contains("--kiosk")));
+
+  // A command of one's own opens the console page only when it can be placed.
+  EXPECT_TRUE(KioskCommandPlacesWindow("default"));
+  EXPECT_TRUE(KioskCommandPlacesWindow("browser --kiosk --window-position={x},{y} {url}"));
+  EXPECT_FALSE(KioskCommandPlacesWindow("chromium --kiosk --window-position=1920,0 {url}"));
+  EXPECT_FALSE(KioskCommandPlacesWindow(""));
+  EXPECT_THAT(KioskArguments("browser --profile={home}/{page} {url}", url, {.home = "/h", .page = "console"}),
+              ElementsAre("browser", "--profile=/h/console", url));
 }
 
 TEST(KioskOutputTest, StartsTheBrowserOnceAndEndsItAtClose) {

@@ -46,6 +46,7 @@ enum class LifecycleStep {
   kFillSchedule,           // step 16: schedule grid, slideshow image list
   kShowOutput,             // step 18, EnableOutput set: show the output screen
   kHideOutput,             // step 18, EnableOutput not set
+  kPlaceConsole,           // step 19: the console on the console monitor
   // EnableButtonsTimer.
   kButtonsEnabled,         // slideshow lock box, auto slideshow "Play"
   // FormClose (and the Exit button before it).

@@ -18,7 +18,13 @@ bool BackupDue(WallTime last_backup, WallTime now) { return now - last_backup > 
 
 std::string VenueTitle(const ConsoleContext& ctx) { return "ZEB Variro Number - " + ctx.settings.setup.Number; }
 
-std::filesystem::path MakeBackup(ConsoleContext& ctx) {
+std::string BackupSkippedMessage(const std::vector<std::string>& skipped) {
+  std::string text(kBackupSkippedMessage);
+  for (const auto& line : skipped) text += "\n" + line;
+  return text;
+}
+
+BackupMade MakeBackup(ConsoleContext& ctx) {
   namespace fs = std::filesystem;
   const WallTime now = ctx.loop.wall_now();
   const std::string stamp = FormatDateTime(kBackupFolderFormat, now);
@@ -30,12 +36,17 @@ std::filesystem::path MakeBackup(ConsoleContext& ctx) {
 
   const std::string title = ctx.ui.title();
   ctx.ui.SetTitle(std::string(kCreatingBackupTitle));
-  std::vector<std::string> failures;
   try {
     BackupDatabase(ctx.db, folder / ctx.home.database().filename());
   } catch (const std::exception& e) {
-    failures.push_back(e.what());
+    ctx.LogError("MakeBackup - " + std::string(e.what()));
+    // A folder without its database must not pass for a backup.
+    std::error_code ignored;
+    if (created) fs::remove_all(folder, ignored);
+    ctx.ui.SetTitle(title);
+    throw BackupError(std::string(kBackupFailedMessage) + e.what());
   }
+  BackupMade made{.folder = folder, .skipped = {}};
   const std::array<fs::path, 4> lists = {ctx.home.dj_quick_msg_ini(), ctx.home.safe_words_ini(),
                                          ctx.home.sessions_ini(), ctx.home.word_filter_ini()};
   for (const auto& list : lists) {
@@ -43,22 +54,18 @@ std::filesystem::path MakeBackup(ConsoleContext& ctx) {
     if (!fs::exists(fs::symlink_status(list, missing))) continue;  // no such list yet
     std::error_code copy_error;
     fs::copy_file(list, folder / list.filename(), fs::copy_options::overwrite_existing, copy_error);
-    if (copy_error) failures.push_back(list.string() + ": " + copy_error.message());
+    if (!copy_error) continue;
+    std::error_code ignored;
+    fs::remove(folder / list.filename(), ignored);  // no half a list in the backup
+    made.skipped.push_back(list.string() + ": " + copy_error.message());
+    ctx.LogError("MakeBackup - skipped " + made.skipped.back());
   }
 
-  if (!failures.empty()) {
-    for (const auto& failure : failures) ctx.LogError("MakeBackup - " + failure);
-    // A folder without its database must not pass for a backup.
-    std::error_code ignored;
-    if (created) fs::remove_all(folder, ignored);
-    ctx.ui.SetTitle(title);
-    throw BackupError(std::string(kBackupFailedMessage) + failures.front());
-  }
   // Settings that could not be read cannot be saved (the operator has been told).
   if (!ctx.settings.file_unreadable) WriteSetting(ctx.zebconf, setting::LastBackup, now);
   ctx.settings.setup.LastBackup = ParseShortDate(FormatShortDate(now));  // the day, as stored
   ctx.ui.SetTitle(title);
-  return folder;
+  return made;
 }
 
 }  // namespace zeb

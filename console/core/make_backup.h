@@ -4,8 +4,8 @@
 // "safewords.ini", "sessions.ini" and "wordfilter.ini", into a folder named
 // after the time ("dd-mmm-yy hh-mm-ss") under BackupFolder, or under
 // "Back-up/" when that setting is empty. LastBackup = today is written only
-// when every copy was made, so a failed backup is tried again at the next
-// start. The title line reads "Creating Backup..........." meanwhile and
+// when the database was copied, so a failed backup is tried again at the
+// next start; a list that cannot be copied is left out of the backup. The title line reads "Creating Backup..........." meanwhile and
 // then returns to what it was.
 //
 // REQUIRES: loop thread (it owns the database).
@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/loop/event_loop.h"
 
@@ -36,14 +38,26 @@ class BackupError : public std::runtime_error {
 
 inline constexpr std::string_view kBackupFailedMessage =
     "The backup failed and will be tried again at the next start: ";
+// Followed by one line per list left out: its path, ": " and the reason.
+inline constexpr std::string_view kBackupSkippedMessage =
+    "The backup was made without the lists that could not be copied:";
 
-// Makes the backup and returns its folder. Throws FileError with the folder
-// path as text when the folder cannot be created. A list that does not exist
-// is skipped. A database copy that fails its check, or a list that exists
-// but cannot be copied, fails the backup: each failure is written to the
-// error log, the half-made folder is removed, LastBackup keeps its value and
-// BackupError (kBackupFailedMessage and the first reason) is thrown.
-std::filesystem::path MakeBackup(ConsoleContext& ctx);
+struct BackupMade {
+  std::filesystem::path folder;
+  std::vector<std::string> skipped;  // "path: reason" of each list left out
+};
+
+// Makes the backup. Throws FileError with the folder path as text when the
+// folder cannot be created. A list that does not exist is skipped silently;
+// one that exists but cannot be copied is skipped, written to the error log
+// and named in skipped. A database copy that fails its check fails the
+// backup: it is written to the error log, the half-made folder is removed,
+// LastBackup keeps its value and BackupError (kBackupFailedMessage and the
+// reason) is thrown.
+BackupMade MakeBackup(ConsoleContext& ctx);
+
+// The operator's message for a backup made without some lists.
+std::string BackupSkippedMessage(const std::vector<std::string>& skipped);
 
 // "ZEB Variro Number - " + venue number.
 std::string VenueTitle(const ConsoleContext& ctx);

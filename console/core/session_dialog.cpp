@@ -42,13 +42,20 @@ void SessionDialog::Refill() {
 void SessionDialog::Set(const std::string& new_name, const std::string& choice) {
   const std::string typed = Trimmed(new_name);
   if (!typed.empty()) {
+    bool kept = true;
     try {
       AddSession(IniFile(ctx_.home.sessions_ini()), typed, ctx_.loop.wall_now());
     } catch (const std::invalid_argument& e) {
       throw SessionDialogError(e.what());
+    } catch (const FileError& e) {
+      // The night needs its session name more than the list needs the entry.
+      kept = false;
+      ctx_.LogError(std::string("SessionDialog - ") + e.what());
+      ctx_.ui.ShowMessage(std::string(kSessionNotKept) + e.what(), "warning");
+      if (std::find(choices_.begin(), choices_.end(), typed) == choices_.end()) choices_.push_back(typed);
     }
     ctx_.session.name = typed;
-    Refill();
+    if (kept) Refill();
   } else {
     if (choice.empty()) throw SessionDialogError("Select Session Name or add new one");
     if (std::find(choices_.begin(), choices_.end(), choice) == choices_.end()) {

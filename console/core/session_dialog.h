@@ -15,11 +15,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeb {
 
 struct ConsoleContext;
+
+// The warning when a new name is taken for the night but "sessions.ini"
+// cannot be written; the reason follows.
+inline constexpr std::string_view kSessionNotKept =
+    "The session name is used for this night, but it cannot be kept for the next ones: ";
 
 // Bad input of the dialog; what() is the operator's message.
 class SessionDialogError : public std::invalid_argument {
@@ -44,8 +50,9 @@ class SessionDialog {
 
   // "Set": new_name (the edit line) when it holds text, else choice (the
   // list). Throws SessionDialogError when both are blank, when the choice is
-  // not in the list, or when the new name cannot be stored (then nothing
-  // changes); FileError when "sessions.ini" cannot be written. Works also
+  // not in the list, or when the new name is not one an INI key can hold
+  // (then nothing changes). When "sessions.ini" cannot be written the new
+  // name is taken all the same, logged and warned of (kSessionNotKept). Works also
   // while the dialog is closed (it then only renames the session).
   void Set(const std::string& new_name, const std::string& choice);
   // "Remove": deletes the name and refills the list.

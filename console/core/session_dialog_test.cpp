@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/ini/ini_file.h"
 #include "console/testing/test_console.h"
 
@@ -65,6 +67,22 @@ TEST_F(SessionDialogTest, RemoveDeletesTheNameAndRefills) {
   EXPECT_THAT(dialog_.choices(), ElementsAre("Default"));
   EXPECT_FALSE(sessions().has_key("sessions", "a"));
   EXPECT_TRUE(dialog_.open()) << "Remove keeps the dialog open";
+}
+
+// A folder where "sessions.ini" belongs: a new name is still tonight's
+// session, and the operator is told it will not be offered again.
+TEST_F(SessionDialogTest, ANewNameThatCannotBeKeptIsUsedForTheNightWithAWarning) {
+  std::filesystem::create_directories(console_.home().sessions_ini());
+  dialog_.Open();
+  const auto warnings_before = console_.ctx().ui.pending_messages().size();
+  dialog_.Set("Quiz Night", "");
+  EXPECT_EQ(console_.ctx().session.name, "Quiz Night");
+  EXPECT_FALSE(dialog_.open());
+  const auto& messages = console_.ctx().ui.pending_messages();
+  ASSERT_EQ(messages.size(), warnings_before + 1);
+  EXPECT_EQ(messages.back().text.rfind(kSessionNotKept, 0), 0u) << messages.back().text;
+  EXPECT_EQ(messages.back().kind, "warning");
+  EXPECT_THAT(console_.ErrorLogLines().back(), ::testing::HasSubstr("SessionDialog - "));
 }
 
 TEST_F(SessionDialogTest, ClosingWithoutSetKeepsTheName) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/db/testing/temp_folder.h"
 #include "common/ini/ini_file.h"
 #include "common/settings/setting_keys.h"
 #include "common/text/date_format.h"
@@ -17,6 +18,7 @@ namespace zeb {
 namespace {
 
 using testing::CoreHarness;
+using testing::PutFile;
 using testing::WriteDefaultTemplates;
 using testing::WriteZebConf;
 using ::testing::Contains;
@@ -81,7 +83,7 @@ TEST(StartupTest, ReadyHomeRunsEveryStepInOrder) {
   EXPECT_THAT(h.ran, ElementsAre("RegisterWorkerNotices", "CreateLists", "LoadWordLists", "LoadQuickImages",
                                  "FillSerialPorts", "SettingsLoaded", "LoadRiraZezaTags", "LoadHtmlTags", "StartVideo",
                                  "SetupOutgoingQueue", "StartPolling", "FillPanels", "StartOutput", "FillSchedule",
-                                 "ShowOutput"));
+                                 "ShowOutput", "PlaceConsole"));
   EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123");
   EXPECT_EQ(h.ctx().ui.Label("version"), "Version: 4.0.0.1");
   EXPECT_EQ(IniFile(h.home().current_version_ini()).read("Version", "FilerVersion"), "4001");
@@ -198,40 +200,56 @@ TEST(StartupTest, BackupRunsAtTheEnablingPauseOnlyWhenMoreThan28DaysOld) {
   }
 }
 
-// A backup that was not really made keeps LastBackup, so the next start
-// tries again, and the operator is told.
+// A backup without its database was not really made: LastBackup is kept,
+// so the next start tries again, and the operator is told.
 TEST(StartupTest, FailedBackupKeepsLastBackupAndTellsTheOperator) {
   namespace fs = std::filesystem;
   const WallTime last = VirtualEventLoop::default_wall_start() - std::chrono::hours(29 * 24);
   const std::string folder_name = "07-Mar-14 21-05-03";  // the time of the enabling pause
-  const struct {
-    const char* fault;
-    std::function<void(const DataHome&)> prepare;
-  } cases[] = {
-      {"the copy of the database cannot take its place",
-       [&](const DataHome& home) { fs::create_directories(home.backup() / folder_name / "zeb.db" / "in the way"); }},
-      {"a list that exists cannot be copied",
-       [](const DataHome& home) { fs::create_directories(home.sessions_ini()); }},
-  };
-  for (const auto& c : cases) {
-    CoreHarness h([&](const DataHome& home) {
-      ReadyHome(home);
-      WriteZebConf(home, {{"SETUP", "LastBackup", FormatShortDate(last)}});
-      c.prepare(home);
-    });
-    h.Start();
-    h.loop().advance(MainWindow::kEnableButtonsInterval);
+  CoreHarness h([&](const DataHome& home) {
+    ReadyHome(home);
+    WriteZebConf(home, {{"SETUP", "LastBackup", FormatShortDate(last)}});
+    // The copy of the database cannot take its place.
+    fs::create_directories(home.backup() / folder_name / "zeb.db" / "in the way");
+  });
+  h.Start();
+  h.loop().advance(MainWindow::kEnableButtonsInterval);
 
-    EXPECT_EQ(IniFile(h.home().zebconf_ini()).read("SETUP", "LastBackup"), FormatShortDate(last)) << c.fault;
-    EXPECT_TRUE(BackupDue(h.ctx().settings.setup.LastBackup, h.loop().wall_now())) << c.fault;
-    ASSERT_EQ(h.Messages().size(), 1u) << c.fault;
-    EXPECT_EQ(h.Messages()[0].rfind(kBackupFailedMessage, 0), 0u) << h.Messages()[0];
-    EXPECT_THAT(ReadFileIfExists(h.console.logs().error_log_path()).value_or(""),
-                ::testing::HasSubstr("MakeBackup - ")) << c.fault;
-    EXPECT_FALSE(fs::is_regular_file(h.home().backup() / folder_name / "zeb.db")) << c.fault;
-    EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123") << c.fault;
-    EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning) << c.fault;
-  }
+  EXPECT_EQ(IniFile(h.home().zebconf_ini()).read("SETUP", "LastBackup"), FormatShortDate(last));
+  EXPECT_TRUE(BackupDue(h.ctx().settings.setup.LastBackup, h.loop().wall_now()));
+  ASSERT_EQ(h.Messages().size(), 1u);
+  EXPECT_EQ(h.Messages()[0].rfind(kBackupFailedMessage, 0), 0u) << h.Messages()[0];
+  EXPECT_THAT(ReadFileIfExists(h.console.logs().error_log_path()).value_or(""), ::testing::HasSubstr("MakeBackup - "));
+  EXPECT_FALSE(fs::is_regular_file(h.home().backup() / folder_name / "zeb.db"));
+  EXPECT_EQ(h.ctx().ui.title(), "ZEB Variro Number - 07700900123");
+  EXPECT_EQ(h.window->phase(), ConsolePhase::kRunning);
+}
+
+// A list that exists but cannot be copied is left out: the backup keeps the
+// database and the other lists, and the operator learns which file is missing.
+TEST(StartupTest, AListThatCannotBeCopiedIsSkippedAndNamed) {
+  namespace fs = std::filesystem;
+  const WallTime last = VirtualEventLoop::default_wall_start() - std::chrono::hours(29 * 24);
+  CoreHarness h([&](const DataHome& home) {
+    ReadyHome(home);
+    WriteZebConf(home, {{"SETUP", "LastBackup", FormatShortDate(last)}});
+    PutFile(home.safe_words_ini(), "[safewords]\r\n");
+    fs::create_directories(home.sessions_ini());  // not a file: it cannot be copied
+  });
+  h.Start();
+  h.loop().advance(MainWindow::kEnableButtonsInterval);
+
+  const fs::path folder = h.home().backup() / "07-Mar-14 21-05-03";
+  EXPECT_TRUE(fs::is_regular_file(folder / "zeb.db"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "safewords.ini"));
+  EXPECT_FALSE(fs::exists(folder / "sessions.ini"));
+  EXPECT_EQ(IniFile(h.home().zebconf_ini()).read("SETUP", "LastBackup"), "07/03/2014");
+  const auto messages = h.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().rfind(kBackupSkippedMessage, 0), 0u) << messages.back();
+  EXPECT_THAT(messages.back(), ::testing::HasSubstr(h.home().sessions_ini().string()));
+  EXPECT_THAT(ReadFileIfExists(h.console.logs().error_log_path()).value_or(""),
+              ::testing::HasSubstr("MakeBackup - skipped " + h.home().sessions_ini().string()));
 }
 
 // "Default" in the session dialog, "I Agree" in the terms, then the

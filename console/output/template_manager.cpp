@@ -146,12 +146,14 @@ TemplateActionResult TemplateManager::Remove(const std::string& description) {
 }
 
 TemplateActionResult TemplateManager::ShowMessages() {
+  ctx_.CommitPendingEdits();
   output_.SetCurrentTemplate(ctx_.settings.style.MessageTemplate);
   return Render();
 }
 
 TemplateActionResult TemplateManager::ShowQuickTemplate() {
   if (!quick_enabled_) return TemplateActionResult::Refused(template_texts::kNoQuickTemplate);
+  ctx_.CommitPendingEdits();
   output_.SetCurrentTemplate(ctx_.settings.style.QuickTemplate);
   const TemplateActionResult rendered = Render();
   output_.SetCurrentTemplate(ctx_.settings.style.MessageTemplate);

@@ -93,6 +93,7 @@ bool Pictures::AnswerNewPicture(std::uint64_t id, bool view) {
 }
 
 void Pictures::PanelOpened() {
+  ctx_.CommitPendingEdits();
   new_photo_icon_ = false;
   Changed();
 }

@@ -4,7 +4,11 @@
 
 namespace zeb {
 
-std::string DownloadFileName(std::string_view name, std::string_view fallback, std::string_view extension) {
+namespace {
+
+// name without path separators, quotes or control characters, trimmed;
+// empty when nothing of a name is left.
+std::string CleanFileName(std::string_view name) {
   std::string clean;
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
@@ -13,7 +17,17 @@ std::string DownloadFileName(std::string_view name, std::string_view fallback, s
   }
   const auto first = clean.find_first_not_of(' ');
   clean = first == std::string::npos ? std::string() : clean.substr(first, clean.find_last_not_of(' ') - first + 1);
-  if (clean.empty() || clean == "." || clean == "..") clean = fallback;
+  if (clean == "." || clean == "..") clean.clear();
+  return clean;
+}
+
+}  // namespace
+
+std::string DownloadFileName(std::string_view name, std::string_view fallback, std::string_view extension) {
+  std::string clean = CleanFileName(name);
+  // The fallback is made of stored data too (a group's name).
+  if (clean.empty()) clean = CleanFileName(fallback);
+  if (clean.empty()) clean = "download";
   return clean + std::string(extension);
 }
 

@@ -7,8 +7,9 @@
 
 namespace zeb {
 
-// The name a download is saved under: name (or fallback when it is blank)
-// without path separators, quotes or control characters, plus extension,
+// The name a download is saved under: name (or fallback when it is blank,
+// or "download" when both are) without path separators, quotes or control
+// characters, plus extension,
 // which is appended even when the name ends in it already, as the save
 // dialogs always did ("history.txt" gives "history.txt.txt").
 std::string DownloadFileName(std::string_view name, std::string_view fallback, std::string_view extension);

@@ -165,7 +165,7 @@ void VideoInput::SetVideoInput(bool ticked) {
 }
 
 void VideoInput::ShowVideoButton() {
-  if (commit_pending_edits_) commit_pending_edits_();
+  ctx_.CommitPendingEdits();
   SetVideoInput(!input_);
 }
 

@@ -63,8 +63,6 @@ class VideoInput final : public VideoOutput {
 
   // How many monitors the PC has; nullopt when it cannot tell.
   void set_monitor_count(std::function<std::optional<int>()> count) { monitor_count_ = std::move(count); }
-  // Posts the edits of the one-row editors (before "Show Video").
-  void set_commit_pending_edits(std::function<void()> commit) { commit_pending_edits_ = std::move(commit); }
 
   // ---- start-up and close ----
   // The stored settings into the controls; "Enable On / Off" from AutoVideo.
@@ -151,7 +149,6 @@ class VideoInput final : public VideoOutput {
 
   ConsoleContext& ctx_;
   std::function<std::optional<int>()> monitor_count_;
-  std::function<void()> commit_pending_edits_;
   nlohmann::json published_;
   VideoDevices devices_;
   bool devices_reported_ = false;

@@ -1,6 +1,5 @@
 #include "console/voting/vote_results.h"
 
-#include <cmath>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -18,8 +17,13 @@ const std::string& VoteSumsQuery() {
   return query;
 }
 
-std::string ResultLabelText(double percent) {
-  return fmt::format("{:.1f}%", std::round(percent * 10) / 10);
+std::string ResultLabelText(std::int64_t count, std::int64_t total) {
+  // In whole tenths of a percent: a float share lands a hair below an exact
+  // half (23 of 80 is 28.749999...) and would round it down.
+  const std::int64_t scaled = count * 1000;
+  std::int64_t tenths = scaled / total;
+  if ((scaled % total) * 2 >= total) ++tenths;
+  return fmt::format("{}.{}%", tenths / 10, tenths % 10);
 }
 
 std::int64_t VoteResults::total() const { return std::accumulate(counts_.begin(), counts_.end(), std::int64_t{0}); }
@@ -51,7 +55,7 @@ void VoteResults::Publish() {
   if (sum <= 0) return;
   for (int i = 0; i < 26; ++i) {
     scores_[i] = scores_[i] / static_cast<double>(sum) * 100;
-    labels_[i] = ResultLabelText(scores_[i]);
+    labels_[i] = ResultLabelText(counts_[i], sum);
   }
 }
 

@@ -19,8 +19,9 @@ class Database;
 // The one query: the sum of each letter column under the letter's own name.
 const std::string& VoteSumsQuery();
 
-// A share with one decimal (halves away from zero) and "%": "33.3%".
-std::string ResultLabelText(double percent);
+// count's share of total with one decimal (halves away from zero) and "%":
+// "33.3%". REQUIRES: 0 <= count <= total, total > 0.
+std::string ResultLabelText(std::int64_t count, std::int64_t total);
 
 class VoteResults {
  public:

@@ -100,6 +100,7 @@ void Voting::SetVote(const std::string& template_description) {
 
   const VoteSetupRow row = LoadVoteSetup(ctx_.db);
   if (IsBlankField(row.question)) throw VotingRefusal(std::string(kNoVotingQuestion));
+  ctx_.CommitPendingEdits();
 
   ctx_.counters.SessionVoteCount = 0;
   results_.ClearScores();
@@ -118,7 +119,13 @@ void Voting::CastTestVotes() {
   for (const TestVote& vote : kTestVotes) DoVote(EncodeStoredText(vote.number), vote.text);
 }
 
+void Voting::OpenPanel() {
+  ctx_.CommitPendingEdits();
+  GetVoteResults();
+}
+
 void Voting::ResetAll() {
+  ctx_.CommitPendingEdits();
   DeleteVoteSetup(ctx_.db);
   ctx_.db.execute("DELETE FROM Votes");
   ctx_.counters.SessionVoteCount = 0;
@@ -132,6 +139,7 @@ void Voting::ResetAll() {
 }
 
 void Voting::ResetResults() {
+  ctx_.CommitPendingEdits();
   ctx_.db.execute("DELETE FROM Votes");
   results_.CountsCleared();
   results_.ResetLabels();
@@ -147,6 +155,7 @@ void Voting::ChangePicture(int picture, std::string_view relative) {
 }
 
 void Voting::ShowVoting() {
+  ctx_.CommitPendingEdits();
   if (display_.VoteQuestion.empty() || display_.AnswerArray.empty())
     throw VotingRefusal(std::string(kVotingNotSetUp));
   results_.ClearScores();
@@ -155,6 +164,7 @@ void Voting::ShowVoting() {
 }
 
 void Voting::ShowVotingResults() {
+  ctx_.CommitPendingEdits();
   if (display_.VoteQuestion.empty() || display_.AnswerLabels[0].empty() || display_.AnswerLabels[1].empty())
     throw VotingRefusal(std::string(kVotingNotSetUp));
   GetVoteResults();

@@ -47,6 +47,8 @@ class Voting final : public VoteTagSource {
   VoteOutcome DoVote(const std::string& stored_number, const std::string& text);
   // Reads the counts afresh from Votes.
   void GetVoteResults();
+  // "Voting": the panel comes to front with its result labels current.
+  void OpenPanel();
 
   // The panel's fields. SaveSetup is CommitPendingEdits for the row; throws
   // DatabaseError.

@@ -101,7 +101,7 @@ void RegisterVotingRoutes(Router& router, VotingAndDraws& v) {
   router.add(Method::Get, "/api/voting", [&v](const Request&) { return Response::json(VotingJson(v)); });
   // The panel comes to front: the result labels are made current.
   router.add(Method::Post, "/api/voting/open", [&v](const Request&) {
-    v.voting.GetVoteResults();
+    v.voting.OpenPanel();
     return Response::json(VotingJson(v));
   });
   router.add(Method::Put, "/api/voting/setup", [&voting](const Request& request) {

@@ -99,12 +99,15 @@ TEST_F(VotingTest, ResultsAreSharesOfAllVotes) {
     std::vector<std::pair<char, const char*>> labels;
     const char* total;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {{"A", "A", "A", "B"}, {{'A', "75.0%"}, {'B', "25.0%"}, {'C', "0.0%"}, {'Z', "0.0%"}}, "4"},
       {{"A", "B", "C"}, {{'A', "33.3%"}, {'B', "33.3%"}, {'C', "33.3%"}}, "3"},
       // A letter without an answer text counts too.
       {{"A", "Q"}, {{'A', "50.0%"}, {'Q', "50.0%"}}, "2"},
   };
+  std::vector<const char*> halves(80, "B");  // 23 of 80 is exactly 28.75 %
+  std::fill_n(halves.begin(), 23, "A");
+  cases.push_back({halves, {{'A', "28.8%"}, {'B', "71.3%"}}, "80"});
   int voter = 0;
   for (const Case& c : cases) {
     voting_.ResetResults();

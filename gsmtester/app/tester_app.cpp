@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/modem/gammu_modem.h"
+#include "common/modem/port_release.h"
 #include "common/settings/paths.h"
 #include "gsmtester/app/tester_routes.h"
 #include "gsmtester/engine/gsm_tester.h"
@@ -57,6 +58,7 @@ int RunGsmTesterScan(const TesterAppOptions& options, std::FILE* out, std::FILE*
   const std::vector<std::string> ports = options.ports.empty() ? ListTesterPorts() : options.ports;
   ScanOptions scan;
   scan.answer_timeout = options.answer_timeout;
+  scan.port_requests = PortReleaseRequests::default_root(options.home);
   TerminalScanHooks hooks(out, err);
   const ScanResult result = RunScan(ports, SerialSettings{"", 9600, 8, "N", "1"}, modems, scan, hooks);
   if (result.pin_locked) return 1;
@@ -70,6 +72,7 @@ int RunGsmTesterPage(const TesterAppOptions& options) {
   std::unique_ptr<ToolServer> server;
   ScanOptions scan;
   scan.answer_timeout = options.answer_timeout;
+  scan.port_requests = PortReleaseRequests::default_root(options.home);
   GsmTester tester(loop,
                    GsmTesterOptions{.home = options.home,
                                     .modem_factory = gammu_tool_modem_factory(options.home),

@@ -2,7 +2,10 @@
 
 #include <thread>
 
+#include "common/modem/gammu_modem.h"
 #include "common/modem/modem_error_codes.h"
+#include "common/modem/port_lock.h"
+#include "common/modem/port_release.h"
 #include "gsmtester/engine/tester_texts.h"
 
 namespace zeb {
@@ -53,8 +56,8 @@ class Scanner {
 
   Attempt TryAt(const std::string& port, int rate) {
     if (port != kVirtualPort) {
-      const ProbeResult look = options_.probe ? options_.probe(port, rate)
-                                              : ProbePort(port, rate, options_.answer_timeout);
+      ProbeResult look = Probe(port, rate);
+      if (look.outcome == ProbeResult::Outcome::InUse && ConsoleLetGo(port)) look = Probe(port, rate);
       switch (look.outcome) {
         case ProbeResult::Outcome::Answered:
           break;
@@ -97,6 +100,32 @@ class Scanner {
       return Attempt::Failed;
     }
     return Unsuccessful(port, rate);
+  }
+
+  ProbeResult Probe(const std::string& port, int rate) const {
+    return options_.probe ? options_.probe(port, rate) : ProbePort(port, rate, options_.answer_timeout);
+  }
+
+  // Asks the console holding port to let go (renewing the request while the
+  // scan is on the port) and waits, bounded, until the port is free.
+  bool ConsoleLetGo(const std::string& port) {
+    if (options_.port_requests.empty()) return false;
+    PortReleaseRequests requests(options_.port_requests);
+    try {
+      requests.Ask(port);
+    } catch (const std::exception&) {
+      return false;
+    }
+    hooks_.Status(port + std::string(texts::kAskingConsole));
+    const std::string path = port.starts_with('/') ? port : "/dev/" + port;
+    const auto give_up = std::chrono::steady_clock::now() + kPortReleaseWait;
+    while (std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      PortLock lock;
+      if (lock.acquire(path)) return true;
+      if (!lock.busy()) return false;
+    }
+    return false;
   }
 
   Attempt Unsuccessful(const std::string& port, int rate) {

@@ -9,6 +9,10 @@
 // connection a successful attempt makes is closed before the next port, so
 // the port is free again at once.
 //
+// A port the console holds (it keeps its modem open all night) is asked
+// for, as the tester's read and send ask for it (port_release.h): the scan
+// waits up to kPortReleaseWait for the console to let go, then tries it.
+//
 // Runs on the calling thread (a worker, or the command line's) and blocks
 // it; the hooks are called on that thread.
 #pragma once
@@ -16,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +54,10 @@ struct ScanOptions {
   std::function<ProbeResult(const std::string& port, int baud_rate)> probe;
   // Pauses the scan for the given time; a sleep when empty.
   std::function<void(std::chrono::milliseconds)> pause;
+  // Where to ask a console that holds a port to let go
+  // (PortReleaseRequests::default_root of the data home); empty: a held
+  // port is skipped.
+  std::filesystem::path port_requests;
 };
 
 class ScanHooks {

@@ -2,12 +2,18 @@
 // pty, with short pauses and time-outs.
 #include "gsmtester/engine/scan.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "common/modem/gammu_modem.h"
+#include "common/modem/port_release.h"
+#include "common/modem/testing/scripted_at_modem.h"
 #include "gsmtester/testing/pin_locked_modem.h"
 #include "gsmtester/testing/silent_pty.h"
 
@@ -98,6 +104,40 @@ TEST_F(ScanTest, ASimThatAsksForItsPinEndsTheScan) {
   EXPECT_EQ(hooks_.status.back(), "It looks like the SIM has a PIN Lock code, please disable this and try again");
   EXPECT_EQ(hooks_.errors, std::vector<std::string>{hooks_.status.back()}) << "also shown in a box";
   EXPECT_TRUE(hooks_.lines.empty());
+}
+
+// The console keeps its modem open all night: the scan asks it to let go,
+// as the read and the send do, and finds the modem once it has.
+TEST_F(ScanTest, APortTheConsoleHoldsIsAskedForAndScanned) {
+  testing::ScriptedAtModem modem;
+  const int console = ::open(modem.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(console, 0);
+  ASSERT_EQ(::flock(console, LOCK_EX | LOCK_NB), 0);
+  options_.port_requests = home_ / "Data" / "port-requests";
+  // The console's side: it closes the port once a request stands.
+  std::atomic<bool> asked = false;
+  std::thread console_side([&] {
+    const PortReleaseRequests requests(options_.port_requests);
+    for (int i = 0; i < 200 && !requests.Find(modem.device()); ++i) std::this_thread::sleep_for(25ms);
+    asked = requests.Find(modem.device()).has_value();
+    ::close(console);
+  });
+  const ScanResult result = Scan({modem.device()});
+  console_side.join();
+  EXPECT_TRUE(asked);
+  ASSERT_EQ(result.modems.size(), 1u);
+  EXPECT_EQ(result.modems[0].baud_rate, 115200);
+  EXPECT_EQ(hooks_.status[1], modem.device() + " is held by ZebConsole; asking it to let go");
+}
+
+TEST_F(ScanTest, AHeldPortIsSkippedWhenThereIsNoConsoleToAsk) {
+  testing::ScriptedAtModem modem;
+  const int other = ::open(modem.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const ScanResult result = Scan({modem.device()});
+  ::close(other);
+  EXPECT_TRUE(result.modems.empty());
+  EXPECT_EQ(hooks_.status[1], modem.device() + " is in use by another program (ZebConsole polling it?); skipped");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ inline constexpr std::string_view kPortSuccessful = " - successful";
 inline constexpr std::string_view kPortUnsuccessful = " - un-successful";
 inline constexpr std::string_view kSelectYourModem = "Select your modem";
 inline constexpr std::string_view kModemsFound = " Modem(s) found";
+inline constexpr std::string_view kAskingConsole = " is held by ZebConsole; asking it to let go";
 inline constexpr std::string_view kPortInUse = " is in use by another program (ZebConsole polling it?); skipped";
 
 // Choosing a modem, and the workers.

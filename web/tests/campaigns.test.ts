@@ -83,7 +83,10 @@ test('a tag made in the editor answers a guest, and the reply is on the test pho
   await expect(page.getByRole('table', { name: 'riraZEZA replies sent' }).getByRole('row', { name: `${guest} Pizza` })).toBeVisible();
 });
 
-test('Edit and Cancel drop a change, Delete asks first, and an edit left open is there on return', async ({ page, zebConsole }) => {
+test('Edit and Cancel drop a change, Delete asks first, and an edit left open is saved when the panel is opened again', async ({
+  page,
+  zebConsole,
+}) => {
   await page.goto('/');
   await openPanel(page, 'Manager', 'riraZEZA and SMS responces');
   const box = page.getByRole('group', { name: 'riraZEZA' });
@@ -106,13 +109,44 @@ test('Edit and Cancel drop a change, Delete asks first, and an edit left open is
   await box.getByLabel('Tag Back Message').fill('Answer at the bar');
   await expect.poll(() => sql(zebConsole.home, 'SELECT Reply FROM riraZEZA')).toBe(''); // not saved yet
   await page.reload();
+  // Opening a guarded panel posts the pending edits (CommitPendingEdits).
   await openPanel(page, 'Manager', 'riraZEZA and SMS responces');
   await expect(box.getByLabel('Tag Back Message')).toHaveValue('Answer at the bar');
-  await box.getByRole('button', { name: 'Save' }).click();
-  await expect.poll(() => sql(zebConsole.home, 'SELECT Reply FROM riraZEZA')).toBe('Answer at the bar');
+  await expect(box.getByRole('button', { name: 'Save' })).toBeDisabled();
+  expect(sql(zebConsole.home, 'SELECT Reply FROM riraZEZA')).toBe('Answer at the bar');
   await box.getByRole('button', { name: 'Delete' }).click();
   await answer(page, 'Delete The riraZEZA word??', 'Yes');
   await expect(grid.getByRole('row')).toHaveCount(1); // the header
+});
+
+test('a tag left in edit mode is saved by a voting action and by the Manager panel\'s X, which also saves the serial settings', async ({
+  page,
+  zebConsole,
+}) => {
+  await page.goto('/');
+  await openPanel(page, 'Manager', 'riraZEZA and SMS responces');
+  const box = page.getByRole('group', { name: 'riraZEZA' });
+  await box.getByRole('button', { name: 'Add' }).click();
+  await box.getByLabel('Tag Word').fill('Quiz');
+  await box.getByLabel('Tag Back Message').fill('Answer at the bar');
+  await expect.poll(() => sql(zebConsole.home, 'SELECT COUNT(*) FROM riraZEZA')).toBe('0');
+  // Refused (no vote is set), but the edits are posted first.
+  await page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Show Voting Results' }).click();
+  await answer(page, 'You have not set up the voting yet', 'OK');
+  await expect.poll(() => sql(zebConsole.home, "SELECT Reply FROM riraZEZA WHERE castWORD = 'Quiz'")).toBe(
+    'Answer at the bar',
+  );
+  await expect(box.getByRole('button', { name: 'Save' })).toBeDisabled();
+
+  await box.getByRole('button', { name: 'Edit' }).click();
+  await box.getByLabel('Tag Back Message').fill('Ask at the bar');
+  expect(readIni(zebconfPath(zebConsole.home)).SETUP.PinCheck).toBeUndefined();
+  await page.getByRole('button', { name: 'Close Manager' }).click();
+  await expect(page.getByRole('heading', { name: 'Messages', exact: true })).toBeVisible();
+  expect(sql(zebConsole.home, 'SELECT Reply FROM riraZEZA')).toBe('Ask at the bar');
+  // "Save Settings": the serial settings the console holds, stored.
+  expect(readIni(zebconfPath(zebConsole.home)).SETUP.PinCheck).toBe('0');
+  expect(readIni(zebconfPath(zebConsole.home)).SETUP.ComPort).toBe('virtual');
 });
 
 test('the automatic replies box takes its switches on Save and warns of an empty text', async ({ page, zebConsole }) => {
@@ -186,16 +220,22 @@ test('a guest who joins a group by SMS is in its export; the tab refuses reserve
   expect(download.suggestedFilename()).toBe('ZEB_Mobile_User_Group_HappyHour.csv');
   expect(await readFile((await download.path())!, 'utf8')).toBe(`User Number,Group Name\r\n${guest},HappyHour\r\n`);
 
-  // A renamed group may hold a comma: the all-groups export quotes it.
-  await grid.getByLabel('Group Name HappyHour').fill('Happy, Hour');
-  await grid.getByLabel('Group Name HappyHour').press('Enter');
-  await expect(grid.getByLabel('Group Name Happy, Hour')).toBeVisible();
+  // A rename follows the rules of "Add".
+  const cell = grid.getByLabel('Group Name HappyHour');
+  await cell.fill('Stop');
+  await cell.press('Enter');
+  await answer(page, 'This is a reserved keywork', 'OK');
+  await expect(cell).toHaveValue('HappyHour');
+  await cell.fill('');
+  await cell.pressSequentially('Late, "Hour"');
+  await expect(cell).toHaveValue('LateHour');
+  await cell.press('Enter');
+  await expect(grid.getByLabel('Group Name LateHour')).toBeVisible();
+  expect(sql(zebConsole.home, 'SELECT GroupName FROM GroupNames')).toBe('LateHour');
   await page.getByRole('button', { name: 'Export all groups database' }).click();
   const all = page.waitForEvent('download');
   await page.getByRole('dialog', { name: 'Save As' }).getByRole('button', { name: 'Save' }).click();
-  expect(await readFile((await (await all).path())!, 'utf8')).toBe(
-    `Users Number,Group Name\r\n${guest},"Happy, Hour"\r\n`,
-  );
+  expect(await readFile((await (await all).path())!, 'utf8')).toBe(`Users Number,Group Name\r\n${guest},LateHour\r\n`);
 
   await page.getByRole('button', { name: 'Remove selected group' }).click();
   await answer(page, 'Are you sure you wish to delete this group and all its users?', 'Yes');

@@ -35,6 +35,7 @@ const char* StepName(LifecycleStep step) {
     case LifecycleStep::kFillSchedule: return "FillSchedule";
     case LifecycleStep::kShowOutput: return "ShowOutput";
     case LifecycleStep::kHideOutput: return "HideOutput";
+    case LifecycleStep::kPlaceConsole: return "PlaceConsole";
     case LifecycleStep::kButtonsEnabled: return "ButtonsEnabled";
     case LifecycleStep::kCommitPendingEdits: return "CommitPendingEdits";
     case LifecycleStep::kStopTimers: return "StopTimers";

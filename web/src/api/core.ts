@@ -89,4 +89,9 @@ export const core = {
   /** The logo's double-click; "Timers Reset" follows as the console's message. */
   resetTimers: () => api.post<{ ok: boolean; pause_ms: number }>('/api/timers/reset'),
   setInstallMode: (on: boolean) => api.post<{ install_mode: boolean }>('/api/system/install-mode', { on }),
+
+  /** CommitPendingEdits: the riraZEZA editor and the reply box, when open, are saved. */
+  commitPendingEdits: () => api.post<{ ok: boolean }>('/api/panels/commit-edits'),
+  /** The "X" of a saving panel: pending edits, then "Save Settings" of the serial settings the console holds. */
+  leavePanel: () => api.post<{ ok: boolean }>('/api/panels/leave'),
 };

@@ -52,6 +52,7 @@ export function leaveUserDatabase(): void {
 
 function guard(panel: PanelName, purpose: PromptPurpose): void {
   setPanelOpener(panel, async () => {
+    await core.commitPendingEdits().catch(() => undefined);  // logged by the console
     if (!(await passwordsReady())) return;
     lastPrompt = panel;
     const hint = engineState.value?.labels.demo_passwords;

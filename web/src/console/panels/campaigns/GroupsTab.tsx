@@ -118,7 +118,9 @@ export function GroupsTab() {
   );
 }
 
-// A group's name, changed in place: the change is stored when the field is left or Enter is pressed.
+// A group's name, changed in place by the rules of "Add" (letters and digits;
+// the console refuses the reserved words): the change is stored when the
+// field is left or Enter is pressed.
 function GroupRow(props: { group: Group; current: boolean; onSelect: () => void }) {
   const typed = useSignal<string | undefined>(undefined);
   const commit = async () => {
@@ -135,9 +137,13 @@ function GroupRow(props: { group: Group; current: boolean; onSelect: () => void 
           aria-label={`${texts.column} ${props.group.name}`}
           value={typed.value ?? props.group.name}
           onFocus={props.onSelect}
-          onInput={(e) => (typed.value = e.currentTarget.value)}
+          onInput={(e) => {
+            e.currentTarget.value = lettersAndDigits(e.currentTarget.value);
+            typed.value = e.currentTarget.value;
+          }}
           onBlur={() => void commit()}
           onKeyDown={(e) => {
+            refuseOtherKeys(e);
             if (e.key === 'Enter') e.currentTarget.blur();
             if (e.key === 'Escape') typed.value = undefined;
           }}

@@ -1,6 +1,9 @@
 import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
+import { core } from '../../../api/core';
+import { setPanelOpener, showPanel } from '../../panelState';
+
 import { AuthoriseTab } from './AuthoriseTab';
 import { DisplayedTab } from './DisplayedTab';
 import { HistoryTab } from './HistoryTab';
@@ -15,6 +18,13 @@ import { StackTab } from './StackTab';
 import { TabStrip } from './TabStrip';
 import { texts } from './texts';
 import './messages.css';
+
+// The toolbar's "Messages": CommitPendingEdits, then the panel (a failed save
+// is in the console's error log).
+setPanelOpener('messages', async () => {
+  await core.commitPendingEdits().catch(() => undefined);
+  showPanel('messages');
+});
 
 // The Messages panel: the operator's page control of moderation, the screen
 // list, own messages, request lists and the message history. The captions
