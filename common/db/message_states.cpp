@@ -60,8 +60,6 @@ int NextWatchNumber() {
 
 }  // namespace
 
-bool SameMessageState(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
-
 MessageStateWatch::MessageStateWatch(Database& db)
     : db_(db),
       journal_("MessageStateJournal" + std::to_string(NextWatchNumber())),

@@ -22,11 +22,9 @@
 #include <vector>
 
 #include "common/db/database.h"
+#include "common/db/message_state.h"
 
 namespace zeb {
-
-// States compare as the column does: without regard to (ASCII) case.
-bool SameMessageState(std::string_view a, std::string_view b);
 
 class MessageStateWatch {
  public:

@@ -1,4 +1,5 @@
-// The console's fixed statements in SQLite's dialect. Values from outside
+// The console's fixed statements in SQLite's dialect; the message states
+// in them come from message_state.h. Values from outside
 // never go into these texts: ChatLogQuery takes the session stamp as
 // parameter 1, and DisplayMsgQuery only formats a count.
 //
@@ -14,12 +15,10 @@
 namespace zeb::queries {
 
 // The moderation list.
-inline constexpr std::string_view AuthQuery =
-    "SELECT * FROM Messages WHERE State = 'Auth' ORDER BY id ASC";
+extern const std::string AuthQuery;
 
 // Messages waiting for the screen.
-inline constexpr std::string_view MsgStackQuery =
-    "SELECT * FROM Messages WHERE State = 'Stack' ORDER BY id ASC";
+extern const std::string MsgStackQuery;
 
 // The n newest messages of the screen list, newest first. A row's TimeStamp
 // is its arrival time until the rotation moves it onto the list and stamps
@@ -42,12 +41,9 @@ inline constexpr std::string_view ChatLogQuery =
 
 // Run at close, in this order: queued-but-unshown messages go back to
 // moderation, the screen list is emptied, everybody leaves the chat.
-inline constexpr std::string_view CloseReturnStackToAuth =
-    "UPDATE Messages SET State = 'Auth' WHERE State = 'Stack'";
-inline constexpr std::string_view CloseClearScreenList =
-    "DELETE FROM Messages WHERE State = 'Authorised'";
+extern const std::string CloseReturnStackToAuth;
+extern const std::string CloseClearScreenList;
 inline constexpr std::string_view CloseLeaveChat = "UPDATE Numbers SET ActiveChatUser = 0";
-inline constexpr std::array<std::string_view, 3> ClosingStatements = {
-    CloseReturnStackToAuth, CloseClearScreenList, CloseLeaveChat};
+extern const std::array<std::string_view, 3> ClosingStatements;
 
 }  // namespace zeb::queries

@@ -1,5 +1,6 @@
 #include "console/core/screen_list_startup.h"
 
+#include "common/db/message_state.h"
 #include "common/db/db_time.h"
 #include "common/db/queries.h"
 #include "console/core/console_context.h"
@@ -26,8 +27,8 @@ void PopulateBlankMessages(ConsoleContext& ctx, int n) {
   for (int i = 0; i < n; ++i)
     ctx.db.execute(
         "INSERT INTO Messages (Number, UserID, User, Gender, Msg, Time, State, TimeStamp) "
-        "VALUES ('', '', '', '', ?, '', 'Authorised', ?)",
-        text, ToDbTime(ctx.loop.wall_now()));
+        "VALUES ('', '', '', '', ?, '', ?, ?)",
+        text, StoredState(MessageState::kAuthorised), ToDbTime(ctx.loop.wall_now()));
   transaction.commit();
 }
 

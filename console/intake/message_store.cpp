@@ -1,5 +1,6 @@
 #include "console/intake/message_store.h"
 
+#include "common/db/message_state.h"
 #include "common/db/db_time.h"
 #include "console/intake/text_case.h"
 
@@ -23,7 +24,8 @@ bool MessageStore::TryAddMsg(const std::string& sender, const std::string& text,
       return;
     }
     const bool pseudo_sender = sender == kOperatorSender || sender == kChatSystemSender;
-    const char* state = pseudo_sender || ctx_.settings.setup.AutoMSG ? "Stack" : "Auth";
+    const std::string_view state =
+        StoredState(pseudo_sender || ctx_.settings.setup.AutoMSG ? MessageState::kStack : MessageState::kAuth);
     ctx_.db.execute(
         "INSERT INTO Messages (Number, UserID, User, Gender, Msg, Time, State, TimeStamp, ActiveChatUser, "
         "BubbleTracker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

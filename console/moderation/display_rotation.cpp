@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/db/message_state.h"
 #include "common/db/db_time.h"
 #include "common/db/queries.h"
 #include "common/settings/list_positions.h"
@@ -12,10 +13,10 @@ namespace zeb {
 namespace {
 
 constexpr std::string_view kPromoteToScreen =
-    "UPDATE Messages SET State = 'Authorised', TimeStamp = ? WHERE id = ? AND State = 'Stack'";
+    "UPDATE Messages SET State = ?, TimeStamp = ? WHERE id = ? AND State = ?";
 constexpr std::string_view kNewestOnScreen =
-    "SELECT max(TimeStamp) AS newest FROM Messages WHERE State = 'Authorised'";
-constexpr std::string_view kDeleteDisplayed = "DELETE FROM Messages WHERE id = ? AND State = 'Authorised'";
+    "SELECT max(TimeStamp) AS newest FROM Messages WHERE State = ?";
+constexpr std::string_view kDeleteDisplayed = "DELETE FROM Messages WHERE id = ? AND State = ?";
 
 TMessages EntryFromRow(const Row& row) {
   TMessages entry;
@@ -69,10 +70,11 @@ void DisplayRotation::OnMsgInterval() {
 }
 
 void DisplayRotation::CheckAndUpdate() {
-  const auto oldest = ctx_.db.query_one(std::string(queries::MsgStackQuery) + " LIMIT 1");
+  const auto oldest = ctx_.db.query_one(queries::MsgStackQuery + " LIMIT 1");
   if (!oldest) return;
   ctx_.logs.WriteEventLog("CheckAndUpdate Function - MsgStackQuery.RecordCount is > 0");
-  ctx_.db.execute(kPromoteToScreen, ScreenEntryStamp(), (*oldest)["id"].as_int());
+  ctx_.db.execute(kPromoteToScreen, StoredState(MessageState::kAuthorised), ScreenEntryStamp(), (*oldest)["id"].as_int(),
+                  StoredState(MessageState::kStack));
   FillDisplayList();
   ctx_.logs.WriteEventLog("CheckAndUpdate - Calling UpdateHTML ");
   UpdateHTML();
@@ -86,7 +88,7 @@ void DisplayRotation::CheckAndUpdate() {
 // on or went back, since equal stamps fall back to arrival order.
 std::string DisplayRotation::ScreenEntryStamp() {
   WallTime stamp = ctx_.loop.wall_now();
-  const auto newest = ctx_.db.query_one(kNewestOnScreen);
+  const auto newest = ctx_.db.query_one(kNewestOnScreen, StoredState(MessageState::kAuthorised));
   if (newest && !(*newest)["newest"].is_null()) {
     const std::string newest_text = (*newest)["newest"].as_text();
     if (newest_text >= ToDbTime(stamp)) {
@@ -109,7 +111,7 @@ void DisplayRotation::FillDisplayList() {
 }
 
 bool DisplayRotation::DeleteMsg(std::int64_t id) {
-  if (ctx_.db.execute(kDeleteDisplayed, id) == 0) return false;
+  if (ctx_.db.execute(kDeleteDisplayed, id, StoredState(MessageState::kAuthorised)) == 0) return false;
   ctx_.displayed.Clear(ctx_.DisplayCount);
   ctx_.logs.WriteEventLog("DeleteMsg - Calling CheckAndUpdate ");
   ctx_.RefreshCounts();

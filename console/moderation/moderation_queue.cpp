@@ -1,5 +1,6 @@
 #include "console/moderation/moderation_queue.h"
 
+#include "common/db/message_state.h"
 #include "common/db/queries.h"
 #include "common/encoder/stored_text.h"
 #include "console/moderation/text_trim.h"
@@ -7,12 +8,15 @@
 namespace zeb {
 namespace {
 
-constexpr std::string_view kWaitingRow = "SELECT * FROM Messages WHERE id = ? AND State = 'Auth'";
-constexpr std::string_view kToStack = "UPDATE Messages SET State = 'Stack' WHERE id = ? AND State = 'Auth'";
+const std::string_view kAuth = StoredState(MessageState::kAuth);
+const std::string_view kStack = StoredState(MessageState::kStack);
+
+constexpr std::string_view kWaitingRow = "SELECT * FROM Messages WHERE id = ? AND State = ?";
+constexpr std::string_view kToStack = "UPDATE Messages SET State = ? WHERE id = ? AND State = ?";
 constexpr std::string_view kToStackEdited =
-    "UPDATE Messages SET State = 'Stack', Msg = ? WHERE id = ? AND State = 'Auth'";
-constexpr std::string_view kDeleteWaiting = "DELETE FROM Messages WHERE id = ? AND State = 'Auth'";
-constexpr std::string_view kDeleteStacked = "DELETE FROM Messages WHERE id = ? AND State = 'Stack'";
+    "UPDATE Messages SET State = ?, Msg = ? WHERE id = ? AND State = ?";
+constexpr std::string_view kDeleteWaiting = "DELETE FROM Messages WHERE id = ? AND State = ?";
+constexpr std::string_view kDeleteStacked = "DELETE FROM Messages WHERE id = ? AND State = ?";
 constexpr std::string_view kBanSender = "UPDATE Numbers SET Banned = 1 WHERE UserNumber = ?";
 
 // Operator and chat-system messages come back to moderation after a restart;
@@ -23,7 +27,7 @@ bool IsPseudoSender(const std::string& number) { return number == "DJ" || number
 
 ModerationQueue::Outcome ModerationQueue::Select(std::int64_t id, const std::optional<std::string>& edited_text,
                                                  std::optional<Row>& row) {
-  row = ctx_.db.query_one(kWaitingRow, id);
+  row = ctx_.db.query_one(kWaitingRow, id, kAuth);
   if (!row) return Outcome::kGone;
   const std::string text = edited_text ? *edited_text : (*row)["Msg"].as_text();
   if (IsBlank((*row)["User"].as_text()) || IsBlank(text)) return Outcome::kNoSelection;
@@ -34,9 +38,9 @@ ModerationQueue::Outcome ModerationQueue::Authorise(std::int64_t id, const std::
   std::optional<Row> row;
   if (const Outcome refused = Select(id, edited_text, row); refused != Outcome::kDone) return refused;
   if (edited_text)
-    ctx_.db.execute(kToStackEdited, *edited_text, id);
+    ctx_.db.execute(kToStackEdited, kStack, *edited_text, id, kAuth);
   else
-    ctx_.db.execute(kToStack, id);
+    ctx_.db.execute(kToStack, kStack, id, kAuth);
   QueueReply(Reply::kAuthorised, (*row)["Number"].as_text(), "Authorise - ");
   Finish();
   return Outcome::kDone;
@@ -46,7 +50,7 @@ ModerationQueue::Outcome ModerationQueue::Disregard(std::int64_t id) {
   std::optional<Row> row;
   if (const Outcome refused = Select(id, std::nullopt, row); refused != Outcome::kDone) return refused;
   QueueReply(Reply::kDisregard, (*row)["Number"].as_text(), "Disregard - ");
-  ctx_.db.execute(kDeleteWaiting, id);
+  ctx_.db.execute(kDeleteWaiting, id, kAuth);
   Finish();
   return Outcome::kDone;
 }
@@ -57,13 +61,13 @@ ModerationQueue::Outcome ModerationQueue::BanUser(std::int64_t id) {
   const std::string number = (*row)["Number"].as_text();
   QueueReply(Reply::kBanned, number, "BanUser - ");
   ctx_.db.execute(kBanSender, number);
-  ctx_.db.execute(kDeleteWaiting, id);
+  ctx_.db.execute(kDeleteWaiting, id, kAuth);
   Finish();
   return Outcome::kDone;
 }
 
 bool ModerationQueue::DeleteStackMessage(std::int64_t id) {
-  if (ctx_.db.execute(kDeleteStacked, id) == 0) return false;
+  if (ctx_.db.execute(kDeleteStacked, id, kStack) == 0) return false;
   ctx_.RefreshCounts();
   return true;
 }

@@ -3,8 +3,8 @@
 namespace zeb {
 namespace {
 
-constexpr std::string_view kAwaitingState = "Auth";
-constexpr std::string_view kStackState = "Stack";
+const std::string_view kAwaitingState = StoredState(MessageState::kAuth);
+const std::string_view kStackState = StoredState(MessageState::kStack);
 
 std::string Caption(const char* name, std::int64_t count) {
   return std::string(" ") + name + " (" + std::to_string(count) + ") ";

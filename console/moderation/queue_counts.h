@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/db/message_state.h"
 #include "common/db/message_states.h"
 #include "console/core/collaborators.h"
 #include "console/core/console_context.h"
@@ -62,10 +63,9 @@ class QueueCounts final : public CountsRefresher {
   // As of the last refresh.
   const QueueChangeLog& awaiting_changes() const { return awaiting_changes_; }
   const QueueChangeLog& stack_changes() const { return stack_changes_; }
-  std::uint64_t displayed_version() const { return watch_.version(kDisplayedState); }
+  std::uint64_t displayed_version() const { return watch_.version(StoredState(MessageState::kAuthorised)); }
 
  private:
-  static constexpr std::string_view kDisplayedState = "Authorised";
   static constexpr Millis kLookAtOtherProgramsEvery{1000};
   void Refresh(bool look_at_other_programs);
   void Fold(bool look_at_other_programs);

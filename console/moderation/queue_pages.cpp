@@ -11,7 +11,7 @@ constexpr std::string_view kRowsAfter =
     "SELECT id, User, Msg, Time FROM Messages WHERE State = ? AND id > ? ORDER BY id ASC LIMIT ?";
 constexpr std::string_view kRowInQueue = "SELECT id, User, Msg, Time FROM Messages WHERE id = ? AND State = ?";
 
-std::string_view StateOf(QueueName queue) { return queue == QueueName::kAwaiting ? "Auth" : "Stack"; }
+std::string_view StateOf(QueueName queue) { return StoredState(queue == QueueName::kAwaiting ? MessageState::kAuth : MessageState::kStack); }
 
 const QueueChangeLog& ChangesOf(const QueueCounts& counts, QueueName queue) {
   return queue == QueueName::kAwaiting ? counts.awaiting_changes() : counts.stack_changes();

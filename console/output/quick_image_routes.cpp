@@ -1,5 +1,6 @@
 #include "console/output/output_routes.h"
 
+#include "common/db/message_state.h"
 #include "console/output/output.h"
 #include "console/output/output_files.h"
 #include "console/server/body_fields.h"
@@ -43,8 +44,8 @@ void RegisterQuickImageRoutes(Router& router, Output& output) {
 
   // "Send To Video Cloth File" on the displayed-messages grid.
   router.add(Method::Post, "/api/output/videocloth", [&output](const Request& request) {
-    const auto row = output.ctx.db.query_one("SELECT User, Msg FROM Messages WHERE id = ? AND State = 'Authorised'",
-                                             WholeNumber(request, "id"));
+    const auto row = output.ctx.db.query_one("SELECT User, Msg FROM Messages WHERE id = ? AND State = ?",
+                                             WholeNumber(request, "id"), StoredState(MessageState::kAuthorised));
     if (!row) return Response::error(404, "The message is no longer on the screen list");
     WriteVideoClothFile(output.ctx.home, (*row)["User"].as_text(), (*row)["Msg"].as_text());
     return OkResponse();

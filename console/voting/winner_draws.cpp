@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/db/message_state.h"
 #include "common/db/database.h"
 #include "common/encoder/stored_text.h"
 #include "common/text/date_format.h"
@@ -60,7 +61,8 @@ void WinnerDraws::PickPrizeWinner() {
   RequireEnabled();
   if (ctx_.counters.SessionMessageCount == 0) throw Refusal(std::string(kNobodySentMessage));
   Draw(DrawTab::kPrize, "Number",
-       " FROM Messages WHERE State = 'Authorised' AND Number IS NOT NULL AND Number <> ''"
+       " FROM Messages WHERE State = '" + std::string(StoredState(MessageState::kAuthorised)) +
+           "' AND Number IS NOT NULL AND Number <> ''"
        " AND Number NOT IN ('DJ', 'ChatSys')",
        kNoGuestOnScreen);
 }
