@@ -38,7 +38,7 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
     const ModemFactory make_modem = gammu_modem_factory(ctx.home.root());
     gsm = std::make_unique<GsmLink>(
         ctx, make_modem, [this](const std::string& number, const std::string& text, const std::string& time_text) {
-          intake->ProcessMessage(number, text, time_text);
+          return intake->ProcessMessage(number, text, time_text);
         });
     ctx.with.sms = gsm.get();
     serial_setup = std::make_unique<SerialSetup>(ctx, *gsm);

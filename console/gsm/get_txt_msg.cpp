@@ -109,14 +109,17 @@ class PollRun {
     }
   }
 
-  void HandOverItem(const InboxItem& item) {
+  // False when the intake could not keep it: it is not deleted.
+  bool HandOverItem(const InboxItem& item) {
     const std::string sender = CleanModemField(item.phone);
     const std::string text = CleanModemField(item.text);
     const std::string time_text = ModemTimeText(item.time);
-    if (sender.empty() || text.empty() || time_text.empty()) return;
+    if (sender.empty() || text.empty() || time_text.empty()) return true;
     bool admitted = true;
     if (!item.concat_key.empty()) channel_.HandOver([&] { admitted = steps_.admit_parts(item); });
-    if (admitted) channel_.HandOver([&] { steps_.process_message(sender, text, time_text, signal_); });
+    bool kept = true;
+    if (admitted) channel_.HandOver([&] { kept = steps_.process_message(sender, text, time_text, signal_); });
+    return kept;
   }
 
   void ReadMemory(const Memory& memory) {
@@ -129,8 +132,7 @@ class PollRun {
     // kept, so a full store needs no more memory than an empty one.
     std::vector<std::vector<SmsLocation>> read;
     const bool complete = modem_->read_inbox_each([&](const InboxItem& item) {
-      HandOverItem(item);
-      read.push_back(item.locations);
+      if (HandOverItem(item)) read.push_back(item.locations);
     });
     // A store that could not be read to its end stays whole on the modem;
     // what was handed over already comes again and the intake drops it.

@@ -35,8 +35,9 @@ struct PollJob {
 // The hand-over steps, run on the loop thread.
 struct PollSteps {
   // One message: sender, text and time text, all non-empty; signal is the
-  // strength read at connection (negative = unknown).
-  std::function<void(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
+  // strength read at connection (negative = unknown). False: it was not
+  // kept, and stays on the modem for the next poll.
+  std::function<bool(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
       process_message;
   // After connecting: the signal and whether the modem is on a network
   // (nullopt: it cannot tell).

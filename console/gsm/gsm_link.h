@@ -34,12 +34,14 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/loop/hand_over_worker.h"
@@ -56,9 +58,34 @@
 namespace zeb {
 
 // The intake's entry for one received SMS: sender as the modem gave it,
-// text and the modem's time text.
-using ProcessMessageFn =
-    std::function<void(const std::string& sender, const std::string& text, const std::string& time_text)>;
+// text and the modem's time text. It answers whether the SMS was kept: one
+// it could not keep (its transaction failed, the disk is full) stays on the
+// modem and is read again at the next poll. An entry that answers nothing
+// keeps every SMS.
+class ProcessMessageFn {
+ public:
+  ProcessMessageFn() = default;
+  template <typename F>
+    requires std::invocable<F&, const std::string&, const std::string&, const std::string&>
+  ProcessMessageFn(F f) {  // NOLINT: a callable stands for it, as a std::function would
+    using Answer = std::invoke_result_t<F&, const std::string&, const std::string&, const std::string&>;
+    if constexpr (std::is_convertible_v<Answer, bool>) {
+      fn_ = std::move(f);
+    } else {
+      fn_ = [f = std::move(f)](const std::string& sender, const std::string& text, const std::string& time) mutable {
+        f(sender, text, time);
+        return true;
+      };
+    }
+  }
+  explicit operator bool() const { return static_cast<bool>(fn_); }
+  bool operator()(const std::string& sender, const std::string& text, const std::string& time_text) const {
+    return fn_(sender, text, time_text);
+  }
+
+ private:
+  std::function<bool(const std::string&, const std::string&, const std::string&)> fn_;
+};
 
 class GsmLink final : public SmsOutbox {
  public:
@@ -206,7 +233,8 @@ class GsmLink final : public SmsOutbox {
 
  private:
   // Poll hand-over steps.
-  void PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
+  // False: the SMS was not kept and stays on the modem.
+  bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
   void CheckGSMDevice(int signal, std::optional<bool> network);
   // The newest row of Messages, for the timings.
   std::optional<std::int64_t> NewestMessageId();

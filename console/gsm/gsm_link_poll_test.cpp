@@ -180,5 +180,19 @@ TEST_F(GsmPollTest, FailureInsideProcessMessageIsReportedAsARaisedErrorAndNothin
   EXPECT_EQ(modem_.deleted_items(), 0);  // read again at the next poll
 }
 
+TEST_F(GsmPollTest, AnSmsTheIntakeCouldNotKeepStaysOnTheModemAndTheOthersGoOn) {
+  std::vector<std::string> handed;
+  GsmLink link(console_.ctx(), modem_.factory(), [&](auto& sender, auto& text, auto&) {
+    handed.push_back(sender + "|" + text);
+    return text != "disk full";
+  });
+  link.set_serial({"/dev/ttyUSB0", 115200, 8, "N", "1"});
+  modem_.sim_inbox = {Sms("+441111", "disk full"), Sms("+442222", "kept")};
+  link.GetTxtTimerTimer();
+  ASSERT_TRUE(loop().run_until([&] { return !link.modem_busy(); }));
+  EXPECT_EQ(handed, (std::vector<std::string>{"+441111|disk full", "+442222|kept"}));
+  EXPECT_EQ(modem_.deleted_items(), 1);  // the one kept
+}
+
 }  // namespace
 }  // namespace zeb

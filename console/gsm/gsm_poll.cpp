@@ -68,7 +68,7 @@ void GsmLink::StartPoll() {
               .test_mode = ctx_.settings.setup.AM};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
-                                int signal) { PolledMessage(sender, text, time_text, signal); },
+                                int signal) { return PolledMessage(sender, text, time_text, signal); },
       .check_gsm_device = [this](int signal, std::optional<bool> network) { CheckGSMDevice(signal, network); },
       .admit_parts = [this](const InboxItem& item) { return parts_check_.Admit(item); },
       .modem_failed = [this](const ModemObservation& seen) { ModemObserved(seen); },
@@ -100,7 +100,7 @@ void GsmLink::StartPoll() {
   WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " Created");
 }
 
-void GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
+bool GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
                             int signal) {
   const bool timed = ctx_.logs.gsm_log_enabled();
   std::optional<std::int64_t> newest_before;
@@ -108,13 +108,14 @@ void GsmLink::PolledMessage(const std::string& sender, const std::string& text, 
     timing_.Read();
     newest_before = NewestMessageId();
   }
-  if (process_message_) process_message_(sender, text, time_text);
+  const bool kept = !process_message_ || process_message_(sender, text, time_text);
   if (timed) {
     const std::optional<std::int64_t> newest = NewestMessageId();
     WriteGSMLog(timing_.Stored(newest != newest_before ? newest : std::nullopt));
   }
   WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
               " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
+  return kept;
 }
 
 std::optional<std::int64_t> GsmLink::NewestMessageId() {

@@ -70,12 +70,12 @@ void Intake::LoadWordLists() {
   filter_.LoadSafeWords();
 }
 
-void Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text) {
+bool Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text) {
   bool refresh = true;
   // Its log entries follow the commit: a crash before it loses them with
   // the effects they tell of, and the SMS read again writes them once.
   ctx_.logs.Hold();
-  ctx_.Guarded(kProcessMessageLog, [&] {
+  const bool kept = ctx_.Guarded(kProcessMessageLog, [&] {
     // Its identity, its sender, its row, what its handler stores and the SMS
     // it sends commit as one, and only this SMS: one that fails rolls back
     // no other.
@@ -85,6 +85,7 @@ void Intake::ProcessMessage(const std::string& number, const std::string& text, 
   });
   ctx_.Guarded(kProcessMessageLog, [&] { ctx_.logs.Release(); });
   if (refresh) ctx_.Guarded(kProcessMessageLog, [&] { ctx_.RefreshCounts(); });
+  return kept;
 }
 
 void Intake::Handle(const std::string& number, const std::string& text, const std::string& time_text,

@@ -64,8 +64,10 @@ class Intake {
   // Start-up: both word lists from their files. Throws FileError.
   void LoadWordLists();
 
-  // One SMS as the poller read it. Never throws.
-  void ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
+  // One SMS as the poller read it. Never throws. False when none of it was
+  // kept (its transaction failed): the modem's copy must stay to be read
+  // again.
+  bool ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
 
   // The table the other subsystems fill; the intake itself handles "msg",
   // "SetName", "SetGender" and "Stop".
