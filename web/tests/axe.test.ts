@@ -52,13 +52,18 @@ for (const caption of kPanels) {
   });
 }
 
-test('the user database', async ({ page }) => {
+test('the user database, with a row menu open', async ({ page, request, baseURL }) => {
+  await testPhoneSms(request, baseURL!, '+447700900302', 'A guest for the grid');
   await page.goto('/');
   await openPanel(page, 'System Setup');
   await page.getByRole('tab', { name: /Setup and Options/ }).click();
   await page.getByRole('button', { name: /User Database/i }).first().click();
   await expect(page.locator('section.panel[data-panel="userdata"]')).toBeVisible();
-  await scanned(await scan(page, 'User database'));
+  const found = await scan(page, 'User database');
+  await page.getByRole('button', { name: 'Row actions' }).first().click({ timeout: 20_000 });
+  await expect(page.getByRole('menu')).toBeVisible();
+  found.push(...(await scan(page, 'User database / row menu')));
+  await scanned(found);
 });
 
 test('the output page', async ({ browser, baseURL }) => {

@@ -1,4 +1,4 @@
-import { useEffect } from 'preact/hooks';
+import { useEffect, useRef } from 'preact/hooks';
 
 import { consoleClosed } from './consoleState';
 import { CrowdBox } from './crowd/CrowdBox';
@@ -21,7 +21,24 @@ import { useF1Help } from './userGuide';
 // time, the others kept with their state; a guarded panel is drawn afresh
 // at each opening, once its password has granted the right its calls need),
 // dialogs and the busy indicator.
+// The floating rehearsal tools cover the page's end when they are open: the
+// page gets room below of their height, so every control can be scrolled
+// above them.
+function useRoomForRehearsalTools(shown: boolean) {
+  const tools = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const element = tools.current;
+    const root = element?.closest<HTMLElement>('.console');
+    if (!element || !root) return;
+    const observer = new ResizeObserver(() => root.style.setProperty('--rehearsal-room', `${element.offsetHeight + 24}px`));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [shown]);
+  return tools;
+}
+
 export function App() {
+  const rehearsalTools = useRoomForRehearsalTools(!consoleClosed.value && !pairedDevice.value);
   useEffect(() => {
     void runStartup();
   }, []);
@@ -57,7 +74,7 @@ export function App() {
       {/* The quick image panel sits below the work panels (screen output). */}
       <QuickImagePanel />
       <StatusLine />
-      <div class="rehearsal-tools">
+      <div class="rehearsal-tools" ref={rehearsalTools}>
         <CrowdBox />
         <TestPhoneBox />
       </div>

@@ -5,14 +5,17 @@ import { expect, type Page } from '@playwright/test';
 
 export const kPanels = ['Messages', 'Photos and Slideshows', 'Voting', 'Video Source Setup', 'Manager', 'System Setup'];
 
+// The panels that ask for their password at every opening.
+const kGuarded = ['Manager', 'System Setup'];
+
 export async function openPanel(page: Page, caption: string, password = 'KV7Lantro'): Promise<void> {
   await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: caption, exact: true }).click();
+  if (!kGuarded.includes(caption)) return;
+  // Wait for the prompt: it comes once the console has answered, not with the click.
   const prompt = page.getByRole('dialog', { name: 'Enter Password' });
-  if (await prompt.isVisible().catch(() => false)) {
-    await prompt.getByLabel('Enter Password').fill(password);
-    await prompt.getByRole('button', { name: 'OK' }).click();
-    await expect(prompt).toBeHidden();
-  }
+  await prompt.getByLabel('Enter Password').fill(password);
+  await prompt.getByRole('button', { name: 'OK' }).click();
+  await expect(prompt).toBeHidden();
 }
 
 /** Selects each tab of the panel in front once, by its caption without its count, and calls visit there. */

@@ -110,102 +110,105 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
   };
 
   const { offset, rows } = loaded.value;
+  // The row menu stands beside the grid, not in it: a grid holds rows only.
   return (
-    <div class="user-grid" role="grid" aria-label={texts.grid} aria-rowcount={total.value}>
-      <div class="user-grid-head" role="row">
-        {columns.map((column) => (
-          <span key={column} role="columnheader" aria-sort={order.value === column ? 'ascending' : 'none'}>
-            <button
-              type="button"
-              class={order.value === column ? 'sorted' : ''}
-              onClick={() => {
-                void sortBy(column).catch(report);
-                if (body.current) body.current.scrollTop = 0;
-              }}
-            >
-              {texts.columns[column]}
-            </button>
-          </span>
-        ))}
-      </div>
-      <div class="user-grid-body" ref={body} onScroll={onScroll} style={{ height: `${visibleRows * rowHeight}px` }}>
-        <div style={{ height: `${map.spacer}px`, position: 'relative' }}>
-          {rows.map((row, i) => {
-            const position = offset + i;
-            return (
-              <div
-                key={row.id}
-                role="row"
-                aria-rowindex={position + 1}
-                aria-selected={position === current.value}
-                class="user-grid-row"
-                style={{ top: `${map.topOf(position, scrollTop.value)}px`, height: `${rowHeight}px` }}
-                onClick={() => (current.value = position)}
-                onContextMenu={(event) => {
-                  event.preventDefault();
-                  openMenu(position, row, event.clientX, event.clientY);
+    <>
+      <div class="user-grid" role="grid" aria-label={texts.grid} aria-rowcount={total.value}>
+        <div class="user-grid-head" role="row">
+          {columns.map((column) => (
+            <span key={column} role="columnheader" aria-sort={order.value === column ? 'ascending' : 'none'}>
+              <button
+                type="button"
+                class={order.value === column ? 'sorted' : ''}
+                onClick={() => {
+                  void sortBy(column).catch(report);
+                  if (body.current) body.current.scrollTop = 0;
                 }}
-                onPointerDown={(event) => {
-                  if (event.pointerType !== 'touch') return;
-                  const { clientX: x, clientY: y } = event;
-                  endPress();
-                  press.current = { x, y, timer: window.setTimeout(() => openMenu(position, row, x, y), longPressMs) };
-                }}
-                onPointerMove={(event) => {
-                  const held = press.current;
-                  if (held && Math.hypot(event.clientX - held.x, event.clientY - held.y) > 10) endPress();
-                }}
-                onPointerUp={endPress}
-                onPointerCancel={endPress}
               >
-                {columns.map((column) => (
-                  <span key={column} role="gridcell">
-                    {cell(row, column)}
-                  </span>
-                ))}
-                <span role="gridcell" class="user-row-actions">
-                  <button
-                    type="button"
-                    aria-label={texts.rowActions}
-                    aria-haspopup="menu"
-                    title={texts.rowActions}
-                    onClick={(event) => {
-                      event.stopPropagation();
-                      const box = event.currentTarget.getBoundingClientRect();
-                      openMenu(position, row, box.left, box.bottom);
-                    }}
-                  >
-                    ⋮
-                  </button>
-                </span>
-              </div>
-            );
-          })}
+                {texts.columns[column]}
+              </button>
+            </span>
+          ))}
         </div>
-      </div>
-      {menu.value && (
-        <div class="menu-backdrop" onClick={() => (menu.value = null)} onContextMenu={(e) => e.preventDefault()}>
-          <div class="popup-menu" role="menu" style={{ left: `${menu.value.x}px`, top: `${menu.value.y}px` }}>
-            {(['ban', 'name', 'gender', 'remove'] as const).map((item) => (
-              <>
-                {item === 'remove' && <hr role="separator" />}
-                <button
-                  key={item}
-                  type="button"
-                  role="menuitem"
-                  onClick={() => {
-                    const row = menu.value!.row;
-                    menu.value = null;
-                    void runMenu(item, row);
+        <div class="user-grid-body" ref={body} onScroll={onScroll} style={{ height: `${visibleRows * rowHeight}px` }}>
+          <div style={{ height: `${map.spacer}px`, position: 'relative' }}>
+            {rows.map((row, i) => {
+              const position = offset + i;
+              return (
+                <div
+                  key={row.id}
+                  role="row"
+                  aria-rowindex={position + 1}
+                  aria-selected={position === current.value}
+                  class="user-grid-row"
+                  style={{ top: `${map.topOf(position, scrollTop.value)}px`, height: `${rowHeight}px` }}
+                  onClick={() => (current.value = position)}
+                  onContextMenu={(event) => {
+                    event.preventDefault();
+                    openMenu(position, row, event.clientX, event.clientY);
                   }}
+                  onPointerDown={(event) => {
+                    if (event.pointerType !== 'touch') return;
+                    const { clientX: x, clientY: y } = event;
+                    endPress();
+                    press.current = { x, y, timer: window.setTimeout(() => openMenu(position, row, x, y), longPressMs) };
+                  }}
+                  onPointerMove={(event) => {
+                    const held = press.current;
+                    if (held && Math.hypot(event.clientX - held.x, event.clientY - held.y) > 10) endPress();
+                  }}
+                  onPointerUp={endPress}
+                  onPointerCancel={endPress}
                 >
-                  {texts.menu[item]}
-                </button>
-              </>
-            ))}
+                  {columns.map((column) => (
+                    <span key={column} role="gridcell">
+                      {cell(row, column)}
+                    </span>
+                  ))}
+                  <span role="gridcell" class="user-row-actions">
+                    <button
+                      type="button"
+                      aria-label={texts.rowActions}
+                      aria-haspopup="menu"
+                      title={texts.rowActions}
+                      onClick={(event) => {
+                        event.stopPropagation();
+                        const box = event.currentTarget.getBoundingClientRect();
+                        openMenu(position, row, box.left, box.bottom);
+                      }}
+                    >
+                      ⋮
+                    </button>
+                  </span>
+                </div>
+              );
+            })}
           </div>
         </div>
-      )}
-    </div>
+      </div>
+        {menu.value && (
+          <div class="menu-backdrop" onClick={() => (menu.value = null)} onContextMenu={(e) => e.preventDefault()}>
+            <div class="popup-menu" role="menu" style={{ left: `${menu.value.x}px`, top: `${menu.value.y}px` }}>
+              {(['ban', 'name', 'gender', 'remove'] as const).map((item) => (
+                <>
+                  {item === 'remove' && <hr role="separator" />}
+                  <button
+                    key={item}
+                    type="button"
+                    role="menuitem"
+                    onClick={() => {
+                      const row = menu.value!.row;
+                      menu.value = null;
+                      void runMenu(item, row);
+                    }}
+                  >
+                    {texts.menu[item]}
+                  </button>
+                </>
+              ))}
+            </div>
+          </div>
+        )}
+    </>
   );
 }
