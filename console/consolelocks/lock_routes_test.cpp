@@ -52,6 +52,9 @@ TEST_F(LockRoutesTest, AnAcceptedPromptGrantsThePanelToThisBrowserOnly) {
   testing::TestHttpClient fixed = harness_.client();
   fixed.set_cookie(before);
   EXPECT_EQ(fixed.get("/api/locks").json()["rights"], json::array()) << "the id known before opens nothing";
+  // A call the page sent with the old id before the new one reached it gets
+  // no cookie of its own, which would replace the renewed one.
+  EXPECT_EQ(fixed.cookie(), before);
   EXPECT_EQ(unlocked.json()["rights"], json({"system"}));
   EXPECT_EQ(pc_.get("/api/locks").json()["rights"], json({"system"}));
   EXPECT_EQ(tablet_.get("/api/locks").json()["rights"], json::array());

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -61,10 +62,16 @@ std::string BrowserSessions::renew(std::string_view id) {
   if (it == sessions_.end()) return {};
   std::shared_ptr<BrowserSession> session = std::move(it->second);
   sessions_.erase(it);
+  retired_.push_back(session->id_);
+  if (retired_.size() > kRetiredKept) retired_.pop_front();
   session->id_ = random_session_id();
   std::string fresh = session->id_;
   sessions_.emplace(fresh, std::move(session));
   return fresh;
+}
+
+bool BrowserSessions::retired(std::string_view id) const {
+  return std::find(retired_.begin(), retired_.end(), id) != retired_.end();
 }
 
 bool BrowserSessions::drop_least_recently_seen(bool privileged_too) {

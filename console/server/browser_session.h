@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -80,6 +81,10 @@ class BrowserSessions {
   // rights change, an id known before (a fixed one) is worth nothing after.
   // Returns the new id, or empty when id is unknown.
   std::string renew(std::string_view id);
+  // An id renew() replaced lately: a request the page sent with it before
+  // the new one reached it is served without a session and gets no new
+  // cookie, so it cannot overwrite the renewed one.
+  bool retired(std::string_view id) const;
   std::size_t size() const { return sessions_.size(); }
 
  private:
@@ -90,6 +95,10 @@ class BrowserSessions {
 
   std::size_t max_sessions_;
   std::map<std::string, std::shared_ptr<BrowserSession>, std::less<>> sessions_;
+  // The latest ids renew() replaced, oldest first; a few are enough for the
+  // requests under way at a renewal.
+  static constexpr std::size_t kRetiredKept = 64;
+  std::deque<std::string> retired_;
 };
 
 // A random 256-bit id as 64 lower-case hex digits (libsodium).

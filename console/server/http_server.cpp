@@ -380,11 +380,14 @@ Response HttpServer::respond(const Incoming& incoming, std::string& what, std::o
 
   const SteadyTime now = loop_.steady_now();
   std::shared_ptr<BrowserSession> session;
-  if (auto id = cookie_value(incoming.headers, options_.cookie_name))
+  bool renewed_meanwhile = false;
+  if (auto id = cookie_value(incoming.headers, options_.cookie_name)) {
     if (BrowserSession* known = sessions_.find(*id)) session = known->shared_from_this();
+    else renewed_meanwhile = sessions_.retired(*id);
+  }
   if (session) {
     session->touch(now);
-  } else if (console && !needs_login) {
+  } else if (console && !needs_login && !renewed_meanwhile) {
     // Only a console page or call needs a session kept: it may unlock a panel.
     session = sessions_.create(now);
     if (session) new_cookie = session_cookie(options_.cookie_name, session->id(), secure);
