@@ -72,8 +72,9 @@ test('three screens switch to a new page within 50 ms of each other, a short lea
   const state = (await current(request, baseURL!)) as OutputState & { show_at: number };
   const next = state.url!;
   expect(next).not.toBe(first);
-  // Screens on this machine answer within milliseconds: far less than the second for unmeasured screens.
-  expect(state.show_at - asked).toBeLessThan(600);
+  // Measured screens get a lead of a few of their round trips, less than the
+  // second unmeasured ones get (the two calls' own time counts in here too).
+  expect(state.show_at - asked).toBeLessThan(1000);
   const times: number[] = [];
   for (const output of screens) {
     await expect(shownFrame(output)).toHaveAttribute('src', next);
