@@ -75,9 +75,11 @@ test('a night rehearsed in at most 60 actions', async ({ page, browser, request,
   for (let i = 0; i < 10; i++) {
     await expect(awaiting.locator('tbody tr').first()).toBeVisible({ timeout: 60_000 });
     await expect(phone.locator('textarea[name="MsgDBMemo"]')).not.toHaveValue('');
-    const before = await phone.locator('textarea[name="MsgDBMemo"]').inputValue();
+    // The crowd repeats its texts, so the next message may read as this one:
+    // the tap has done its work when the console has taken the authorisation.
+    const authorised = phone.waitForResponse((r) => r.url().endsWith('/api/moderation/authorise') && r.ok());
     await you.tap(phone.getByRole('button', { name: 'Authorise', exact: true }), 'authorise');
-    await expect(phone.locator('textarea[name="MsgDBMemo"]')).not.toHaveValue(before);
+    await authorised;
   }
   await expect(screen.locator('.entry').first()).toBeVisible({ timeout: 60_000 });
 
