@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench_console.h"
+#include "real_pace.h"
 #include "common/encoder/stored_text.h"
 #include "common/modem/testing/scripted_at_modem.h"
 #include "common/modem/virtual_modem.h"
@@ -62,37 +63,6 @@ DataHome LongNightHome(const fs::path& root) {
   fill.commit();
   return home;
 }
-
-// Moves the console's virtual clock with the real one and runs what the
-// workers hand over as it comes.
-class RealPace {
- public:
-  explicit RealPace(VirtualEventLoop& loop) : loop_(loop), start_(Clock::now()), base_(loop.elapsed()) {}
-
-  void Turn() {
-    loop_.run_pending();
-    const auto real = std::chrono::duration_cast<Millis>(Clock::now() - start_);
-    const Millis behind = real - (loop_.elapsed() - base_);
-    if (behind > Millis(0)) loop_.advance(behind);
-  }
-  bool RunUntil(const std::function<bool()>& done, Clock::duration limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-      if (Clock::now() > end) return false;
-      Turn();
-      ::usleep(100);
-    }
-    return true;
-  }
-  void RunFor(Clock::duration how_long) {
-    RunUntil([] { return false; }, how_long);
-  }
-
- private:
-  VirtualEventLoop& loop_;
-  Clock::time_point start_;
-  Millis base_;
-};
 
 struct Sample {
   Clock::time_point received;
@@ -137,7 +107,7 @@ Figures Run(Path path, int count, std::chrono::milliseconds spacing) {
   {
     bench::BenchConsole console(home, /*event_log=*/false);
     ConsoleSubsystems& parts = console.parts();
-    RealPace pace(console.loop());
+    bench::RealPace pace(console.loop());
     std::map<std::string, Sample> samples;
 
     parts.gsm->set_process_message([&](const std::string& sender, const std::string& text, const std::string& time) {
