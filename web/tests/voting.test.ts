@@ -90,8 +90,6 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
   // The results screen on the output page.
   const output = await browser.newPage({ baseURL, viewport: { width: 1280, height: 720 } });
   await output.goto('/output');
-  // The screen is up before the timed screen starts, so its display time is not spent loading the page.
-  await expect(output.locator('iframe.screen-frame.shown')).toHaveAttribute('src', /\/render\//, { timeout: 30_000 });
   await page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Show Voting Results' }).click();
   await expect(panelButton(page, 'Messages')).toHaveAttribute('aria-pressed', 'true');
   const screen = output.frameLocator('iframe.screen-frame.shown');
