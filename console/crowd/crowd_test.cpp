@@ -117,7 +117,8 @@ TEST_F(CrowdTest, FillsItsTextsFromTheNightAsItStands) {
 TEST_F(CrowdTest, RefusesWhatItCannotDo) {
   for (const auto& [guests, per_minute] : std::vector<std::pair<int, int>>{
            {0, 30}, {Crowd::kMaxGuests + 1, 30}, {10, 0}, {10, Crowd::kMaxPerMinute + 1}}) {
-    EXPECT_EQ(StatusOf([&] { crowd_.Start(guests, per_minute); }), 400) << guests << " / " << per_minute;
+    const int g = guests, rate = per_minute;  // a lambda may not capture a structured binding (clang 14)
+    EXPECT_EQ(StatusOf([&] { crowd_.Start(g, rate); }), 400) << g << " / " << rate;
   }
   testing::PutFile(console_.home().conf() / "crowd.txt", "; only notes\r\n[greetings]\r\n");
   EXPECT_EQ(StatusOf([&] { crowd_.Start(10, 30); }), 400);
