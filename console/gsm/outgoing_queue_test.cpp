@@ -15,7 +15,8 @@ class OutgoingQueueTest : public ::testing::Test {
  protected:
   std::vector<std::string> WaitingTexts() {
     std::vector<std::string> texts;
-    for (const SmsRow& row : queue_.Waiting().rows()) texts.push_back(row.text);
+    const SmsGrid waiting = queue_.Waiting();
+    for (const SmsRow& row : waiting.rows()) texts.push_back(row.text);
     return texts;
   }
 
