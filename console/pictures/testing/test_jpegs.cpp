@@ -24,6 +24,18 @@ unsigned ReadUnsigned(const std::string& b, std::size_t at, int size, bool littl
   return v;
 }
 
+std::string CompressRgb(const std::vector<unsigned char>& rgb, int width, int height, int subsampling, int quality) {
+  tjhandle handle = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  if (tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, subsampling, quality, 0) != 0)
+    throw std::runtime_error(tjGetErrorStr2(handle));
+  std::string jpeg(reinterpret_cast<char*>(out), size);
+  tjFree(out);
+  tjDestroy(handle);
+  return jpeg;
+}
+
 }  // namespace
 
 std::string MakeJpeg(int width, int height, Rgb left, Rgb right, bool noisy) {
@@ -42,15 +54,7 @@ std::string MakeJpeg(int width, int height, Rgb left, Rgb right, bool noisy) {
         rgb[(static_cast<std::size_t>(y) * width + x) * 3 + k] = static_cast<unsigned char>(v);
       }
     }
-  tjhandle handle = tjInitCompress();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  if (tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_420, 90, 0) != 0)
-    throw std::runtime_error(tjGetErrorStr2(handle));
-  std::string jpeg(reinterpret_cast<char*>(out), size);
-  tjFree(out);
-  tjDestroy(handle);
-  return jpeg;
+  return CompressRgb(rgb, width, height, TJSAMP_420, 90);
 }
 
 std::string MakeQuadrantJpeg(int width, int height, const std::array<Rgb, 4>& quadrants) {
@@ -60,15 +64,7 @@ std::string MakeQuadrantJpeg(int width, int height, const std::array<Rgb, 4>& qu
       const Rgb& c = quadrants[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
       std::copy(c.begin(), c.end(), rgb.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3);
     }
-  tjhandle handle = tjInitCompress();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  if (tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0) != 0)
-    throw std::runtime_error(tjGetErrorStr2(handle));
-  std::string jpeg(reinterpret_cast<char*>(out), size);
-  tjFree(out);
-  tjDestroy(handle);
-  return jpeg;
+  return CompressRgb(rgb, width, height, TJSAMP_444, 95);
 }
 
 std::string WithClaimedSize(std::string jpeg, int width, int height) {
