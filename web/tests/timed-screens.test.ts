@@ -85,3 +85,51 @@ for (const { name, press } of cases) {
     await output.close();
   });
 }
+
+// The output page asks for the current state as it opens while the notices
+// bring the next: an answer that reaches the page after a newer notice must
+// not put back what was shown before (the splash, under load, stayed over the
+// vote screen for its whole display time).
+test('an answer overtaken by a newer notice does not undo the timed screen', async ({ page, browser, request, baseURL }) => {
+  await setUpVote(request, baseURL!);
+  await page.goto('/');
+  await quickPanel(page).getByLabel('Display Time', { exact: true }).selectOption({ label: '10 Mins' });
+  const results = page.getByRole('navigation', { name: 'Commands' }).getByRole('button', { name: 'Show Voting Results' });
+  await expect(results).toBeEnabled({ timeout: 20_000 });
+  const before = await current(request, baseURL!);
+
+  const output = await browser.newPage({ baseURL });
+  // The page's answers are fetched from the console at once but handed over
+  // only when the test says.
+  const held: (() => Promise<void>)[] = [];
+  let holding = true;
+  await output.route('**/api/output/current', async (route) => {
+    if (!holding) return route.continue();
+    const answer = await route.fetch();
+    held.push(() => route.fulfill({ response: answer }));
+  });
+  await output.goto('/output');
+  await expect.poll(() => held.length).toBeGreaterThan(0);
+  await results.click();
+  let url: string | null = null;
+  await expect
+    .poll(async () => {
+      const now = await current(request, baseURL!);
+      url = now.url;
+      return now.shown && now.url !== before.url;
+    })
+    .toBe(true);
+  const screen = output.locator('iframe.screen-frame.shown');
+  await expect(screen).toHaveAttribute('src', url!);
+
+  const statesBefore = Number(await output.locator('body').getAttribute('data-states'));
+  holding = false;
+  const late = held.splice(0);
+  for (const release of late) await release();
+  await expect
+    .poll(async () => Number(await output.locator('body').getAttribute('data-states')))
+    .toBeGreaterThanOrEqual(statesBefore + late.length);
+  await expect(screen).toHaveAttribute('src', url!);
+  await expect(output.locator('img.splash')).toBeHidden();
+  await output.close();
+});

@@ -284,9 +284,27 @@ function start(): void {
   };
   // Whether what is shown may be older than the console's page of the same address.
   let mayBeStale = false;
-  const showCurrent = (fresh = false) =>
-    currentOutput().then(
-      (state) => apply(state, fresh),
+  // A reconnection's reload still owed when a newer state overtook its answer.
+  let freshOwed = false;
+  // States come by two roads (the notices and GET current), which the browser
+  // may hand over out of order: each is numbered when it is asked for or
+  // arrives, and one numbered before the last applied is older and dropped.
+  let asked = 0;
+  let applied = 0;
+  const take = (ticket: number, state: OutputState, fresh: boolean) => {
+    document.body.dataset.states = String(Number(document.body.dataset.states ?? 0) + 1);
+    if (ticket < applied) {
+      freshOwed ||= fresh;
+      return;
+    }
+    applied = ticket;
+    apply(state, fresh || freshOwed);
+    freshOwed = false;
+  };
+  const showCurrent = (fresh = false) => {
+    const ticket = ++asked;
+    return currentOutput().then(
+      (state) => take(ticket, state, fresh),
       () => {
         // The console is away: what this screen showed last, as it was.
         const kept = keptState();
@@ -296,9 +314,10 @@ function start(): void {
         }
       },
     );
+  };
 
   subscribe('render', (data) => {
-    if (isOutputState(data)) apply(data);
+    if (isOutputState(data)) take(++asked, data, false);
     else void showCurrent();
   });
   let connected = false;
