@@ -74,6 +74,8 @@ test('a vote from set-up to the winner SMS', async ({ page, browser, request, ba
   // The PNG loads (it was refused once: the guests' folders served JPEG and Flash only).
   await expect.poll(() => pictureA.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
   await setup.getByRole('button', { name: 'Set Vote' }).click();
+  // "0%" shows before the vote is set too: the confirmation says the call is done.
+  await expect(setup.getByRole('status').filter({ hasText: 'The vote is set' })).toBeVisible();
   await expect(result(page, 'A')).toHaveText('0%');
   expect(readIni(zebconfPath(zebConsole.home)).VOTES?.PicA).toContain('Conf/Picture Messages/band.png');
 
