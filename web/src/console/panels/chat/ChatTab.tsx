@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { chat } from '../../../api/chat';
 import { showMessage } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { TabStrip } from '../messages/TabStrip';
 import { ChatLogTab } from './ChatLogTab';
 import { ChatSetupTab } from './ChatSetupTab';

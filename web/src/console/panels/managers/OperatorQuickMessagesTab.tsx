@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { moderation } from '../../../api/moderation';
 import { quickMessages, startModerationUpdates } from '../messages/moderationStore';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { quickMessagesTexts as texts } from './quickMessagesTexts';
 
 // The " Operator Quick Messages " tab: the ready-made messages the operator

@@ -15,7 +15,7 @@ import {
 } from '../../../api/output';
 import { confirm, openDialog } from '../../dialogs/dialogs';
 import { Modal } from '../../dialogs/Modal';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { VideoTemplateBox } from '../video/VideoTemplateBox';
 import './templateManager.css';
 import { templateManagerTexts as texts } from './templateManagerTexts';

@@ -8,7 +8,7 @@ import { confirm, showMessage } from '../../dialogs/dialogs';
 import { clearWordFields, quickWords, wordDrafts } from '../managers/wordFilterStore';
 import { MessageGrid } from './MessageGrid';
 import { awaiting, awaitingQueue } from './moderationStore';
-import { runAction } from './runAction';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 type Action = 'authorise' | 'disregard' | 'ban';

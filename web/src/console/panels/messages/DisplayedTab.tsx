@@ -6,7 +6,7 @@ import { moderation, type DisplayedRow } from '../../../api/moderation';
 import { sendToVideoCloth } from '../../../api/output';
 import { confirm } from '../../dialogs/dialogs';
 import { counts, displayed } from './moderationStore';
-import { runAction } from './runAction';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 interface MenuPlace {

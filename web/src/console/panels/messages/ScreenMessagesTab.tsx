@@ -5,7 +5,7 @@ import { ApiError } from '../../../api/client';
 import { moderation } from '../../../api/moderation';
 import { showMessage } from '../../dialogs/dialogs';
 import { operatorIdentity, quickMessages } from './moderationStore';
-import { runAction } from './runAction';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 // The "Screen Messages" tab: the operator's own message (to the screen, or
