@@ -2,7 +2,7 @@
 // then the slideshows made of them and their weekly plan.
 import { h } from 'preact';
 
-import type { TabEntry } from './messages/TabStrip';
+import type { TabEntry } from '../widgets/TabStrip';
 import { PhotosTab } from './photos/PhotosTab';
 import { texts as photos } from './photos/texts';
 import { SchedulerTab } from './scheduler/SchedulerTab';

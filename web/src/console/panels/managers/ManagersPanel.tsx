@@ -5,7 +5,7 @@ import { RiraZezaTab } from '../campaigns/RiraZezaTab';
 import { texts as campaignTexts } from '../campaigns/texts';
 import { engineState } from '../../core/engineState';
 import { texts as passwordTexts } from '../../core/passwordTexts';
-import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ManagersPasswordTab } from './ManagersPasswordTab';
 import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';

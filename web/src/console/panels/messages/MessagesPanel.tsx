@@ -15,7 +15,7 @@ import { ChatTab } from '../chat/ChatTab';
 import { texts as chatTexts } from '../chat/texts';
 import { ScreenMessagesTab } from './ScreenMessagesTab';
 import { StackTab } from './StackTab';
-import { TabStrip } from './TabStrip';
+import { TabStrip } from '../../widgets/TabStrip';
 import { texts } from './texts';
 import './messages.css';
 

@@ -4,7 +4,7 @@ import { useEffect } from 'preact/hooks';
 import type { RequestListName } from '../../../api/moderation';
 import { counts } from './moderationStore';
 import { RequestListTab } from './RequestListTab';
-import { TabStrip } from './TabStrip';
+import { TabStrip } from '../../widgets/TabStrip';
 
 // The count a caption carries: " Requests (3) " gives 3.
 function countIn(caption: string): number {

@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { photos } from '../../../api/photos';
 import { currentPanel } from '../../panelState';
-import { TabStrip } from '../messages/TabStrip';
+import { TabStrip } from '../../widgets/TabStrip';
 import { photosTabs } from '../photosTabs';
 import './photos.css';
 import { startPhotoUpdates, take } from './photosStore';

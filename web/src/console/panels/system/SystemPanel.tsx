@@ -4,7 +4,7 @@ import { TagSentTab } from '../campaigns/TagSentTab';
 import { texts as campaignTexts } from '../campaigns/texts';
 import { TemplateManagerTab } from '../managers/TemplateManagerTab';
 import { templateManagerTexts } from '../managers/templateManagerTexts';
-import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ScreensTab } from '../screens/ScreensTab';
 import { texts as screenTexts } from '../screens/texts';
