@@ -2,7 +2,7 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { moderation } from '../../../api/moderation';
-import { quickMessages, startModerationUpdates } from '../messages/moderationStore';
+import { quickMessages, startModerationUpdates } from '../../stores/moderationStore';
 import { runAction } from '../../dialogs/runAction';
 import { quickMessagesTexts as texts } from './quickMessagesTexts';
 

@@ -7,7 +7,7 @@ import { setPanelOpener, showPanel } from '../../panelState';
 import { AuthoriseTab } from './AuthoriseTab';
 import { DisplayedTab } from './DisplayedTab';
 import { HistoryTab } from './HistoryTab';
-import { counts, startModerationUpdates } from './moderationStore';
+import { counts, startModerationUpdates } from '../../stores/moderationStore';
 import { OperatorMessagesTab } from './OperatorMessagesTab';
 import { PrizePickerTab } from '../voting/PrizePickerTab';
 import { texts as votingTexts } from '../voting/texts';

@@ -2,7 +2,7 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import type { RequestListName } from '../../../api/moderation';
-import { counts } from './moderationStore';
+import { counts } from '../../stores/moderationStore';
 import { RequestListTab } from './RequestListTab';
 import { TabStrip } from '../../widgets/TabStrip';
 

@@ -1,7 +1,7 @@
 import { useSignal } from '@preact/signals';
 
 import { moderation, type RequestListName } from '../../../api/moderation';
-import { requests } from './moderationStore';
+import { requests } from '../../stores/moderationStore';
 import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 

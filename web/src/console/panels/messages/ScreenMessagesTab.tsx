@@ -4,7 +4,7 @@ import { useRef } from 'preact/hooks';
 import { ApiError } from '../../../api/client';
 import { moderation } from '../../../api/moderation';
 import { showMessage } from '../../dialogs/dialogs';
-import { operatorIdentity, quickMessages } from './moderationStore';
+import { operatorIdentity, quickMessages } from '../../stores/moderationStore';
 import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 

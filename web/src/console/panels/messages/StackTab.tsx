@@ -3,7 +3,7 @@ import { useSignal } from '@preact/signals';
 import { moderation, type QueueRow } from '../../../api/moderation';
 import { confirm } from '../../dialogs/dialogs';
 import { MessageGrid } from './MessageGrid';
-import { stack, stackQueue } from './moderationStore';
+import { stack, stackQueue } from '../../stores/moderationStore';
 import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
