@@ -5,8 +5,8 @@ import { h } from 'preact';
 import type { TabEntry } from '../widgets/TabStrip';
 import { PhotosTab } from './photos/PhotosTab';
 import { texts as photos } from './photos/texts';
-import { SchedulerTab } from './scheduler/SchedulerTab';
-import { texts as scheduler } from './scheduler/texts';
+import { SchedulerTab } from './slideshows/SchedulerTab';
+import { schedulerTexts as scheduler } from './slideshows/schedulerTexts';
 import { SlideshowCreatorTab } from './slideshows/SlideshowCreatorTab';
 import { texts as slideshows } from './slideshows/texts';
 
