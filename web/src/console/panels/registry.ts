@@ -3,7 +3,7 @@
 import type { ComponentType } from 'preact';
 
 import { ManagersPanel } from './managers/ManagersPanel';
-import { MessagesPanel } from './messages/MessagesPanel';
+import { MessagesPanel } from './hosts/MessagesPanel';
 import { PhotosPanel } from './photos/PhotosPanel';
 import { SystemPanel } from './system/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
