@@ -4,7 +4,7 @@ import type { ComponentType } from 'preact';
 
 import { ManagersPanel } from './managers/ManagersPanel';
 import { MessagesPanel } from './hosts/MessagesPanel';
-import { PhotosPanel } from './photos/PhotosPanel';
+import { PhotosPanel } from './hosts/PhotosPanel';
 import { SystemPanel } from './system/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
 import { VideoPanel } from './video/VideoPanel';
