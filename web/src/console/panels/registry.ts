@@ -5,7 +5,7 @@ import type { ComponentType } from 'preact';
 import { ManagersPanel } from './managers/ManagersPanel';
 import { MessagesPanel } from './hosts/MessagesPanel';
 import { PhotosPanel } from './hosts/PhotosPanel';
-import { SystemPanel } from './system/SystemPanel';
+import { SystemPanel } from './hosts/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
 import { VideoPanel } from './video/VideoPanel';
 import { VotingPanel } from './voting/VotingPanel';

@@ -8,11 +8,11 @@ import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ScreensTab } from '../screens/ScreensTab';
 import { texts as screenTexts } from '../screens/texts';
-import { SerialSettingsTab } from './SerialSettingsTab';
-import { serialTexts } from './serialTexts';
+import { SerialSettingsTab } from '../system/SerialSettingsTab';
+import { serialTexts } from '../system/serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
-import { SmsGridsTab } from './SmsGridsTab';
-import { texts } from './texts';
+import { SmsGridsTab } from '../system/SmsGridsTab';
+import { texts } from '../system/texts';
 import { texts as votingTexts } from '../voting/texts';
 import { GeneralOptionsTab } from '../voting/VotingOptions';
 
