@@ -15,6 +15,7 @@ import { SmsGridsTab } from '../system/SmsGridsTab';
 import { texts } from '../system/texts';
 import { texts as votingTexts } from '../voting/texts';
 import { GeneralOptionsTab } from '../voting/VotingOptions';
+import { VideoTemplateBox } from '../video/VideoTemplateBox';
 
 // The System Setup panel: one tab per setup area; each subsystem adds its
 // tab with one line below.
@@ -23,7 +24,11 @@ const tabs: TabEntry[] = [
   { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
   { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
   { key: 'tagsent', caption: campaignTexts.sent.tab, content: <TagSentTab /> },
-  { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
+  {
+    key: 'templatemanager',
+    caption: templateManagerTexts.tab,
+    content: <TemplateManagerTab videoBox={(templates) => <VideoTemplateBox templates={templates} />} />,
+  },
   { key: 'generaloptions', caption: votingTexts.options.generalTab, content: <GeneralOptionsTab /> },
   { key: 'screens', caption: screenTexts.tab, content: <ScreensTab /> },
 ];
