@@ -2,7 +2,7 @@
 // its name; showPanel(name) brings it to the front (console/panelState.ts).
 import type { ComponentType } from 'preact';
 
-import { ManagersPanel } from './managers/ManagersPanel';
+import { ManagersPanel } from './hosts/ManagersPanel';
 import { MessagesPanel } from './hosts/MessagesPanel';
 import { PhotosPanel } from './hosts/PhotosPanel';
 import { SystemPanel } from './hosts/SystemPanel';
