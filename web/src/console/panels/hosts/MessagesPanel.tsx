@@ -5,6 +5,8 @@ import { core } from '../../../api/core';
 import type { Counts } from '../../../api/moderation';
 import { setPanelOpener, showPanel } from '../../panelState';
 
+// Before the tabs' own stylesheets: theirs refine its shared rules.
+import '../messages/messages.css';
 import { AuthoriseTab } from '../messages/AuthoriseTab';
 import { DisplayedTab } from '../messages/DisplayedTab';
 import { HistoryTab } from '../messages/HistoryTab';
@@ -18,7 +20,6 @@ import { ScreenMessagesTab } from '../messages/ScreenMessagesTab';
 import { StackTab } from '../messages/StackTab';
 import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { texts } from '../messages/texts';
-import '../messages/messages.css';
 
 // The toolbar's "Messages": CommitPendingEdits, then the panel (a failed save
 // is in the console's error log).
