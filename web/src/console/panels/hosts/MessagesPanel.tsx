@@ -5,7 +5,7 @@ import { core } from '../../../api/core';
 import type { Counts } from '../../../api/moderation';
 import { setPanelOpener, showPanel } from '../../panelState';
 
-// Before the tabs' own stylesheets: theirs refine its shared rules.
+// First: the tabs' own stylesheets (voting, chat) come after it and win a tie.
 import '../messages/messages.css';
 import { AuthoriseTab } from '../messages/AuthoriseTab';
 import { DisplayedTab } from '../messages/DisplayedTab';
