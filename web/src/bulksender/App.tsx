@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { bulk, type BulkView, type DateSearch } from '../api/bulksender';
 import { DialogHost } from '../console/dialogs/DialogHost';
-import { TabStrip } from '../console/panels/messages/TabStrip';
+import { TabStrip } from '../console/widgets/TabStrip';
 import { act, useToolWindow } from '../toolpage/alerts';
 import { liveState } from '../toolpage/liveState';
 import { LogsTab } from './LogsTab';

@@ -2,7 +2,6 @@ import { render } from 'preact';
 
 import { App } from './App';
 import '../console/console.css';
-import '../console/panels/messages/messages.css';
 import '../toolpage/tool.css';
 
 render(<App />, document.getElementById('app')!);

@@ -6,7 +6,7 @@ import { BusyIndicator } from './dialogs/BusyIndicator';
 import { DialogHost } from './dialogs/DialogHost';
 import { pairedDevice } from './pairedDevice';
 import { currentPanel } from './panelState';
-import { MessagesPanel } from './panels/messages/MessagesPanel';
+import { MessagesPanel } from './panels/hosts/MessagesPanel';
 import { panels } from './panels/registry';
 import { QuickImagePanel } from './panels/quickimages/QuickImagePanel';
 import { runStartup } from './startup';

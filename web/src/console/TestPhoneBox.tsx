@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { onConnect, subscribe } from '../api/events';
 import { testPhone, type TestPhoneSent } from '../api/gsm';
-import { runAction } from './panels/messages/runAction';
+import { runAction } from './dialogs/runAction';
 import { testPhoneTexts as texts } from './testPhoneTexts';
 import './testPhone.css';
 

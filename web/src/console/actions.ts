@@ -8,7 +8,7 @@ import { exitProgram } from '../api/client';
 import { consoleClosed } from './consoleState';
 import { engineState } from './core/engineState';
 import { confirm, showMessage } from './dialogs/dialogs';
-import { counts } from './panels/messages/moderationStore';
+import { counts } from './stores/moderationStore';
 import { texts } from './texts';
 
 export type Action = () => void | Promise<void>;

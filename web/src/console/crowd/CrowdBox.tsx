@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { crowd, type CrowdState } from '../../api/crowd';
 import { onConnect, subscribe } from '../../api/events';
-import { runAction } from '../panels/messages/runAction';
+import { runAction } from '../dialogs/runAction';
 import { crowdTexts as texts } from './crowdTexts';
 
 // The rehearsal crowd beside the test phone: offered only while the virtual

@@ -2,10 +2,10 @@
 // its name; showPanel(name) brings it to the front (console/panelState.ts).
 import type { ComponentType } from 'preact';
 
-import { ManagersPanel } from './managers/ManagersPanel';
-import { MessagesPanel } from './messages/MessagesPanel';
-import { PhotosPanel } from './photos/PhotosPanel';
-import { SystemPanel } from './system/SystemPanel';
+import { ManagersPanel } from './hosts/ManagersPanel';
+import { MessagesPanel } from './hosts/MessagesPanel';
+import { PhotosPanel } from './hosts/PhotosPanel';
+import { SystemPanel } from './hosts/SystemPanel';
 import { UserDataPanel } from './userdata/UserDataPanel';
 import { VideoPanel } from './video/VideoPanel';
 import { VotingPanel } from './voting/VotingPanel';

@@ -5,7 +5,7 @@ import { onConnect, subscribe } from '../../../api/events';
 import { campaigns, type Group, type GroupsState } from '../../../api/campaigns';
 import { Modal } from '../../dialogs/Modal';
 import { confirm, openDialog, showMessage } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { lettersAndDigits, refuseOtherKeys, texts as all } from './texts';
 import './campaigns.css';
 

@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { onConnect, subscribe } from '../../../api/events';
 import { campaigns, type RepliesState, type ReplyKind } from '../../../api/campaigns';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { editQueue } from './editQueue';
 import { TextBox } from './RiraZezaBox';
 import { texts as all } from './texts';

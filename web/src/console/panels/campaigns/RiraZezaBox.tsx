@@ -4,7 +4,7 @@ import { useEffect } from 'preact/hooks';
 import { onConnect, subscribe } from '../../../api/events';
 import { campaigns, type Tag, type TagFields, type TagsState } from '../../../api/campaigns';
 import { confirm } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { editQueue } from './editQueue';
 import { lettersAndDigits, refuseOtherKeys, texts as all } from './texts';
 

@@ -1,7 +1,7 @@
 import { useSignal } from '@preact/signals';
 
 import { chat } from '../../../api/chat';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { chatState } from './chatStore';
 import { texts } from './texts';
 

@@ -4,7 +4,7 @@ import { useEffect } from 'preact/hooks';
 import { chat } from '../../../api/chat';
 import { onConnect, subscribe } from '../../../api/events';
 import { templates } from '../../../api/output';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { chatState } from './chatStore';
 import { texts } from './texts';
 

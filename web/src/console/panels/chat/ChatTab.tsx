@@ -3,8 +3,8 @@ import { useEffect } from 'preact/hooks';
 
 import { chat } from '../../../api/chat';
 import { showMessage } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
-import { TabStrip } from '../messages/TabStrip';
+import { runAction } from '../../dialogs/runAction';
+import { TabStrip } from '../../widgets/TabStrip';
 import { ChatLogTab } from './ChatLogTab';
 import { ChatSetupTab } from './ChatSetupTab';
 import { chatState, startChatUpdates } from './chatStore';

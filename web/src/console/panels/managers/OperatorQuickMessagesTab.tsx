@@ -2,8 +2,8 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { moderation } from '../../../api/moderation';
-import { quickMessages, startModerationUpdates } from '../messages/moderationStore';
-import { runAction } from '../messages/runAction';
+import { quickMessages, startModerationUpdates } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { quickMessagesTexts as texts } from './quickMessagesTexts';
 
 // The " Operator Quick Messages " tab: the ready-made messages the operator

@@ -1,4 +1,5 @@
 import { useSignal } from '@preact/signals';
+import type { ComponentChildren } from 'preact';
 import { useEffect } from 'preact/hooks';
 
 import { onConnect, subscribe } from '../../../api/events';
@@ -15,8 +16,7 @@ import {
 } from '../../../api/output';
 import { confirm, openDialog } from '../../dialogs/dialogs';
 import { Modal } from '../../dialogs/Modal';
-import { runAction } from '../messages/runAction';
-import { VideoTemplateBox } from '../video/VideoTemplateBox';
+import { runAction } from '../../dialogs/runAction';
 import './templateManager.css';
 import { templateManagerTexts as texts } from './templateManagerTexts';
 
@@ -64,8 +64,9 @@ function Picker(props: { label: string; items: string[]; value: string; onChange
 
 // The "Template Manager" tab of the System Setup panel: the default message
 // and quick templates, registering template files and removing
-// registrations ("Templates.ini").
-export function TemplateManagerTab() {
+// registrations ("Templates.ini"). The video template box below them belongs
+// to the video feature: the panel that hosts the tab hands it in.
+export function TemplateManagerTab(props: { videoBox: (templates: string[]) => ComponentChildren }) {
   const state = useSignal<Templates | null>(null);
   const message = useSignal('');
   const quick = useSignal('');
@@ -171,7 +172,7 @@ export function TemplateManagerTab() {
         </button>
       </fieldset>
 
-      <VideoTemplateBox templates={lists?.VideoTemplateDropDown ?? []} />
+      {props.videoBox(lists?.VideoTemplateDropDown ?? [])}
     </div>
   );
 }

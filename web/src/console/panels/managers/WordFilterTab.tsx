@@ -3,8 +3,8 @@ import { useEffect } from 'preact/hooks';
 
 import { wordFilter, type WordListName, type WordRow } from '../../../api/wordfilter';
 import { currentPanel } from '../../panelState';
-import { runAction } from '../messages/runAction';
-import { clearWordFields, followWordFilter, loadWordFilter, wordDrafts, wordFilterState } from './wordFilterStore';
+import { runAction } from '../../dialogs/runAction';
+import { clearWordFields, followWordFilter, loadWordFilter, wordDrafts, wordFilterState } from '../../stores/wordFilterStore';
 import { wordFilterTexts as texts } from './wordFilterTexts';
 import './wordFilter.css';
 

@@ -5,10 +5,10 @@ import { useLayoutEffect } from 'preact/hooks';
 import { moderation, type QueueRow } from '../../../api/moderation';
 import type { WordListName } from '../../../api/wordfilter';
 import { confirm, showMessage } from '../../dialogs/dialogs';
-import { clearWordFields, quickWords, wordDrafts } from '../managers/wordFilterStore';
+import { clearWordFields, quickWords, wordDrafts } from '../../stores/wordFilterStore';
 import { MessageGrid } from './MessageGrid';
-import { awaiting, awaitingQueue } from './moderationStore';
-import { runAction } from './runAction';
+import { awaiting, awaitingQueue } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 type Action = 'authorise' | 'disregard' | 'ban';

@@ -5,8 +5,8 @@ import { useEffect, useRef } from 'preact/hooks';
 import { moderation, type DisplayedRow } from '../../../api/moderation';
 import { sendToVideoCloth } from '../../../api/output';
 import { confirm } from '../../dialogs/dialogs';
-import { counts, displayed } from './moderationStore';
-import { runAction } from './runAction';
+import { counts, displayed } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 interface MenuPlace {

@@ -3,7 +3,7 @@ import { useSignal } from '@preact/signals';
 import { moderation } from '../../../api/moderation';
 import { Modal } from '../../dialogs/Modal';
 import { openDialog } from '../../dialogs/dialogs';
-import { history } from './moderationStore';
+import { history } from '../../stores/moderationStore';
 import { texts } from './texts';
 
 // The "Message History" tab: every message line of this session, and Export

@@ -1,6 +1,6 @@
 import type { QueueRow } from '../../../api/moderation';
 import { GridPager } from './GridPager';
-import type { PagedQueue } from './pagedQueue';
+import type { PagedQueue } from '../../stores/pagedQueue';
 import { texts } from './texts';
 
 // A grid of queued messages (AuthStackGrid, MsgStackGrid): one row each,

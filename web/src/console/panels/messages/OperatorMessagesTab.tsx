@@ -2,9 +2,9 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import type { RequestListName } from '../../../api/moderation';
-import { counts } from './moderationStore';
+import { counts } from '../../stores/moderationStore';
 import { RequestListTab } from './RequestListTab';
-import { TabStrip } from './TabStrip';
+import { TabStrip } from '../../widgets/TabStrip';
 
 // The count a caption carries: " Requests (3) " gives 3.
 function countIn(caption: string): number {

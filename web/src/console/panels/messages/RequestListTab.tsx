@@ -1,8 +1,8 @@
 import { useSignal } from '@preact/signals';
 
 import { moderation, type RequestListName } from '../../../api/moderation';
-import { requests } from './moderationStore';
-import { runAction } from './runAction';
+import { requests } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 // One request list (birthday dedications, requests, private messages): the

@@ -4,8 +4,8 @@ import { useRef } from 'preact/hooks';
 import { ApiError } from '../../../api/client';
 import { moderation } from '../../../api/moderation';
 import { showMessage } from '../../dialogs/dialogs';
-import { operatorIdentity, quickMessages } from './moderationStore';
-import { runAction } from './runAction';
+import { operatorIdentity, quickMessages } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 // The "Screen Messages" tab: the operator's own message (to the screen, or

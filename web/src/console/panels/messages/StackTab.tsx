@@ -3,8 +3,8 @@ import { useSignal } from '@preact/signals';
 import { moderation, type QueueRow } from '../../../api/moderation';
 import { confirm } from '../../dialogs/dialogs';
 import { MessageGrid } from './MessageGrid';
-import { stack, stackQueue } from './moderationStore';
-import { runAction } from './runAction';
+import { stack, stackQueue } from '../../stores/moderationStore';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 // The "Message Stack" tab: authorised messages waiting for the screen, in

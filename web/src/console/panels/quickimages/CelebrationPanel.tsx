@@ -1,7 +1,7 @@
 import { useSignal } from '@preact/signals';
 
 import { showCelebration, type CelebrationHeader } from '../../../api/output';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 
 const t = texts.celebration;

@@ -5,7 +5,7 @@ import { useEffect, useRef } from 'preact/hooks';
 import { moderation, type RotationPickers } from '../../../api/moderation';
 import { quickImages, showQuickImage, type QuickImageButton } from '../../../api/output';
 import { toolbarEnabled } from '../../consoleState';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { CelebrationPanel } from './CelebrationPanel';
 import './outputCommands';
 import './quickimages.css';

@@ -8,7 +8,7 @@ import { signal } from '@preact/signals';
 import { onConnect, subscribe } from '../../../api/events';
 import { slideshows, type SlideShowDraft, type SlideshowsState } from '../../../api/slideshows';
 import { templates } from '../../../api/output';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 
 export const slideshowsState = signal<SlideshowsState | null>(null);
 export const draft = signal<SlideShowDraft | null>(null);

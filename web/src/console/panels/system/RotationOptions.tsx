@@ -2,7 +2,7 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { moderation, type RotationPickers } from '../../../api/moderation';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import './rotationOptions.css';
 import { texts } from './texts';
 

@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { gsm, type ConnectionOutcome, type SerialForm } from '../../../api/gsm';
 import { showMessage } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import {
   followSerial,
   isModemFraming,

@@ -2,7 +2,7 @@ import { useSignal } from '@preact/signals';
 import { useEffect } from 'preact/hooks';
 
 import { updates, type UpdateSettings } from '../../../api/updates';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { updateTexts as t } from './updateTexts';
 
 type Field = keyof UpdateSettings;

@@ -23,7 +23,7 @@ import {
   type VideoState,
 } from '../../../api/video';
 import { showMessage } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { PanelClose } from '../PanelClose';
 import { CaptureScreenChoice } from './CaptureScreenChoice';
 import { texts } from './texts';

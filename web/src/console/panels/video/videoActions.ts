@@ -2,7 +2,7 @@
 // success, and a refusal (its text shown by runAction) also carries it.
 import { ApiError } from '../../../api/client';
 import type { VideoState } from '../../../api/video';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { takeState } from './videoStore';
 
 export async function videoAction(call: () => Promise<VideoState>): Promise<boolean> {

@@ -4,7 +4,7 @@ import { voting } from '../../../api/voting';
 import { engineState } from '../../core/engineState';
 import { withPanelRight } from '../../core/panelLocks';
 import { confirm } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { texts } from './texts';
 import { drawsState, votingState, winningLetter } from './votingStore';
 

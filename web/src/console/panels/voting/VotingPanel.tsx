@@ -3,7 +3,7 @@ import { useEffect } from 'preact/hooks';
 
 import { voting } from '../../../api/voting';
 import { currentPanel } from '../../panelState';
-import { TabStrip } from '../messages/TabStrip';
+import { TabStrip } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { DrawControls } from './DrawControls';
 import { texts } from './texts';

@@ -5,7 +5,7 @@ import { onConnect, subscribe } from '../../../api/events';
 import { templates } from '../../../api/output';
 import { voting, type PictureFolder, type VotePicture } from '../../../api/voting';
 import { confirm, openDialog } from '../../dialogs/dialogs';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { PicturePicker, PicturePreview } from './PicturePicker';
 import { texts } from './texts';
 import { commitSetup, editSetup, setupDraft, votingState, winningLetter } from './votingStore';

@@ -5,7 +5,7 @@ import { voting } from '../../../api/voting';
 import { registerAction } from '../../actions';
 import { showPanel } from '../../panelState';
 import { texts as menu } from '../../texts';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { commitSetup } from './votingStore';
 
 async function showVoteScreen(show: () => Promise<unknown>): Promise<void> {

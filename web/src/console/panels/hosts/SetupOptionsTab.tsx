@@ -1,11 +1,11 @@
 import type { ComponentType } from 'preact';
 
 import { FitTemplateOption } from '../screens/FitTemplateOption';
-import { InstallModeOption } from './InstallModeOption';
-import { OptionControls } from './OptionControls';
-import { RotationOptions } from './RotationOptions';
-import { SystemPasswordGroup } from './SystemPasswordGroup';
-import { UpdateServerGroup } from './UpdateServerGroup';
+import { InstallModeOption } from '../system/InstallModeOption';
+import { OptionControls } from '../system/OptionControls';
+import { RotationOptions } from '../system/RotationOptions';
+import { SystemPasswordGroup } from '../system/SystemPasswordGroup';
+import { UpdateServerGroup } from '../system/UpdateServerGroup';
 import { SystemMessageDisplays } from '../voting/VotingOptions';
 import { UserDatabaseAdminGroup } from '../userdata/UserDatabaseButtons';
 

@@ -4,7 +4,7 @@
 // are kept in ascending id, the queue's order.
 import { signal, type Signal } from '@preact/signals';
 
-import type { QueueChanges, QueuePage, QueueRow } from '../../../api/moderation';
+import type { QueueChanges, QueuePage, QueueRow } from '../../api/moderation';
 
 export interface QueueSource {
   page: (after?: number) => Promise<QueuePage>;

@@ -1,5 +1,5 @@
-import { ApiError } from '../../../api/client';
-import { showMessage, withBusy } from '../../dialogs/dialogs';
+import { ApiError } from '../../api/client';
+import { showMessage, withBusy } from './dialogs';
 
 // Runs an operator action; the console's refusal ("You must select a
 // message first", ...) or any failure is shown in a message box.

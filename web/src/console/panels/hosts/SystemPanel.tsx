@@ -4,17 +4,18 @@ import { TagSentTab } from '../campaigns/TagSentTab';
 import { texts as campaignTexts } from '../campaigns/texts';
 import { TemplateManagerTab } from '../managers/TemplateManagerTab';
 import { templateManagerTexts } from '../managers/templateManagerTexts';
-import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
 import { ScreensTab } from '../screens/ScreensTab';
 import { texts as screenTexts } from '../screens/texts';
-import { SerialSettingsTab } from './SerialSettingsTab';
-import { serialTexts } from './serialTexts';
+import { SerialSettingsTab } from '../system/SerialSettingsTab';
+import { serialTexts } from '../system/serialTexts';
 import { SetupOptionsTab } from './SetupOptionsTab';
-import { SmsGridsTab } from './SmsGridsTab';
-import { texts } from './texts';
+import { SmsGridsTab } from '../system/SmsGridsTab';
+import { texts } from '../system/texts';
 import { texts as votingTexts } from '../voting/texts';
 import { GeneralOptionsTab } from '../voting/VotingOptions';
+import { VideoTemplateBox } from '../video/VideoTemplateBox';
 
 // The System Setup panel: one tab per setup area; each subsystem adds its
 // tab with one line below.
@@ -23,7 +24,11 @@ const tabs: TabEntry[] = [
   { key: 'gsmmodem', caption: serialTexts.tab, content: <SerialSettingsTab /> },
   { key: 'smsqueue', caption: serialTexts.smsTab, content: <SmsGridsTab /> },
   { key: 'tagsent', caption: campaignTexts.sent.tab, content: <TagSentTab /> },
-  { key: 'templatemanager', caption: templateManagerTexts.tab, content: <TemplateManagerTab /> },
+  {
+    key: 'templatemanager',
+    caption: templateManagerTexts.tab,
+    content: <TemplateManagerTab videoBox={(templates) => <VideoTemplateBox templates={templates} />} />,
+  },
   { key: 'generaloptions', caption: votingTexts.options.generalTab, content: <GeneralOptionsTab /> },
   { key: 'screens', caption: screenTexts.tab, content: <ScreensTab /> },
 ];

@@ -5,7 +5,7 @@
 // changed rows, pagedQueue.ts); a (re)connection reloads all.
 import { signal } from '@preact/signals';
 
-import { onConnect, subscribe } from '../../../api/events';
+import { onConnect, subscribe } from '../../api/events';
 import {
   moderation,
   type Counts,
@@ -14,7 +14,7 @@ import {
   type QueueRow,
   type QuickMessages,
   type RequestLists,
-} from '../../../api/moderation';
+} from '../../api/moderation';
 import { pagedQueue, type PagedQueue } from './pagedQueue';
 
 export const awaiting = signal<QueueRow[]>([]);

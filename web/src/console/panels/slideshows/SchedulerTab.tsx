@@ -6,10 +6,10 @@ import { setSlideShowLock, slideshows } from '../../../api/slideshows';
 import { engineState } from '../../core/engineState';
 import { askPassword, showMessage } from '../../dialogs/dialogs';
 import { PanelClose } from '../PanelClose';
-import { SlideshowPicker } from '../slideshows/SlideshowPicker';
-import { followSlideshows, loadSlideshows, runSlideshowAction, slideshowsState } from '../slideshows/slideshowsStore';
-import { texts } from './texts';
-import '../slideshows/slideshows.css';
+import { SlideshowPicker } from './SlideshowPicker';
+import { followSlideshows, loadSlideshows, runSlideshowAction, slideshowsState } from './slideshowsStore';
+import { schedulerTexts as texts } from './schedulerTexts';
+import './slideshows.css';
 
 // The "Slideshows Scheduler  " tab: one plan a weekday of the slideshow for
 // each hour, edited with New, Copy from previous day, Change and Clear; Play

@@ -1,5 +1,5 @@
 // Captions and messages of the "Slideshows Scheduler  " tab.
-export const texts = {
+export const schedulerTexts = {
   tab: 'Slideshows Scheduler  ',
   close: 'Close Slideshows Scheduler',
   editGroup: '  Schedule Edit   ',

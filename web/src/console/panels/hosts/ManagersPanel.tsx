@@ -5,18 +5,18 @@ import { RiraZezaTab } from '../campaigns/RiraZezaTab';
 import { texts as campaignTexts } from '../campaigns/texts';
 import { engineState } from '../../core/engineState';
 import { texts as passwordTexts } from '../../core/passwordTexts';
-import { TabStrip, type TabEntry } from '../messages/TabStrip';
+import { TabStrip, type TabEntry } from '../../widgets/TabStrip';
 import { PanelClose } from '../PanelClose';
-import { ManagersPasswordTab } from './ManagersPasswordTab';
-import { OperatorQuickMessagesTab } from './OperatorQuickMessagesTab';
-import { PairingTab } from './PairingTab';
-import { pairingTexts } from './pairingTexts';
-import { quickMessagesTexts } from './quickMessagesTexts';
-import { texts } from './texts';
-import { WordFilterTab } from './WordFilterTab';
+import { ManagersPasswordTab } from '../managers/ManagersPasswordTab';
+import { OperatorQuickMessagesTab } from '../managers/OperatorQuickMessagesTab';
+import { PairingTab } from '../managers/PairingTab';
+import { pairingTexts } from '../managers/pairingTexts';
+import { quickMessagesTexts } from '../managers/quickMessagesTexts';
+import { texts } from '../managers/texts';
+import { WordFilterTab } from '../managers/WordFilterTab';
 import { ManagerUserDatabaseTab } from '../userdata/UserDatabaseButtons';
 import { texts as userTexts } from '../userdata/texts';
-import { wordFilterTexts } from './wordFilterTexts';
+import { wordFilterTexts } from '../managers/wordFilterTexts';
 
 // The Manager panel: one tab per manager tool; each subsystem adds its tab
 // with one line below.

@@ -5,8 +5,8 @@
 // screen empties the list's field on both (clearWordFields).
 import { signal } from '@preact/signals';
 
-import { onConnect, subscribe } from '../../../api/events';
-import { wordFilter, type WordFilterState, type WordListName } from '../../../api/wordfilter';
+import { onConnect, subscribe } from '../../api/events';
+import { wordFilter, type WordFilterState, type WordListName } from '../../api/wordfilter';
 
 export const wordFilterState = signal<WordFilterState>({ enabled: true, filtered: [], safe: [] });
 export const wordDrafts = { filtered: signal(''), safe: signal('') } satisfies Record<WordListName, unknown>;

@@ -1,5 +1,7 @@
 import type { ComponentChildren } from 'preact';
 
+import './tabStrip.css';
+
 export interface TabEntry {
   key: string;
   caption: string;
