@@ -1,3 +1,4 @@
+import type { ComponentChildren } from 'preact';
 import { useEffect } from 'preact/hooks';
 
 import { gsm, type SmsRow } from '../../../api/gsm';
@@ -18,12 +19,22 @@ export function SmsGridsTab() {
     <div class="sms-grids">
       <SmsGrid label={texts.queueGrid} header={grids.header} rows={grids.queue} />
       <SmsGrid label={texts.sentGrid} header={grids.header} rows={grids.sent} />
-      <NotSentGrid header={grids.header} rows={grids.failed} />
+      <SmsGrid label={texts.failedGrid} header={grids.header} rows={grids.failed} extra={notSentColumns} />
     </div>
   );
 }
 
-function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[] }) {
+// A column beyond the number and the text; a header without a caption is
+// named for screen readers only.
+interface ExtraColumn {
+  header: string;
+  captioned: boolean;
+  cell: (row: SmsRow) => ComponentChildren;
+  className?: string;
+}
+
+function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[]; extra?: ExtraColumn[] }) {
+  const extra = props.extra ?? [];
   return (
     <section aria-label={props.label}>
       <h3>{props.label}</h3>
@@ -33,6 +44,9 @@ function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[
             <tr>
               <th>{props.header[0]}</th>
               <th>{props.header[1]}</th>
+              {extra.map((column) =>
+                column.captioned ? <th key={column.header}>{column.header}</th> : <th key={column.header} aria-label={column.header} />,
+              )}
             </tr>
           </thead>
           <tbody>
@@ -40,6 +54,11 @@ function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[
               <tr key={row.id ?? index}>
                 <td>{row.number}</td>
                 <td>{row.text}</td>
+                {extra.map((column) => (
+                  <td key={column.header} class={column.className}>
+                    {column.cell(row)}
+                  </td>
+                ))}
               </tr>
             ))}
           </tbody>
@@ -69,47 +88,24 @@ function nextTry(row: SmsRow): string {
   return row.next_try ? row.next_try.slice(11, 19) : '';
 }
 
-function NotSentGrid(props: { header: [string, string]; rows: SmsRow[] }) {
+function RowActions(props: { row: SmsRow }) {
+  const id = props.row.id;
+  if (id === undefined) return null;
   return (
-    <section aria-label={texts.failedGrid}>
-      <h3>{texts.failedGrid}</h3>
-      <div class="grid-box">
-        <table class="grid" aria-label={texts.failedGrid}>
-          <thead>
-            <tr>
-              <th>{props.header[0]}</th>
-              <th>{props.header[1]}</th>
-              <th>{texts.errorHeader}</th>
-              <th>{texts.triesHeader}</th>
-              <th>{texts.nextTryHeader}</th>
-              <th aria-label="Actions" />
-            </tr>
-          </thead>
-          <tbody>
-            {props.rows.map((row, index) => (
-              <tr key={row.id ?? index}>
-                <td>{row.number}</td>
-                <td>{row.text}</td>
-                <td class="error">{row.error}</td>
-                <td>{row.tries ?? ''}</td>
-                <td>{nextTry(row)}</td>
-                <td>
-                  {row.id !== undefined && (
-                    <>
-                      <button type="button" onClick={() => void act(() => gsm.retrySms(row.id!))}>
-                        {texts.retry}
-                      </button>
-                      <button type="button" onClick={() => void removeRow(row.id!)}>
-                        {texts.remove}
-                      </button>
-                    </>
-                  )}
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
-    </section>
+    <>
+      <button type="button" onClick={() => void act(() => gsm.retrySms(id))}>
+        {texts.retry}
+      </button>
+      <button type="button" onClick={() => void removeRow(id)}>
+        {texts.remove}
+      </button>
+    </>
   );
 }
+
+const notSentColumns: ExtraColumn[] = [
+  { header: texts.errorHeader, captioned: true, cell: (row) => row.error, className: 'error' },
+  { header: texts.triesHeader, captioned: true, cell: (row) => row.tries ?? '' },
+  { header: texts.nextTryHeader, captioned: true, cell: nextTry },
+  { header: 'Actions', captioned: false, cell: (row) => <RowActions row={row} /> },
+];
