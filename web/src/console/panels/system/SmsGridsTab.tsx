@@ -44,9 +44,11 @@ function SmsGrid(props: { label: string; header: [string, string]; rows: SmsRow[
             <tr>
               <th>{props.header[0]}</th>
               <th>{props.header[1]}</th>
-              {extra.map((column) =>
-                column.captioned ? <th key={column.header}>{column.header}</th> : <th key={column.header} aria-label={column.header} />,
-              )}
+              {extra.map((column) => (
+                <th key={column.header} aria-label={column.captioned ? undefined : column.header}>
+                  {column.captioned ? column.header : null}
+                </th>
+              ))}
             </tr>
           </thead>
           <tbody>
