@@ -49,6 +49,7 @@
 #include "common/modem/modem.h"
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
+#include "console/core/processed_sms.h"
 #include "console/gsm/message_timing.h"
 #include "console/gsm/modem_status.h"
 #include "console/gsm/outgoing_queue.h"
@@ -58,10 +59,11 @@
 namespace zeb {
 
 // The intake's entry for one received SMS: sender as the modem gave it,
-// text and the modem's time text. It answers whether the SMS was kept: one
-// it could not keep (its transaction failed, the disk is full) stays on the
-// modem and is read again at the next poll. An entry that answers nothing
-// keeps every SMS.
+// text and the modem's time text. It answers whether the SMS was kept (one
+// it could not keep, its transaction failed or the disk is full, stays on
+// the modem and is read again at the next poll) and the screen message it
+// became. An entry that answers only a bool tells no screen message; one
+// that answers nothing keeps every SMS.
 class ProcessMessageFn {
  public:
   ProcessMessageFn() = default;
@@ -69,22 +71,26 @@ class ProcessMessageFn {
     requires std::invocable<F&, const std::string&, const std::string&, const std::string&>
   ProcessMessageFn(F f) {  // NOLINT: a callable stands for it, as a std::function would
     using Answer = std::invoke_result_t<F&, const std::string&, const std::string&, const std::string&>;
-    if constexpr (std::is_convertible_v<Answer, bool>) {
+    if constexpr (std::is_convertible_v<Answer, ProcessedSms>) {
       fn_ = std::move(f);
+    } else if constexpr (std::is_convertible_v<Answer, bool>) {
+      fn_ = [f = std::move(f)](const std::string& sender, const std::string& text, const std::string& time) mutable {
+        return ProcessedSms{.kept = static_cast<bool>(f(sender, text, time))};
+      };
     } else {
       fn_ = [f = std::move(f)](const std::string& sender, const std::string& text, const std::string& time) mutable {
         f(sender, text, time);
-        return true;
+        return ProcessedSms{};
       };
     }
   }
   explicit operator bool() const { return static_cast<bool>(fn_); }
-  bool operator()(const std::string& sender, const std::string& text, const std::string& time_text) const {
+  ProcessedSms operator()(const std::string& sender, const std::string& text, const std::string& time_text) const {
     return fn_(sender, text, time_text);
   }
 
  private:
-  std::function<bool(const std::string&, const std::string&, const std::string&)> fn_;
+  std::function<ProcessedSms(const std::string&, const std::string&, const std::string&)> fn_;
 };
 
 class GsmLink final : public SmsOutbox {
@@ -236,8 +242,6 @@ class GsmLink final : public SmsOutbox {
   // False: the SMS was not kept and stays on the modem.
   bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
   void CheckGSMDevice(int signal, std::optional<bool> network);
-  // The newest row of Messages, for the timings.
-  std::optional<std::int64_t> NewestMessageId();
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();

@@ -1,6 +1,5 @@
 // The poll side of GsmLink: GetTxtTimer's tick, the poll worker's hand-over
 // steps and its end notice.
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -103,29 +102,12 @@ void GsmLink::StartPoll() {
 bool GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
                             int signal) {
   const bool timed = ctx_.logs.gsm_log_enabled();
-  std::optional<std::int64_t> newest_before;
-  if (timed) {
-    timing_.Read();
-    newest_before = NewestMessageId();
-  }
-  const bool kept = !process_message_ || process_message_(sender, text, time_text);
-  if (timed) {
-    const std::optional<std::int64_t> newest = NewestMessageId();
-    WriteGSMLog(timing_.Stored(newest != newest_before ? newest : std::nullopt));
-  }
+  if (timed) timing_.Read();
+  const ProcessedSms processed = process_message_ ? process_message_(sender, text, time_text) : ProcessedSms{};
+  if (timed) WriteGSMLog(timing_.Stored(processed.message_id));
   WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
               " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
-  return kept;
-}
-
-std::optional<std::int64_t> GsmLink::NewestMessageId() {
-  try {
-    const auto row = ctx_.db.query_one("SELECT MAX(id) FROM Messages");
-    if (row && !row->at(0).is_null()) return row->at(0).as_int();
-  } catch (const std::exception& e) {
-    ctx_.LogError(std::string("Message timing - ") + e.what());
-  }
-  return std::nullopt;
+  return processed.kept;
 }
 
 void GsmLink::NoteScreenRendered() {
