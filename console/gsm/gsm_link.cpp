@@ -10,10 +10,8 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
       process_message_(std::move(process_message)),
       get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
       send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
-      reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }),
       retry_timer_(ctx.loop, kSendInterval, [this] { SendNextSMS(); }),
-      queue_(ctx.db),
-      idle_check_timer_(ctx.loop, kIdleCheckDeadline, [this] { IdleCheckTimerTimer(); }) {
+      queue_(ctx.db) {
   RecoverQueue();
 }
 
@@ -23,13 +21,10 @@ void GsmLink::Close() {
   closed_ = true;
   get_txt_timer_.stop();
   send_sms_timer_.stop();
-  reconnect_timer_.stop();
   retry_timer_.stop();
-  idle_check_timer_.stop();
   // The port is let go at once; a worker still running lets go of its
   // connection when it ends.
-  StopListening();
-  DropHeldModem();
+  held_.Close();
 }
 
 void GsmLink::set_serial(SerialSettings serial) {
@@ -38,11 +33,7 @@ void GsmLink::set_serial(SerialSettings serial) {
   serial_ = std::move(serial);
   // The held connection is for the old settings; a worker's comes back to
   // be closed.
-  StopListening();
-  DropHeldModem();
-  reconnecting_ = false;
-  reconnect_delay_ = kFirstReconnectDelay;
-  reconnect_timer_.stop();
+  held_.Reset();
   if (!other_port) return;
   modem_status_.Reset(serial_.port.empty() ? ModemState::NoPort : ModemState::Checking, ctx_.loop.wall_now());
   reports_last_poll_.clear();
@@ -114,8 +105,8 @@ void GsmLink::RunIdleTasks() {
 }
 
 void GsmLink::ThreadFinished(const HandOverWorker* worker) {
-  if (worker != nullptr && worker == listen_worker_.get()) {
-    ListenThreadFinished();
+  if (worker != nullptr && worker == held_.listener()) {
+    held_.ListenThreadFinished();
     ModemFreed();
     return;
   }
@@ -126,6 +117,61 @@ void GsmLink::ThreadFinished(const HandOverWorker* worker) {
     SendThreadFinished();
   }
   ModemFreed();
+}
+
+void GsmLink::ModemFreed() {
+  RunIdleTasks();
+  // A claim may come from a worker that is marked running already (the
+  // connection test): claims wait only for the workers of the link.
+  if (closed_ || port_released_ || listening() || poll_running() || send_running()) return;
+  held_.GrantClaims();
+  if (modem_busy() || listening()) return;
+  // A read that is due goes before the next send, so SMS queued in a burst
+  // never hold intake back. With polling off (not set up, or closing) a
+  // notice waits for it.
+  if ((notice_pending_ || poll_wanted_) && polling_enabled()) {
+    StartPoll();
+    return;
+  }
+  if (SendDue()) SendNextSMS();
+  if (modem_busy() || listening()) return;
+  held_.StartListening();
+}
+
+void GsmLink::NewMessageNotice() {
+  NoticeSeen();
+  if (listening()) {
+    held_.StopListening();
+  } else {
+    ModemFreed();
+  }
+}
+
+void GsmLink::NoticeSeen() {
+  timing_.NoticeSeen();
+  notice_pending_ = true;
+}
+
+void GsmLink::Reconnect() {
+  if (closed_ || port_released_ || !polling_enabled()) return;
+  if (modem_busy() || listening()) return;
+  StartPoll();
+}
+
+void GsmLink::SetPortReleased(bool released, std::string borrower) {
+  if (released == port_released_) return;
+  port_released_ = released;
+  if (released && borrower.empty()) borrower = "another program of ZEB Variro";
+  if (modem_status_.SetLent(released ? std::move(borrower) : "", ctx_.loop.wall_now())) ctx_.notifier.Changed("modem");
+  if (released) {
+    WriteGSMLog("The port is let go for another program");
+    held_.LetGoOfPort();
+  } else {
+    WriteGSMLog("The port is taken back");
+    poll_wanted_ = true;
+    ModemFreed();
+  }
+  Changed();
 }
 
 void GsmLink::ShowResetAdvice() {

@@ -50,8 +50,11 @@
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
 #include "console/core/processed_sms.h"
+#include "console/gsm/held_connection.h"
 #include "console/gsm/message_timing.h"
+#include "console/gsm/modem_loop.h"
 #include "console/gsm/modem_status.h"
+#include "console/gsm/modem_watchdog.h"
 #include "console/gsm/outgoing_queue.h"
 #include "console/gsm/sms_grid.h"
 #include "console/gsm/split_sms_check.h"
@@ -93,12 +96,8 @@ class ProcessMessageFn {
   std::function<ProcessedSms(const std::string&, const std::string&, const std::string&)> fn_;
 };
 
-class GsmLink final : public SmsOutbox {
+class GsmLink final : public SmsOutbox, public ModemLoop {
  public:
-  static constexpr Millis kFirstPollInterval{5000};
-  static constexpr Millis kPollInterval{15000};
-  static constexpr Millis kSendInterval{4000};
-
   GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn process_message);
   ~GsmLink() override;
   GsmLink(const GsmLink&) = delete;
@@ -119,7 +118,7 @@ class GsmLink final : public SmsOutbox {
 
   // The serial settings record the workers read (ApplySerialSettings sets it).
   // Another port starts the modem's state afresh.
-  const SerialSettings& serial() const { return serial_; }
+  const SerialSettings& serial() const override { return serial_; }
   void set_serial(SerialSettings serial);
 
   // The modem's state as the last poll or send found it (topic "modem").
@@ -162,57 +161,44 @@ class GsmLink final : public SmsOutbox {
   bool RetrySms(std::uint64_t id);
   bool RemoveSms(std::uint64_t id);
 
-  // --- Deadlines ---
-  // The longest a poll may go between two hand-over steps, and before its
-  // first on a held connection (a few quick questions to a modem that
-  // answered a moment ago): with the poll interval, a modem that stops
-  // answering shows within 20 s.
-  static constexpr Millis kPollStepDeadline{15000};
-  static constexpr Millis kHeldPollFirstStepDeadline{5000};
-  // The longest a send may take (a long SMS is several parts).
-  static constexpr Millis kSendDeadline{120000};
-  // How often the idle listener checks on the modem, and how long an
-  // answer may take.
-  static constexpr Millis kIdleCheckInterval{10000};
-  static constexpr Millis kIdleCheckDeadline{5000};
+  // --- Deadlines (the intervals are ModemLoop's) ---
   // A worker past its deadline still runs (stuck in the modem library) and
   // holds the port; nothing else opens it until it has ended.
-  bool abandoned_worker_running() const;
+  bool abandoned_worker_running() const { return abandoned_.running(); }
   // The idle listener was asked to check on the modem and has not answered.
-  bool idle_check_outstanding() const { return check_outstanding_; }
+  bool idle_check_outstanding() const { return held_.idle_check_outstanding(); }
 
-  // --- The held connection ---
-  static constexpr Millis kFirstReconnectDelay{1000};
+  // --- The held connection (held_connection.h) ---
   // A new message is in the modem (a device's notice, the test phone): the
   // inbox is read at once, or as soon as the modem is free.
   void NewMessageNotice();
   // A sound connection is held between workers.
-  bool connection_held() const { return held_modem_ != nullptr; }
+  bool connection_held() const { return held_.held(); }
   // The idle listener runs (it does not count as busy: it lets go of the
   // modem whenever a worker needs it).
-  bool listening() const { return listen_worker_ != nullptr; }
+  bool listening() const { return held_.listening(); }
   // Runs fn once the idle listener has let go of the modem (at once when
   // none listens); for workers started outside the link.
-  void ClaimModem(std::function<void()> fn);
+  void ClaimModem(std::function<void()> fn) { held_.ClaimModem(std::move(fn)); }
   // The held connection, for a worker's run; null when none is held.
   // REQUIRES: not listening() (ClaimModem first).
-  std::shared_ptr<Modem> TakeHeldModem();
+  std::shared_ptr<Modem> TakeHeldModem() { return held_.Take(); }
   // A worker's connection back after its run; held when it is still for
   // the port in use, otherwise closed.
-  void KeepModem(std::shared_ptr<Modem> modem, bool notices_on);
-  bool held_notices_on() const { return held_notices_; }
+  void KeepModem(std::shared_ptr<Modem> modem, bool notices_on) { held_.Keep(std::move(modem), notices_on); }
+  bool held_notices_on() const { return held_.notices_on(); }
   // Next attempt after a lost connection; stopped while none is due.
-  Timer& ReconnectTimer() { return reconnect_timer_; }
+  Timer& ReconnectTimer() { return held_.ReconnectTimer(); }
   // Another program has the port: the connection is closed and no poll or
   // send runs until it is taken back (then the inbox is read at once).
   // borrower names who has it, for the status line ("the bulk sender").
   void SetPortReleased(bool released, std::string borrower = {});
-  bool port_released() const { return port_released_; }
+  bool port_released() const override { return port_released_; }
 
   // --- Shared ---
   // True while a poll, send or connection test runs, or an abandoned
   // worker still holds the port.
-  bool modem_busy() const {
+  bool modem_busy() const override {
     return poll_running() || send_running() || connection_test_running_ || abandoned_worker_running();
   }
   // The connection test's own worker counts as a modem worker.
@@ -225,13 +211,13 @@ class GsmLink final : public SmsOutbox {
   void WhenModemIdle(std::function<void()> fn);
 
   // The end notice of a modem worker.
-  void ThreadFinished(const HandOverWorker* worker);
+  void ThreadFinished(const HandOverWorker* worker) override;
 
   // After a render: the GSM log (when on) notes the messages now on screen.
   void NoteScreenRendered();
 
   // Writes to the GSM log (when GSMLog is set) and to the listener.
-  void WriteGSMLog(const std::string& text);
+  void WriteGSMLog(const std::string& text) override;
 
   // At close: both timers stop and stay stopped; a running worker is left
   // to end on its own.
@@ -255,36 +241,27 @@ class GsmLink final : public SmsOutbox {
   void ScheduleSends();
   bool SendDue();
   SmsGrid Queried(const std::function<SmsGrid()>& query);
-  // What a worker saw when it opened the modem.
-  void ModemObserved(const ModemObservation& seen);
+
+  // ModemLoop.
+  const ModemFactory& modem_factory() const override { return make_modem_; }
+  bool closed() const override { return closed_; }
+  // The main loop, run whenever the modem may be free: a read that is due,
+  // else a send that is due, else listening on the held connection.
+  void ModemFreed() override;
+  void Reconnect() override;
+  void NoticeSeen() override;
+  void ReadSoon() override { notice_pending_ = true; }
+  void ModemObserved(const ModemObservation& seen) override;
 
   void ShowResetAdvice();
   void ShowSimFullAdvice();
   void StartPoll();
-  void StartListening();
-  void StopListening();
-  void ListenEnded(std::shared_ptr<Modem> modem, Modem::LineState why, bool notices_on);
-  void ListenThreadFinished();
-  // After any worker: idle tasks and claims, then a read that waits or the
-  // listener.
-  void ModemFreed();
-  void DropHeldModem();
-  void ScheduleReconnect();
-  void ReconnectTimerTimer();
   void PollThreadFinished();
   void PollEnded();
   void SendThreadFinished();
   // Deadlines (modem_watchdog.cpp).
   void PollOverdue();
   void SendOverdue();
-  void ListenOverdue();
-  void IdleCheckTimerTimer();
-  void IdleChecked(int signal, std::optional<bool> network);
-  void StartIdleChecks();
-  void KeepAbandoned(HandOverWorker::EndedFlag ended);
-  // False while an abandoned worker holds the port; the reconnect timer
-  // then looks again in a second.
-  bool PortFreeOfAbandoned();
   void SetTestConnectionEnabled(bool enabled);
   void RunIdleTasks();
   void Changed();
@@ -301,28 +278,17 @@ class GsmLink final : public SmsOutbox {
   Timer send_sms_timer_;
   std::unique_ptr<HandOverWorker> poll_worker_;
   std::unique_ptr<HandOverWorker> send_worker_;
-  std::unique_ptr<HandOverWorker> listen_worker_;
-  std::shared_ptr<std::atomic<bool>> listen_stop_;
-  std::vector<std::function<void()>> claims_;  // waiting for the listener to let go
-  std::shared_ptr<Modem> held_modem_;
-  bool held_notices_ = false;
+  AbandonedWorkers abandoned_;
+  HeldConnection held_{ctx_, *this, abandoned_};
   bool notice_pending_ = false;  // a read is due as soon as the modem is free
   bool poll_wanted_ = false;     // a poll tick came while the listener ran
   bool poll_had_connection_ = false;
-  bool reconnecting_ = false;
   bool port_released_ = false;
   SplitSmsCheck parts_check_{ctx_};
-  MessageTiming timing_;  // a held connection was lost and is not back yet
-  Millis reconnect_delay_ = kFirstReconnectDelay;
-  Timer reconnect_timer_;
+  MessageTiming timing_;
   Timer retry_timer_;
   OutgoingQueue queue_;
-  Timer idle_check_timer_;
-  std::shared_ptr<std::atomic<bool>> listen_check_;  // the listener is asked to check the modem
-  bool check_outstanding_ = false;
-  SteadyTime check_asked_{}, last_checked_{};
-  std::vector<HandOverWorker::EndedFlag> abandoned_;
-  std::weak_ptr<Modem> working_modem_;  // of the running poll or listener
+  std::weak_ptr<Modem> working_modem_;  // of the running poll
   std::optional<SmsRow> sending_row_;  // the queue row the sender works on
   bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;

@@ -34,14 +34,14 @@ void GsmLink::GetTxtTimerTimer() {
   if (listening()) {
     // The listener lets go within a moment; the poll follows then.
     poll_wanted_ = true;
-    StopListening();
+    held_.StopListening();
     return;
   }
   StartPoll();
 }
 
 void GsmLink::StartPoll() {
-  if (!PortFreeOfAbandoned()) return;
+  if (!held_.PortFreeOfAbandoned()) return;
   timing_.PollStarted();
   notice_pending_ = false;
   poll_wanted_ = false;
@@ -50,11 +50,11 @@ void GsmLink::StartPoll() {
   if (get_txt_timer_.interval() != kPollInterval) get_txt_timer_.set_interval(kPollInterval);
   ++poll_count_;
 
-  const bool notices_on = held_notices_;
-  poll_had_connection_ = held_modem_ != nullptr;
+  const bool notices_on = held_.notices_on();
+  poll_had_connection_ = held_.held();
   // Made here rather than by the worker, so a worker left behind on a
   // silent modem can be told to give up (modem_watchdog.cpp).
-  std::shared_ptr<Modem> modem = TakeHeldModem();
+  std::shared_ptr<Modem> modem = held_.Take();
   if (!modem) {
     modem = make_modem_();
     modem->set_serial_settings(serial_);
@@ -82,7 +82,7 @@ void GsmLink::StartPoll() {
       .finished = [this] { PollFinishedStep(); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
-            KeepModem(std::move(modem), notices_on);
+            held_.Keep(std::move(modem), notices_on);
             // Announced during the read: perhaps after it, so once more.
             if (notices > 0) notice_pending_ = true;
           },
@@ -151,7 +151,7 @@ void GsmLink::PollThreadFinished() {
 void GsmLink::PollEnded() {
   reports_last_poll_ = std::move(reports_this_poll_);
   reports_this_poll_.clear();
-  if (!held_modem_ && (poll_had_connection_ || reconnecting_)) ScheduleReconnect();
+  if (!held_.held() && (poll_had_connection_ || held_.reconnecting())) held_.ScheduleReconnect();
   StartPolling();
   SetTestConnectionEnabled(true);
   WriteGSMLog("ThreadFinshed Thread " + std::to_string(poll_count_));

@@ -90,7 +90,7 @@ void GsmLink::SendNextSMS() {
     return;
   }
   if (listening()) {
-    ClaimModem([this] { SendNextSMS(); });
+    held_.ClaimModem([this] { SendNextSMS(); });
     return;
   }
   bool marked = false;
@@ -103,8 +103,8 @@ void GsmLink::SendNextSMS() {
   sending_row_ = *due;
   sending_outcome_ = false;
 
-  const bool notices_on = held_notices_;
-  SendJob job{.held = TakeHeldModem(),
+  const bool notices_on = held_.notices_on();
+  SendJob job{.held = held_.Take(),
               .make_modem = make_modem_,
               .serial = serial_,
               .send_sms = ctx_.settings.setup.SendSMS,
@@ -116,7 +116,7 @@ void GsmLink::SendNextSMS() {
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
       .keep =
           [this, notices_on](std::shared_ptr<Modem> modem, int notices) {
-            KeepModem(std::move(modem), notices_on);
+            held_.Keep(std::move(modem), notices_on);
             if (notices > 0) notice_pending_ = true;
           },
   };
@@ -160,7 +160,7 @@ void GsmLink::SendThreadFinished() {
   sending_row_.reset();
   // What arrived during the send is read before the next one goes; with
   // new-message notices only when one came (ModemFreed reads first).
-  if (!held_notices_) poll_wanted_ = true;
+  if (!held_.notices_on()) poll_wanted_ = true;
   if (queue_count() < 1) {
     ctx_.ui.SetTitle(VenueTitle());
     ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
