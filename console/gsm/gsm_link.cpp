@@ -8,20 +8,14 @@ GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn 
     : ctx_(ctx),
       make_modem_(std::move(make_modem)),
       process_message_(std::move(process_message)),
-      get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
-      send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
-      retry_timer_(ctx.loop, kSendInterval, [this] { SendNextSMS(); }),
-      queue_(ctx.db) {
-  RecoverQueue();
-}
+      get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }) {}
 
 GsmLink::~GsmLink() { Close(); }
 
 void GsmLink::Close() {
   closed_ = true;
   get_txt_timer_.stop();
-  send_sms_timer_.stop();
-  retry_timer_.stop();
+  send_.Stop();
   // The port is let go at once; a worker still running lets go of its
   // connection when it ends.
   held_.Close();
@@ -39,7 +33,7 @@ void GsmLink::set_serial(SerialSettings serial) {
   reports_last_poll_.clear();
   ctx_.notifier.Changed("modem");
   // SMS kept from the last run wait for a port.
-  ScheduleSends();
+  send_.ScheduleSends();
 }
 
 void GsmLink::ModemObserved(const ModemObservation& seen) {
@@ -69,11 +63,6 @@ void GsmLink::ShowSimFullAdvice() {
   if (sim_full_advised_) return;
   sim_full_advised_ = true;
   ctx_.ui.ShowMessage(std::string(gsm_text::kSimFullAdvice), "warning", [] {});
-}
-
-void GsmLink::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
-  on_sms_sent_ = std::move(on_sms_sent);
-  on_send_finished_ = std::move(on_send_finished);
 }
 
 void GsmLink::WriteGSMLog(const std::string& text) {
@@ -113,8 +102,8 @@ void GsmLink::ThreadFinished(const HandOverWorker* worker) {
   ShowResetAdvice();
   if (worker != nullptr && worker == poll_worker_.get()) {
     PollThreadFinished();
-  } else if (worker != nullptr && worker == send_worker_.get()) {
-    SendThreadFinished();
+  } else if (worker != nullptr && worker == send_.worker()) {
+    send_.SendThreadFinished();
   }
   ModemFreed();
 }
@@ -133,7 +122,7 @@ void GsmLink::ModemFreed() {
     StartPoll();
     return;
   }
-  if (SendDue()) SendNextSMS();
+  if (send_.SendDue()) send_.SendNextSMS();
   if (modem_busy() || listening()) return;
   held_.StartListening();
 }

@@ -50,12 +50,12 @@
 #include "common/modem/serial_settings.h"
 #include "console/core/console_context.h"
 #include "console/core/processed_sms.h"
+#include "console/gsm/gsm_send_queue.h"
 #include "console/gsm/held_connection.h"
 #include "console/gsm/message_timing.h"
 #include "console/gsm/modem_loop.h"
 #include "console/gsm/modem_status.h"
 #include "console/gsm/modem_watchdog.h"
-#include "console/gsm/outgoing_queue.h"
 #include "console/gsm/sms_grid.h"
 #include "console/gsm/split_sms_check.h"
 
@@ -108,7 +108,9 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
 
   // Prize draws (voting): the sent step (the draw's winner is emptied) and
   // the end of every send (the draws' "Send SMS" buttons enabled again).
-  void set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished);
+  void set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
+    send_.set_draw_hooks(std::move(on_sms_sent), std::move(on_send_finished));
+  }
 
   // Every line written to the GSM log is also handed here (when GSMLog is
   // set); for a live view.
@@ -135,31 +137,31 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   bool poll_running() const { return poll_worker_ != nullptr; }
   int poll_count() const { return poll_count_; }
 
-  // --- Sending ---
+  // --- Sending (gsm_send_queue.h) ---
   // Writes the SMS into the durable queue (inside the caller's transaction,
   // when one is open). Throws DatabaseError when it cannot be written.
-  void QueueSMS(const std::string& recipient, const std::string& text) override;
-  Timer& SendSMSTimer() { return send_sms_timer_; }
-  void SendSMSTimerTimer();
+  void QueueSMS(const std::string& recipient, const std::string& text) override { send_.QueueSMS(recipient, text); }
+  Timer& SendSMSTimer() { return send_.SendSMSTimer(); }
+  void SendSMSTimerTimer() { send_.SendSMSTimerTimer(); }
   // Starts a sender for the oldest SMS that is due.
-  void SendNextSMS();
-  bool send_running() const { return send_worker_ != nullptr; }
+  void SendNextSMS() { send_.SendNextSMS(); }
+  bool send_running() const { return send_.running(); }
   // The SMS still to be tried that have not failed yet, oldest first.
-  SmsGrid SendMsgGrid() { return Queried([this] { return queue_.Waiting(); }); }
+  SmsGrid SendMsgGrid() { return send_.SendMsgGrid(); }
   // The SMS the modem took this run (with SendSMS off: as if it had).
-  const SmsGrid& SMSSentGrid() const { return sms_sent_grid_; }
+  const SmsGrid& SMSSentGrid() const { return send_.SMSSentGrid(); }
   // The SMS that failed and are not sent: waiting for their next try, or
   // given up; each with its last error and tries.
-  SmsGrid SMSFailedGrid() { return Queried([this] { return queue_.NotSent(); }); }
+  SmsGrid SMSFailedGrid() { return send_.SMSFailedGrid(); }
   // SMS still to be sent (given-up ones not counted).
-  int queue_count();
+  int queue_count() { return send_.queue_count(); }
   // Next try of a failed SMS is due; stopped while none waits.
-  Timer& RetryTimer() { return retry_timer_; }
+  Timer& RetryTimer() { return send_.RetryTimer(); }
   // The operator's buttons on an SMS not sent: try again now, or drop it.
   // False when the SMS is not there (sent or removed meanwhile) or, for
   // Remove, is being sent this moment.
-  bool RetrySms(std::uint64_t id);
-  bool RemoveSms(std::uint64_t id);
+  bool RetrySms(std::uint64_t id) { return send_.RetrySms(id); }
+  bool RemoveSms(std::uint64_t id) { return send_.RemoveSms(id); }
 
   // --- Deadlines (the intervals are ModemLoop's) ---
   // A worker past its deadline still runs (stuck in the modem library) and
@@ -231,16 +233,6 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();
-  // Send hand-over steps.
-  void SentStep();
-  void SendFailed(const std::string& error_text);
-  // After start: SMS a stop cut off during their send go again, logged.
-  void RecoverQueue();
-  // The send timer runs while an SMS is due; the retry timer waits for the
-  // next one that is not.
-  void ScheduleSends();
-  bool SendDue();
-  SmsGrid Queried(const std::function<SmsGrid()>& query);
 
   // ModemLoop.
   const ModemFactory& modem_factory() const override { return make_modem_; }
@@ -258,10 +250,8 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   void StartPoll();
   void PollThreadFinished();
   void PollEnded();
-  void SendThreadFinished();
   // Deadlines (modem_watchdog.cpp).
   void PollOverdue();
-  void SendOverdue();
   void SetTestConnectionEnabled(bool enabled);
   void RunIdleTasks();
   void Changed();
@@ -270,14 +260,11 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   ConsoleContext& ctx_;
   ModemFactory make_modem_;
   ProcessMessageFn process_message_;
-  std::function<void()> on_sms_sent_, on_send_finished_;
   std::function<void(const std::string&)> gsm_log_listener_;
   SerialSettings serial_;
 
   Timer get_txt_timer_;
-  Timer send_sms_timer_;
   std::unique_ptr<HandOverWorker> poll_worker_;
-  std::unique_ptr<HandOverWorker> send_worker_;
   AbandonedWorkers abandoned_;
   HeldConnection held_{ctx_, *this, abandoned_};
   bool notice_pending_ = false;  // a read is due as soon as the modem is free
@@ -286,11 +273,8 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   bool port_released_ = false;
   SplitSmsCheck parts_check_{ctx_};
   MessageTiming timing_;
-  Timer retry_timer_;
-  OutgoingQueue queue_;
+  GsmSendQueue send_{ctx_, *this, held_};
   std::weak_ptr<Modem> working_modem_;  // of the running poll
-  std::optional<SmsRow> sending_row_;  // the queue row the sender works on
-  bool sending_outcome_ = false;       // it has gone to the sent or the failed list
   bool connection_test_running_ = false;
   bool closed_ = false;
   int poll_count_ = 0;
@@ -298,7 +282,6 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   bool reset_advice_shown_ = false;  // waiting for the operator's OK
   bool sim_full_advised_ = false;    // once per time the SIM fills
   bool test_connection_enabled_ = true;
-  SmsGrid sms_sent_grid_;
   ModemStatus modem_status_;
   // Error reports of the running poll and of the one before: a report the
   // last poll made too is not written to the error log again.

@@ -25,7 +25,7 @@ void GsmLink::GetTxtTimerTimer() {
     WriteGSMLog("GetTxtTimer - Thread " + std::to_string(poll_count_) + " is still assigned");
     return;
   }
-  if (send_worker_) {
+  if (send_running()) {
     // Read as soon as this send is done, before the next one.
     poll_wanted_ = true;
     return;

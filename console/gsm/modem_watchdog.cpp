@@ -41,8 +41,4 @@ void GsmLink::PollOverdue() {
   ModemFreed();
 }
 
-void GsmLink::SendOverdue() {
-  ModemObserved(ObservedFailure(kModemNotAnswering, std::string(gsm_text::kSendOverdue), false));
-}
-
 }  // namespace zeb
