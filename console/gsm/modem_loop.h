@@ -51,6 +51,9 @@ class ModemLoop {
   // A poll, send or connection test runs, or an abandoned worker holds the
   // port.
   virtual bool modem_busy() const = 0;
+  // A send runs; the connection test runs.
+  virtual bool sending() const = 0;
+  virtual bool connection_test_running() const = 0;
 
   // The end notice of every modem worker.
   virtual void ThreadFinished(const HandOverWorker* worker) = 0;

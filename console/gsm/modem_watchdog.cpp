@@ -1,16 +1,6 @@
-// The deadlines of GsmLink's workers: a poll past its step deadline is
-// abandoned, the modem shows "not answering" at once, and the port is opened
-// afresh once the abandoned worker has let go of it. A send past its
-// deadline is shown, not abandoned: whether its SMS went is not known until
-// it ends. (The idle listener's deadline: held_connection.cpp.)
 #include "console/gsm/modem_watchdog.h"
 
 #include <algorithm>
-#include <string>
-
-#include "common/modem/modem_error_codes.h"
-#include "console/gsm/gsm_link.h"
-#include "console/gsm/gsm_texts.h"
 
 namespace zeb {
 
@@ -28,17 +18,6 @@ bool AbandonedWorkers::running() const {
 bool AbandonedWorkers::PortFree() {
   std::erase_if(abandoned_, [](const auto& flag) { return flag->load(); });
   return abandoned_.empty();
-}
-
-void GsmLink::PollOverdue() {
-  if (!poll_worker_) return;
-  WriteGSMLog("Thread " + std::to_string(poll_count_) + " - " + std::string(gsm_text::kPollOverdue));
-  ModemObserved(ObservedFailure(kModemNotAnswering, std::string(gsm_text::kPollOverdue), false));
-  abandoned_.Keep(poll_worker_->Abandon(), std::exchange(working_modem_, {}));
-  poll_worker_.reset();
-  poll_had_connection_ = true;
-  PollEnded();
-  ModemFreed();
 }
 
 }  // namespace zeb
