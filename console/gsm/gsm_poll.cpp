@@ -61,7 +61,7 @@ void GsmPoll::Start() {
   const bool notices_on = held_.notices_on();
   had_connection_ = held_.held();
   // Made here rather than by the worker, so a worker left behind on a
-  // silent modem can be told to give up (modem_watchdog.cpp).
+  // silent modem can be told to give up (PollOverdue).
   std::shared_ptr<Modem> modem = held_.Take();
   if (!modem) {
     modem = loop_.modem_factory()();
@@ -85,7 +85,8 @@ void GsmPoll::Start() {
                              const std::string& description) { PollErrorReport(context, code, description); },
       .store_checked =
           [this](std::optional<SimStore> sim, bool deletes_tried, bool deletes_refused) {
-            loop_.ModemObserved(ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
+            loop_.ModemObserved(
+                ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
           },
       .finished = [this] { PollFinishedStep(); },
       .keep =
@@ -114,7 +115,7 @@ bool GsmPoll::PolledMessage(const std::string& sender, const std::string& text, 
   const ProcessedSms processed = process_message_ ? process_message_(sender, text, time_text) : ProcessedSms{};
   if (timed) loop_.WriteGSMLog(timing_.Stored(processed.message_id));
   loop_.WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
-              " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
+                    " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");
   return processed.kept;
 }
 
@@ -130,8 +131,8 @@ void GsmPoll::CheckGSMDevice(int signal, std::optional<bool> network) {
 }
 
 void GsmPoll::PollDeletedStep(const std::string& memory, int deleted, int read) {
-  loop_.WriteGSMLog("Running Thread " + std::to_string(poll_count_) + " - Deleted " + std::to_string(deleted) + " of " +
-              std::to_string(read) + " from " + memory);
+  loop_.WriteGSMLog("Running Thread " + std::to_string(poll_count_) + " - Deleted " + std::to_string(deleted) +
+                    " of " + std::to_string(read) + " from " + memory);
 }
 
 void GsmPoll::PollErrorReport(const std::string& context, int code, const std::string& description) {
