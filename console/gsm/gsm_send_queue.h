@@ -3,10 +3,11 @@
 // (outgoing_queue.h). SMS go out in the order queued, one sender at a time,
 // each on the held connection when there is one; a failed one is tried
 // again with back-off. Each SMS handed to a sender is marked sent or failed
-// in the queue. After each send the link reads the inbox before the next
-// one goes (ModemLoop::ModemFreed), so a burst of replies never holds intake
-// back. A send past its deadline is shown, not abandoned: whether its SMS
-// went is not known until it ends.
+// in the queue. After each send a read that is due (always, on a modem
+// without new-message notices) goes before the next send
+// (ModemLoop::ModemFreed), so a burst of replies never holds intake back. A
+// send past its deadline is shown, not abandoned: whether its SMS went is
+// not known until it ends.
 //
 // REQUIRES: loop thread for everything here; the sender reaches the loop
 // only through its hand-over steps.
