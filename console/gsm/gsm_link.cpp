@@ -7,30 +7,112 @@ namespace zeb {
 GsmLink::GsmLink(ConsoleContext& ctx, ModemFactory make_modem, ProcessMessageFn process_message)
     : ctx_(ctx),
       make_modem_(std::move(make_modem)),
-      process_message_(std::move(process_message)),
-      get_txt_timer_(ctx.loop, kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
-      send_sms_timer_(ctx.loop, kSendInterval, [this] { SendSMSTimerTimer(); }),
-      reconnect_timer_(ctx.loop, kFirstReconnectDelay, [this] { ReconnectTimerTimer(); }),
-      retry_timer_(ctx.loop, kSendInterval, [this] { SendNextSMS(); }),
-      queue_(ctx.db),
-      idle_check_timer_(ctx.loop, kIdleCheckDeadline, [this] { IdleCheckTimerTimer(); }) {
-  RecoverQueue();
-}
+      poll_(ctx, *this, held_, abandoned_, std::move(process_message)) {}
 
 GsmLink::~GsmLink() { Close(); }
 
+// --- The loop ---
+
+void GsmLink::ThreadFinished(const HandOverWorker* worker) {
+  if (worker != nullptr && worker == held_.listener()) {
+    held_.ListenThreadFinished();
+    ModemFreed();
+    return;
+  }
+  poll_.ShowResetAdvice();
+  if (worker != nullptr && worker == poll_.worker()) {
+    poll_.PollThreadFinished();
+  } else if (worker != nullptr && worker == send_.worker()) {
+    send_.SendThreadFinished();
+  }
+  ModemFreed();
+}
+
+void GsmLink::ModemFreed() {
+  RunIdleTasks();
+  // A claim may come from a worker that is marked running already (the
+  // connection test): claims wait only for the workers of the link.
+  if (closed_ || port_released_ || listening() || poll_running() || send_running()) return;
+  held_.GrantClaims();
+  if (modem_busy() || listening()) return;
+
+  // Receive: a read that is due goes before the next send, so SMS queued in
+  // a burst never hold intake back. With polling off (not set up, or
+  // closing) a notice waits for it.
+  if (poll_.read_due() && polling_enabled()) {
+    poll_.Start();
+    return;
+  }
+  // Send the oldest SMS that is due.
+  if (send_.SendDue()) send_.SendNextSMS();
+  if (modem_busy() || listening()) return;
+  // Sleep: listen on the held connection for the next notice.
+  held_.StartListening();
+}
+
+void GsmLink::NewMessageNotice() {
+  poll_.NoticeSeen();
+  if (listening()) {
+    held_.StopListening();
+  } else {
+    ModemFreed();
+  }
+}
+
+void GsmLink::Reconnect() {
+  if (closed_ || port_released_ || !polling_enabled()) return;
+  if (modem_busy() || listening()) return;
+  poll_.Start();
+}
+
+void GsmLink::SetPortReleased(bool released, std::string borrower) {
+  if (released == port_released_) return;
+  port_released_ = released;
+  if (released && borrower.empty()) borrower = "another program of ZEB Variro";
+  if (modem_status_.SetLent(released ? std::move(borrower) : "", ctx_.loop.wall_now())) ctx_.notifier.Changed("modem");
+  if (released) {
+    WriteGSMLog("The port is let go for another program");
+    held_.LetGoOfPort();
+  } else {
+    WriteGSMLog("The port is taken back");
+    poll_.ReadSoon();
+    ModemFreed();
+  }
+  ctx_.notifier.Changed("gsm");
+}
+
+void GsmLink::set_connection_test_running(bool running) {
+  connection_test_running_ = running;
+  ctx_.notifier.Changed("gsm");
+  if (!running) ModemFreed();
+}
+
+void GsmLink::WhenModemIdle(std::function<void()> fn) {
+  if (!modem_busy()) {
+    fn();
+    return;
+  }
+  idle_tasks_.push_back(std::move(fn));
+}
+
+void GsmLink::RunIdleTasks() {
+  while (!modem_busy() && !idle_tasks_.empty()) {
+    auto task = std::move(idle_tasks_.front());
+    idle_tasks_.erase(idle_tasks_.begin());
+    ctx_.Guarded("WhenModemIdle - ", task);
+  }
+}
+
 void GsmLink::Close() {
   closed_ = true;
-  get_txt_timer_.stop();
-  send_sms_timer_.stop();
-  reconnect_timer_.stop();
-  retry_timer_.stop();
-  idle_check_timer_.stop();
+  poll_.StopPolling();
+  send_.Stop();
   // The port is let go at once; a worker still running lets go of its
   // connection when it ends.
-  StopListening();
-  DropHeldModem();
+  held_.Close();
 }
+
+// --- Settings and the modem's state ---
 
 void GsmLink::set_serial(SerialSettings serial) {
   if (serial == serial_) return;
@@ -38,17 +120,13 @@ void GsmLink::set_serial(SerialSettings serial) {
   serial_ = std::move(serial);
   // The held connection is for the old settings; a worker's comes back to
   // be closed.
-  StopListening();
-  DropHeldModem();
-  reconnecting_ = false;
-  reconnect_delay_ = kFirstReconnectDelay;
-  reconnect_timer_.stop();
+  held_.Reset();
   if (!other_port) return;
   modem_status_.Reset(serial_.port.empty() ? ModemState::NoPort : ModemState::Checking, ctx_.loop.wall_now());
-  reports_last_poll_.clear();
+  poll_.ForgetReports();
   ctx_.notifier.Changed("modem");
   // SMS kept from the last run wait for a port.
-  ScheduleSends();
+  send_.ScheduleSends();
 }
 
 void GsmLink::ModemObserved(const ModemObservation& seen) {
@@ -80,75 +158,10 @@ void GsmLink::ShowSimFullAdvice() {
   ctx_.ui.ShowMessage(std::string(gsm_text::kSimFullAdvice), "warning", [] {});
 }
 
-void GsmLink::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
-  on_sms_sent_ = std::move(on_sms_sent);
-  on_send_finished_ = std::move(on_send_finished);
-}
-
 void GsmLink::WriteGSMLog(const std::string& text) {
   if (!ctx_.logs.gsm_log_enabled()) return;
   ctx_.logs.WriteGSMLog(text);
   if (gsm_log_listener_) gsm_log_listener_(text);
 }
-
-void GsmLink::set_connection_test_running(bool running) {
-  connection_test_running_ = running;
-  Changed();
-  if (!running) ModemFreed();
-}
-
-void GsmLink::WhenModemIdle(std::function<void()> fn) {
-  if (!modem_busy()) {
-    fn();
-    return;
-  }
-  idle_tasks_.push_back(std::move(fn));
-}
-
-void GsmLink::RunIdleTasks() {
-  while (!modem_busy() && !idle_tasks_.empty()) {
-    auto task = std::move(idle_tasks_.front());
-    idle_tasks_.erase(idle_tasks_.begin());
-    ctx_.Guarded("WhenModemIdle - ", task);
-  }
-}
-
-void GsmLink::ThreadFinished(const HandOverWorker* worker) {
-  if (worker != nullptr && worker == listen_worker_.get()) {
-    ListenThreadFinished();
-    ModemFreed();
-    return;
-  }
-  ShowResetAdvice();
-  if (worker != nullptr && worker == poll_worker_.get()) {
-    PollThreadFinished();
-  } else if (worker != nullptr && worker == send_worker_.get()) {
-    SendThreadFinished();
-  }
-  ModemFreed();
-}
-
-void GsmLink::ShowResetAdvice() {
-  // Shown once per occurrence: while the operator has not yet confirmed it,
-  // a later end notice does not stack another one.
-  if (!reset_advice_ || reset_advice_shown_) return;
-  reset_advice_shown_ = true;
-  std::weak_ptr<int> alive = life_;
-  ctx_.ui.ShowMessage(std::string(gsm_text::kResetAdvice), "warning", [this, alive] {
-    if (alive.expired()) return;
-    reset_advice_ = false;
-    reset_advice_shown_ = false;
-  });
-}
-
-void GsmLink::SetTestConnectionEnabled(bool enabled) {
-  if (enabled == test_connection_enabled_) return;
-  test_connection_enabled_ = enabled;
-  Changed();
-}
-
-void GsmLink::Changed() { ctx_.notifier.Changed("gsm"); }
-
-std::string GsmLink::VenueTitle() const { return gsm_text::Title(ctx_.settings.setup.Number); }
 
 }  // namespace zeb

@@ -99,6 +99,15 @@ TEST_F(GsmPollTest, HandsOverCleanedMessagesAndLogsEachStep) {
                       }));
 }
 
+TEST_F(GsmPollTest, TheRowTheIntakeStoredIsTimedByItsId) {
+  link_.set_process_message([](auto&, auto&, auto&) { return ProcessedSms{.kept = true, .message_id = 7}; });
+  modem_.sim_inbox = {Sms("+441111", "one")};
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_GE(gsm_log_.size(), 2u);
+  EXPECT_TRUE(gsm_log_[1].ends_with(" after the poll began (id 7)")) << gsm_log_[1];
+}
+
 TEST_F(GsmPollTest, EveryDeleteTheModemRefusesIsLogged) {
   modem_.sim_inbox = {Sms("+441111", "one"), Sms("+442222", "two")};
   modem_.refused_deletes = 1;

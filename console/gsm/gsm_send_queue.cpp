@@ -1,17 +1,35 @@
-// The send side of GsmLink: QueueSMS, SendSMSTimer's tick, SendNextSMS, the
-// sender's hand-over steps and its end notice, over the durable queue. Each
-// SMS handed to a sender is marked sent or failed in the queue; between two
-// sends the inbox is read (held_connection.cpp, ModemFreed).
+#include "console/gsm/gsm_send_queue.h"
+
 #include <algorithm>
 #include <string>
 
-#include "console/gsm/gsm_link.h"
+#include "common/modem/modem_error_codes.h"
 #include "console/gsm/gsm_texts.h"
 #include "console/gsm/send_sms.h"
 
 namespace zeb {
 
-void GsmLink::QueueSMS(const std::string& recipient, const std::string& text) {
+GsmSendQueue::GsmSendQueue(ConsoleContext& ctx, ModemLoop& loop, HeldConnection& held)
+    : ctx_(ctx),
+      loop_(loop),
+      held_(held),
+      send_sms_timer_(ctx.loop, ModemLoop::kSendInterval, [this] { SendSMSTimerTimer(); }),
+      retry_timer_(ctx.loop, ModemLoop::kSendInterval, [this] { SendNextSMS(); }),
+      queue_(ctx.db) {
+  RecoverQueue();
+}
+
+void GsmSendQueue::set_draw_hooks(std::function<void()> on_sms_sent, std::function<void()> on_send_finished) {
+  on_sms_sent_ = std::move(on_sms_sent);
+  on_send_finished_ = std::move(on_send_finished);
+}
+
+void GsmSendQueue::Stop() {
+  send_sms_timer_.stop();
+  retry_timer_.stop();
+}
+
+void GsmSendQueue::QueueSMS(const std::string& recipient, const std::string& text) {
   // Inside the intake's transaction this row commits with the SMS that
   // caused it; a queue that cannot be written is an error of the caller's.
   queue_.Add(recipient, text, ctx_.loop.wall_now());
@@ -19,27 +37,27 @@ void GsmLink::QueueSMS(const std::string& recipient, const std::string& text) {
   Changed();
 }
 
-int GsmLink::queue_count() {
+int GsmSendQueue::queue_count() {
   int count = 0;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { count = queue_.PendingCount(); });
   return count;
 }
 
-SmsGrid GsmLink::Queried(const std::function<SmsGrid()>& query) {
+SmsGrid GsmSendQueue::Queried(const std::function<SmsGrid()>& query) {
   SmsGrid grid;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { grid = query(); });
   return grid;
 }
 
-bool GsmLink::SendDue() {
+bool GsmSendQueue::SendDue() {
   bool due = false;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { due = queue_.NextDue(ctx_.loop.wall_now()).has_value(); });
   return due;
 }
 
-void GsmLink::ScheduleSends() {
+void GsmSendQueue::ScheduleSends() {
   retry_timer_.stop();
-  if (closed_) return;
+  if (loop_.closed()) return;
   if (SendDue()) {
     // A running send timer keeps its phase, so a burst of SMS goes out one
     // interval after the first of them was queued.
@@ -55,7 +73,7 @@ void GsmLink::ScheduleSends() {
   });
 }
 
-void GsmLink::RecoverQueue() {
+void GsmSendQueue::RecoverQueue() {
   ctx_.Guarded(gsm_text::kQueueFailure, [&] {
     for (const SmsRow& row : queue_.RecoverInterrupted()) {
       ctx_.LogError(std::string(gsm_text::kSentAgainAfterStop) + row.number + " - " + row.text);
@@ -63,34 +81,34 @@ void GsmLink::RecoverQueue() {
   });
 }
 
-void GsmLink::SendSMSTimerTimer() {
+void GsmSendQueue::SendSMSTimerTimer() {
   ctx_.logs.WriteEventLog("SendSMSWinnerTimerTimer");
   send_sms_timer_.stop();
-  if (modem_busy() || port_released_) {
-    if (!closed_) send_sms_timer_.start();
+  if (loop_.modem_busy() || loop_.port_released()) {
+    if (!loop_.closed()) send_sms_timer_.start();
     return;
   }
   SendNextSMS();
 }
 
-void GsmLink::SendNextSMS() {
+void GsmSendQueue::SendNextSMS() {
   retry_timer_.stop();
-  if (send_worker_ || closed_) return;
+  if (worker_ || loop_.closed()) return;
   // SMS kept from the last run wait until a port is set.
-  if (serial_.port.empty()) return;
+  if (loop_.serial().port.empty()) return;
   std::optional<SmsRow> due;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { due = queue_.NextDue(ctx_.loop.wall_now()); });
   if (!due) {
     ScheduleSends();
     return;
   }
-  if (modem_busy() || port_released_) {
+  if (loop_.modem_busy() || loop_.port_released()) {
     // Never two workers on one port: try again at the next send tick.
     if (!send_sms_timer_.enabled()) send_sms_timer_.start();
     return;
   }
-  if (listening()) {
-    ClaimModem([this] { SendNextSMS(); });
+  if (held_.listening()) {
+    held_.ClaimModem([this] { SendNextSMS(); });
     return;
   }
   bool marked = false;
@@ -103,34 +121,34 @@ void GsmLink::SendNextSMS() {
   sending_row_ = *due;
   sending_outcome_ = false;
 
-  const bool notices_on = held_notices_;
-  SendJob job{.held = TakeHeldModem(),
-              .make_modem = make_modem_,
-              .serial = serial_,
+  const bool notices_on = held_.notices_on();
+  SendJob job{.held = held_.Take(),
+              .make_modem = loop_.modem_factory(),
+              .serial = loop_.serial(),
               .send_sms = ctx_.settings.setup.SendSMS,
               .number = due->number,
               .text = due->text};
   SendSteps steps{
-      .modem_seen = [this](const ModemObservation& seen) { ModemObserved(seen); },
+      .modem_seen = [this](const ModemObservation& seen) { loop_.ModemObserved(seen); },
       .sent = [this] { SentStep(); },
       .failed = [this](const std::string& error_text) { SendFailed(error_text); },
       .keep =
           [this, notices_on](std::shared_ptr<Modem> modem, int notices) {
-            KeepModem(std::move(modem), notices_on);
-            if (notices > 0) notice_pending_ = true;
+            held_.Keep(std::move(modem), notices_on);
+            if (notices > 0) loop_.ReadSoon();
           },
   };
-  send_worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
-  send_worker_->set_deadline(kSendDeadline, [this] { SendOverdue(); });
-  const HandOverWorker* worker = send_worker_.get();
-  send_worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
+  worker_ = std::make_unique<HandOverWorker>(ctx_.loop);
+  worker_->set_deadline(ModemLoop::kSendDeadline, [this] { SendOverdue(); });
+  const HandOverWorker* worker = worker_.get();
+  worker_->Start([job = std::move(job), steps = std::move(steps)](HandOverWorker::Channel& channel) mutable {
     RunSendSMS(std::move(job), steps, channel);
   },
-                      [this, worker] { ThreadFinished(worker); });
+                 [this, worker] { loop_.ThreadFinished(worker); });
   Changed();
 }
 
-void GsmLink::SentStep() {
+void GsmSendQueue::SentStep() {
   if (sending_row_ && !sending_outcome_) {
     sms_sent_grid_.Append(sending_row_->number, sending_row_->text);
     ctx_.Guarded(gsm_text::kQueueFailure, [&] { queue_.MarkSent(sending_row_->id, ctx_.loop.wall_now()); });
@@ -140,7 +158,7 @@ void GsmLink::SentStep() {
   ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
 }
 
-void GsmLink::SendFailed(const std::string& error_text) {
+void GsmSendQueue::SendFailed(const std::string& error_text) {
   ctx_.LogError(std::string(gsm_text::kCouldNotSend) + error_text);
   if (sending_row_ && !sending_outcome_) {
     bool given_up = false;
@@ -151,31 +169,31 @@ void GsmLink::SendFailed(const std::string& error_text) {
   sending_outcome_ = true;
 }
 
-void GsmLink::SendThreadFinished() {
-  send_worker_->Join();
-  send_worker_.reset();
+void GsmSendQueue::SendThreadFinished() {
+  worker_->Join();
+  worker_.reset();
   // Every SMS handed to a sender is marked sent or failed.
   if (!sending_outcome_) SendFailed(std::string(gsm_text::kSendNoOutcome));
   if (on_send_finished_) on_send_finished_();
   sending_row_.reset();
   // What arrived during the send is read before the next one goes; with
   // new-message notices only when one came (ModemFreed reads first).
-  if (!held_notices_) poll_wanted_ = true;
+  if (!held_.notices_on()) loop_.ReadSoon();
   if (queue_count() < 1) {
-    ctx_.ui.SetTitle(VenueTitle());
+    ctx_.ui.SetTitle(gsm_text::Title(ctx_.settings.setup.Number));
     ctx_.ui.SetLabel(std::string(gsm_text::kSendingLabel), "");
     ctx_.ui.SetBusy(false);
-    poll_wanted_ = true;
+    loop_.ReadSoon();
   }
   ScheduleSends();
   Changed();
 }
 
-bool GsmLink::RetrySms(std::uint64_t id) {
+bool GsmSendQueue::RetrySms(std::uint64_t id) {
   bool retried = false;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { retried = queue_.Retry(id); });
   if (!retried) return false;
-  if (!modem_busy() && !listening()) {
+  if (!loop_.modem_busy() && !held_.listening()) {
     SendNextSMS();
   } else {
     ScheduleSends();
@@ -184,7 +202,7 @@ bool GsmLink::RetrySms(std::uint64_t id) {
   return true;
 }
 
-bool GsmLink::RemoveSms(std::uint64_t id) {
+bool GsmSendQueue::RemoveSms(std::uint64_t id) {
   if (sending_row_ && sending_row_->id == id) return false;
   bool removed = false;
   ctx_.Guarded(gsm_text::kQueueFailure, [&] { removed = queue_.Remove(id); });
@@ -193,5 +211,11 @@ bool GsmLink::RemoveSms(std::uint64_t id) {
   Changed();
   return true;
 }
+
+void GsmSendQueue::SendOverdue() {
+  loop_.ModemObserved(ObservedFailure(kModemNotAnswering, std::string(gsm_text::kSendOverdue), false));
+}
+
+void GsmSendQueue::Changed() { ctx_.notifier.Changed("gsm"); }
 
 }  // namespace zeb

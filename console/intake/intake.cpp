@@ -70,8 +70,10 @@ void Intake::LoadWordLists() {
   filter_.LoadSafeWords();
 }
 
-bool Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text) {
+ProcessedSms Intake::ProcessMessage(const std::string& number, const std::string& text,
+                                    const std::string& time_text) {
   bool refresh = true;
+  const std::optional<std::int64_t> stored_before = messages_.last_stored_id();
   // Its log entries follow the commit: a crash before it loses them with
   // the effects they tell of, and the SMS read again writes them once.
   ctx_.logs.Hold();
@@ -85,7 +87,8 @@ bool Intake::ProcessMessage(const std::string& number, const std::string& text, 
   });
   ctx_.Guarded(kProcessMessageLog, [&] { ctx_.logs.Release(); });
   if (refresh) ctx_.Guarded(kProcessMessageLog, [&] { ctx_.RefreshCounts(); });
-  return kept;
+  const std::optional<std::int64_t> stored = messages_.last_stored_id();
+  return {.kept = kept, .message_id = kept && stored != stored_before ? stored : std::nullopt};
 }
 
 void Intake::Handle(const std::string& number, const std::string& text, const std::string& time_text,

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "console/core/console_context.h"
+#include "console/core/processed_sms.h"
 #include "console/intake/classify_message.h"
 #include "console/intake/dispatch_table.h"
 #include "console/intake/message_store.h"
@@ -64,10 +65,10 @@ class Intake {
   // Start-up: both word lists from their files. Throws FileError.
   void LoadWordLists();
 
-  // One SMS as the poller read it. Never throws. False when none of it was
-  // kept (its transaction failed): the modem's copy must stay to be read
-  // again.
-  bool ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
+  // One SMS as the poller read it. Never throws. Answers whether any of it
+  // was kept (not when its transaction failed: the modem's copy must stay
+  // to be read again) and the screen message it became.
+  ProcessedSms ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
 
   // The table the other subsystems fill; the intake itself handles "msg",
   // "SetName", "SetGender" and "Stop".

@@ -323,6 +323,36 @@ TEST(ProcessMessageTest, ABurstInOneMillisecondKeepsEveryLogLine) {
             static_cast<std::size_t>(2 * kBurst));
 }
 
+// The poller times each SMS to its row on screen by what the intake answers.
+TEST(ProcessMessageTest, TheAnswerTellsWhetherTheSmsWasKeptAndTheRowItBecame) {
+  IntakeTestConsole console;
+  const auto stored_row = [&] { return std::optional<std::int64_t>((*console.LastMessage())["id"].as_int()); };
+  struct Case {
+    const char* text;
+    const char* trigger;  // makes a write fail; empty: none
+    bool kept;
+    bool new_row;
+  };
+  const Case cases[] = {
+      {"Hello bar", "", true, true},
+      {"Hello bar", "", true, false},  // a repeat
+      {"b", "", true, false},          // a vote
+      {"name Bob", "", true, false},   // a command
+      {"lost?", "BEFORE INSERT ON Messages", true, false},
+      {"never kept", "BEFORE INSERT ON HandledSms", false, false},
+  };
+  for (const Case& c : cases) {
+    console.db().execute_script("DROP TRIGGER IF EXISTS Fail");
+    if (*c.trigger) {
+      console.db().execute_script(std::string("CREATE TRIGGER Fail ") + c.trigger +
+                                  " BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    const ProcessedSms answer = console.intake.ProcessMessage(kPhone, c.text, kTime);
+    EXPECT_EQ(answer.kept, c.kept) << c.text;
+    EXPECT_EQ(answer.message_id, c.new_row ? stored_row() : std::nullopt) << c.text;
+  }
+}
+
 TEST(ProcessMessageTest, TheGuestTotalFollowsTheRowsAsGuestsComeAndGo) {
   IntakeTestConsole console;
   console.AddGuest(kPhone);

@@ -31,6 +31,7 @@ bool MessageStore::TryAddMsg(const std::string& sender, const std::string& text,
         "BubbleTracker) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         sender, details.user_id, details.name, details.gender, TrimText(text), TrimText(time_text), state,
         ToDbTime(ctx_.loop.wall_now()), details.active_chat_user, bubble_tracker_);
+    last_stored_id_ = ctx_.db.last_insert_id();
     // Counted once the row is in, so the session count never runs ahead of the table.
     ++ctx_.counters.SessionMessageCount;
     bubble_tracker_ = bubble_tracker_ == 1 ? 0 : 1;

@@ -11,6 +11,8 @@
 // REQUIRES: loop thread; ctx and users outlive the store.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/core/collaborators.h"
@@ -35,11 +37,15 @@ class MessageStore final : public MessageSink {
 
   // The value the next stored row gets.
   int bubble_tracker() const { return bubble_tracker_; }
+  // The id of the row stored last (it may since have been rolled back with
+  // its SMS); none before the first.
+  std::optional<std::int64_t> last_stored_id() const { return last_stored_id_; }
 
  private:
   ConsoleContext& ctx_;
   UserRegistry& users_;
   int bubble_tracker_ = 0;
+  std::optional<std::int64_t> last_stored_id_;
 };
 
 }  // namespace zeb
