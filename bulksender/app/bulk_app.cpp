@@ -62,8 +62,9 @@ class TerminalHooks final : public SendRunHooks {
                  info.model.c_str(), info.smsc.c_str(), info.signal);
   }
   bool AbortRequested() override { return abort_.load(); }
-  void Sending(std::size_t index, const std::string& number, int) override {
+  bool Sending(std::size_t index, const std::string& number, int) override {
     bar_.Show(static_cast<int>(index), total_, std::string(texts::kSendingTo) + number);
+    return true;
   }
   void Sent(std::size_t index, const std::string& number, bool ok, const std::string& error) override {
     if (!ok) {
