@@ -96,6 +96,8 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   // ==== private chat (console/chat) ====
   chat = std::make_unique<PrivateChatSystem>(ctx);
   RegisterChatDispatch(*intake, chat->chat, [this](bool active) { output->driver.set_chat_active(active); });
+  hooks.On(LifecycleStep::kSettingsLoaded, "ResumeChat", [this] { chat->chat.ResumeAfterUnclosedRun(); });
+  hooks.On(LifecycleStep::kStopTimers, "ChatActive", [this] { chat->chat.ForgetSwitchAtClose(); });
 
   // ==== user database administration (console/users) ====
   users = std::make_unique<UserDatabase>(ctx);
