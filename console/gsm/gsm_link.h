@@ -58,33 +58,46 @@
 namespace zeb {
 
 // The intake's entry for one received SMS: sender as the modem gave it,
-// text and the modem's time text. It answers whether the SMS was kept: one
-// it could not keep (its transaction failed, the disk is full) stays on the
-// modem and is read again at the next poll. An entry that answers nothing
-// keeps every SMS.
+// text, the modem's time text and, for a message joined from parts, its
+// multi-part reference (empty for a single SMS). It answers whether the SMS
+// was kept: one it could not keep (its transaction failed, the disk is full)
+// stays on the modem and is read again at the next poll. An entry that
+// answers nothing keeps every SMS; one that takes no reference ignores it.
 class ProcessMessageFn {
  public:
+  using Fn = std::function<bool(const std::string&, const std::string&, const std::string&, const std::string&)>;
   ProcessMessageFn() = default;
   template <typename F>
-    requires std::invocable<F&, const std::string&, const std::string&, const std::string&>
+    requires std::invocable<F&, const std::string&, const std::string&, const std::string&, const std::string&> ||
+             std::invocable<F&, const std::string&, const std::string&, const std::string&>
   ProcessMessageFn(F f) {  // NOLINT: a callable stands for it, as a std::function would
-    using Answer = std::invoke_result_t<F&, const std::string&, const std::string&, const std::string&>;
-    if constexpr (std::is_convertible_v<Answer, bool>) {
-      fn_ = std::move(f);
-    } else {
-      fn_ = [f = std::move(f)](const std::string& sender, const std::string& text, const std::string& time) mutable {
-        f(sender, text, time);
-        return true;
-      };
-    }
+    fn_ = [f = std::move(f)](const std::string& sender, const std::string& text, const std::string& time,
+                             const std::string& reference) mutable {
+      if constexpr (std::invocable<F&, const std::string&, const std::string&, const std::string&,
+                                   const std::string&>) {
+        return Kept(f, sender, text, time, reference);
+      } else {
+        return Kept(f, sender, text, time);
+      }
+    };
   }
   explicit operator bool() const { return static_cast<bool>(fn_); }
-  bool operator()(const std::string& sender, const std::string& text, const std::string& time_text) const {
-    return fn_(sender, text, time_text);
+  bool operator()(const std::string& sender, const std::string& text, const std::string& time_text,
+                  const std::string& reference = {}) const {
+    return fn_(sender, text, time_text, reference);
   }
 
  private:
-  std::function<bool(const std::string&, const std::string&, const std::string&)> fn_;
+  template <typename F, typename... Args>
+  static bool Kept(F& f, const Args&... args) {
+    if constexpr (std::is_convertible_v<std::invoke_result_t<F&, const Args&...>, bool>) {
+      return f(args...);
+    } else {
+      f(args...);
+      return true;
+    }
+  }
+  Fn fn_;
 };
 
 class GsmLink final : public SmsOutbox {
@@ -100,6 +113,11 @@ class GsmLink final : public SmsOutbox {
 
   // The intake's ProcessMessage; may be connected after construction.
   void set_process_message(ProcessMessageFn process_message) { process_message_ = std::move(process_message); }
+  // After a poll that read both stores to their end: poll_started is when
+  // it began, so every SMS the modem holds was handed over after it.
+  void set_on_inbox_read(std::function<void(WallTime poll_started)> listener) {
+    on_inbox_read_ = std::move(listener);
+  }
 
   // Prize draws (voting): the sent step (the draw's winner is emptied) and
   // the end of every send (the draws' "Send SMS" buttons enabled again).
@@ -234,7 +252,8 @@ class GsmLink final : public SmsOutbox {
  private:
   // Poll hand-over steps.
   // False: the SMS was not kept and stays on the modem.
-  bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
+  bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
+                     const std::string& reference, int signal);
   void CheckGSMDevice(int signal, std::optional<bool> network);
   // The newest row of Messages, for the timings.
   std::optional<std::int64_t> NewestMessageId();
@@ -289,6 +308,7 @@ class GsmLink final : public SmsOutbox {
   ConsoleContext& ctx_;
   ModemFactory make_modem_;
   ProcessMessageFn process_message_;
+  std::function<void(WallTime)> on_inbox_read_;
   std::function<void()> on_sms_sent_, on_send_finished_;
   std::function<void(const std::string&)> gsm_log_listener_;
   SerialSettings serial_;

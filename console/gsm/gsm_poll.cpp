@@ -68,7 +68,8 @@ void GsmLink::StartPoll() {
               .test_mode = ctx_.settings.setup.AM};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
-                                int signal) { return PolledMessage(sender, text, time_text, signal); },
+                                const std::string& reference,
+                                int signal) { return PolledMessage(sender, text, time_text, reference, signal); },
       .check_gsm_device = [this](int signal, std::optional<bool> network) { CheckGSMDevice(signal, network); },
       .admit_parts = [this](const InboxItem& item) { return parts_check_.Admit(item); },
       .modem_failed = [this](const ModemObservation& seen) { ModemObserved(seen); },
@@ -80,6 +81,7 @@ void GsmLink::StartPoll() {
           [this](std::optional<SimStore> sim, bool deletes_tried, bool deletes_refused) {
             ModemObserved(ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
           },
+      .read_whole = [this, started = ctx_.loop.wall_now()] { if (on_inbox_read_) on_inbox_read_(started); },
       .finished = [this] { PollFinishedStep(); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
@@ -101,14 +103,14 @@ void GsmLink::StartPoll() {
 }
 
 bool GsmLink::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
-                            int signal) {
+                            const std::string& reference, int signal) {
   const bool timed = ctx_.logs.gsm_log_enabled();
   std::optional<std::int64_t> newest_before;
   if (timed) {
     timing_.Read();
     newest_before = NewestMessageId();
   }
-  const bool kept = !process_message_ || process_message_(sender, text, time_text);
+  const bool kept = !process_message_ || process_message_(sender, text, time_text, reference);
   if (timed) {
     const std::optional<std::int64_t> newest = NewestMessageId();
     WriteGSMLog(timing_.Stored(newest != newest_before ? newest : std::nullopt));
