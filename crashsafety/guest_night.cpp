@@ -80,7 +80,8 @@ GuestNight::GuestNight(unsigned seed, int keyword_guests, int chat_guests) {
   const std::string system(kChatName);
   const auto joins = [&](int guest) {
     first_.push_back({Phone(guest), "joinchat"});
-    expected_.sent.insert({Phone(guest), "Welcome to " + system + ", your ID is " + Id(guest) + "\n" + kChatJoinMessage});
+    expected_.sent.insert(
+        {Phone(guest), "Welcome to " + system + ", your ID is " + Id(guest) + "\n" + kChatJoinMessage});
     expected_.chat_log.insert("User" + Id(guest) + " has joined");
     expected_.announced.insert("User" + Id(guest) + " has joined " + system);
   };

@@ -439,7 +439,8 @@ TEST_P(KillRestartTest, EverySmsTakesEffectOnceThroughKillsAndRestarts) {
   console.Stop();
   EXPECT_TRUE(BeforeClose::Read(database).in_chat.empty()) << "closing takes everybody out of the chat";
   // Closed, the console leaves the chat off for the next start.
-  EXPECT_FALSE(IniFile(home / "Conf" / "zebconf.ini").read_bool(setting::ChatActive.section, setting::ChatActive.name, true));
+  EXPECT_FALSE(IniFile(home / "Conf" / "zebconf.ini")
+                   .read_bool(setting::ChatActive.section, setting::ChatActive.name, true));
 
   EXPECT_GT(mid_poll_kills, 0) << "no kill came while a poll was handling SMS";
   const std::vector<std::string> differences = Differences(night, home, database, *modem, before_close);

@@ -218,7 +218,9 @@ TEST_F(ChatDispatchTest, TheSwitchLeftOnByACrashIsOnAgainAtTheNextStartButNotAft
   EXPECT_TRUE(after_crash.chat.chat_active());
   const auto errors = console_.ErrorLogLines();
   EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                          [](const std::string& line) { return line.find(chat_text::kChatResumed) != std::string::npos; }),
+                          [](const std::string& line) {
+                            return line.find(chat_text::kChatResumed) != std::string::npos;
+                          }),
             1);
 
   after_crash.chat.ForgetSwitchAtClose();

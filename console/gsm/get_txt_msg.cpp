@@ -120,7 +120,9 @@ class PollRun {
     bool admitted = true;
     if (!item.concat_key.empty()) channel_.HandOver([&] { admitted = steps_.admit_parts(item); });
     bool kept = true;
-    if (admitted) channel_.HandOver([&] { kept = steps_.process_message(sender, text, time_text, item.concat_key, signal_); });
+    if (admitted) {
+      channel_.HandOver([&] { kept = steps_.process_message(sender, text, time_text, item.concat_key, signal_); });
+    }
     return kept;
   }
 

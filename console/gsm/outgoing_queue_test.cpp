@@ -106,7 +106,9 @@ TEST_F(OutgoingQueueTest, SentRowsGoAfterADayAndNoRowStillToBeSentEverDoes) {
 
   queue_.PruneSent(later);
   std::vector<std::string> left;
-  for (const Row& row : console_.db().query("SELECT Msg FROM OutgoingSms ORDER BY id")) left.push_back(row.at(0).as_text());
+  for (const Row& row : console_.db().query("SELECT Msg FROM OutgoingSms ORDER BY id")) {
+    left.push_back(row.at(0).as_text());
+  }
   EXPECT_EQ(left, (std::vector<std::string>{"failing since yesterday", "waiting since yesterday", "sent just now"}));
 }
 
