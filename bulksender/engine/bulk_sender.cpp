@@ -227,6 +227,7 @@ void BulkSender::StartRun(std::size_t from) {
     settings = ReadBulkSerialSettings(zebconf_, options_.list_ports);
   } catch (const std::exception& e) {
     alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle), e.what());
+    if (!resumable_) Journal([](SendJournal& journal) { journal.Finish(); });
     Changed();
     return;
   }
@@ -262,6 +263,8 @@ void BulkSender::RunEnded(const SendRunResult& result) {
   if (result.end == SendRunResult::End::NotConnected) {
     alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
                 NotConnectedMessage(result, port_set_));
+    // A new run that reached nobody leaves nothing to resume.
+    if (!resumable_) Journal([](SendJournal& journal) { journal.Finish(); });
     // A failed resume leaves the aborted run to resume again.
     view_.sent = run_.sent;
     view_.failed = run_.failed;
