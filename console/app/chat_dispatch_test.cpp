@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/encoder/stored_text.h"
 #include "common/modem/gammu_modem.h"
 #include "common/modem/virtual_modem.h"
 #include "console/chat/chat_texts.h"
@@ -234,6 +235,23 @@ TEST_F(ChatDispatchTest, TheSwitchLeftOnByACrashIsOnAgainAtTheNextStartButNotAft
   PrivateChatSystem next(console_.ctx());
   next.chat.ResumeAfterUnclosedRun();
   EXPECT_FALSE(next.chat.chat_active());
+}
+
+// An SMS whose transaction rolls back (its commit failed) stays on the modem
+// and is read again: its relay was not carried out, so it is then.
+TEST_F(ChatDispatchTest, ARelayRolledBackWithItsSmsIsCarriedOutWhenTheSmsComesAgain) {
+  chat_.chat.SetChatActive(true);
+  Sms(12, "joinchat");
+  Sms(7, "joinchat");
+  const std::string sender = EncodeStoredText(Phone(12));
+  {
+    Transaction rolled_back(console_.db());
+    EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kDone);
+  }
+  EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kDone);
+  EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kIgnored);
+  EXPECT_EQ(console_.CountFor("SELECT COUNT(*) FROM OutgoingSms WHERE Msg = ?", "User12: see you at the bar"), 1);
+  EXPECT_EQ(console_.CountFor("SELECT COUNT(*) FROM ChatLogs WHERE Message = ?", "see you at the bar"), 1);
 }
 
 TEST_F(ChatDispatchTest, ARelayTheModemRefusesIsListedAsFailedAndLogged) {

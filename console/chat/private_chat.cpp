@@ -12,7 +12,7 @@ namespace zeb {
 
 namespace ct = chat_text;
 
-PrivateChat::PrivateChat(ConsoleContext& ctx) : ctx_(ctx), lookups_(ctx) {}
+PrivateChat::PrivateChat(ConsoleContext& ctx) : ctx_(ctx), lookups_(ctx), actions_(ctx.db) {}
 
 std::string PrivateChat::Stamp() const { return FormatDateTime(ct::kStampFormat, ctx_.loop.wall_now()); }
 
