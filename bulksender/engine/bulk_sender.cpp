@@ -4,9 +4,9 @@
 
 #include "bulksender/engine/bulk_texts.h"
 #include "common/db/db_time.h"
-#include "common/text/date_format.h"
 #include "common/files/file_io.h"
 #include "common/settings/paths.h"
+#include "common/text/date_format.h"
 
 namespace zeb {
 namespace {
@@ -95,7 +95,13 @@ BulkSender::~BulkSender() = default;
 void BulkSender::Start() {
   view_.sessions = SessionPickerItems(sessions_ini_);
   logs_.PrepareFolder();
-  journal_ = std::make_unique<SendJournal>(logs_.folder());
+  // Without its journal the page still opens, and refuses to send.
+  try {
+    journal_ = std::make_unique<SendJournal>(logs_.folder());
+  } catch (const std::exception& e) {
+    alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
+                std::string(texts::kJournalFailed) + e.what());
+  }
   TakeUnfinishedRun();
   view_.date_search.from = view_.date_search.to = Today();
   view_.groups = GroupNames(db_);
