@@ -7,7 +7,24 @@ namespace zeb::testing {
 
 std::string GuestNight::Phone(int guest) { return "+4477009" + std::to_string(10000 + guest); }
 
-GuestNight::GuestNight(unsigned seed, int keyword_guests) {
+std::string GuestNight::Fill(const std::string& text, const std::function<std::string(int guest)>& id_of) {
+  std::string filled;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find("{#", from)) != std::string::npos;) {
+    const std::size_t end = text.find('}', at);
+    filled += text.substr(from, at - from) + id_of(std::stoi(text.substr(at + 2, end - at - 2)));
+    from = end + 1;
+  }
+  return filled + text.substr(from);
+}
+
+namespace {
+
+std::string Id(int guest) { return "{#" + std::to_string(guest) + "}"; }
+
+}  // namespace
+
+GuestNight::GuestNight(unsigned seed, int keyword_guests, int chat_guests) {
   using After = GuestSms::After;
   // Plain messages: 100 from 50 guests.
   for (int i = 0; i < 100; ++i) {
@@ -55,6 +72,45 @@ GuestNight::GuestNight(unsigned seed, int keyword_guests) {
     expected_.messages[text] = 1;
     second_.push_back({Phone(guest), "stop", After::kStored});
     expected_.opted_out.insert(Phone(guest));
+  }
+  // The chat: chat_guests join and each texts the next one round the ring;
+  // the first blocks the second, whose relay to the first then goes
+  // nowhere; the first also texts an ID nobody has; a quarter as many more
+  // join and leave.
+  const std::string system(kChatName);
+  const auto joins = [&](int guest) {
+    first_.push_back({Phone(guest), "joinchat"});
+    expected_.sent.insert(
+        {Phone(guest), "Welcome to " + system + ", your ID is " + Id(guest) + "\n" + kChatJoinMessage});
+    expected_.chat_log.insert("User" + Id(guest) + " has joined");
+    expected_.announced.insert("User" + Id(guest) + " has joined " + system);
+  };
+  constexpr int kRing = 195;
+  const int ring = chat_guests, leavers = chat_guests / 4;
+  for (int i = 0; i < ring; ++i) {
+    const int guest = kRing + i, peer = kRing + (i + 1) % ring;
+    joins(guest);
+    expected_.in_chat.insert(Phone(guest));
+    const std::string body = "see you at the bar " + std::to_string(guest);
+    second_.push_back({Phone(guest), "user" + Id(peer) + " " + body, After::kInChat, peer});
+    expected_.sent.insert({Phone(peer), "User" + Id(guest) + ": " + body});
+    expected_.chat_log.insert("Message from USER" + Id(guest) + " to USER" + Id(peer));
+  }
+  const int blocker = kRing, blocked = kRing + 1;
+  second_.push_back({Phone(blocker), "blockuser" + Id(blocked), After::kInChat, blocked});
+  expected_.chat_blocks.insert({Phone(blocker), Phone(blocked)});
+  expected_.sent.insert({Phone(blocked), "USER" + Id(blocker) + " has declined receiving further messages from you"});
+  expected_.chat_log.insert("User" + Id(blocker) + " blocked User" + Id(blocked));
+  second_.push_back({Phone(blocked), "user" + Id(blocker) + " are you there", After::kBlockedByPeer, blocker});
+  second_.push_back({Phone(blocker), "user99999 anyone", After::kInChat});
+  expected_.sent.insert({Phone(blocker), "Your message was not sent, the USER you tried to send is has not joined " +
+                                             system + " or was not found."});
+  expected_.chat_log.insert("Message from USER" + Id(blocker) + " to UNKNOWN USER(99999), message not sent");
+  for (int guest = kRing + ring; guest < kRing + ring + leavers; ++guest) {
+    joins(guest);
+    second_.push_back({Phone(guest), "leavechat", After::kInChat});
+    expected_.chat_log.insert("USER " + Id(guest) + " has left chat");
+    expected_.announced.insert("USER " + Id(guest) + " has left chat " + system);
   }
   std::mt19937 random(seed);
   std::shuffle(first_.begin(), first_.end(), random);

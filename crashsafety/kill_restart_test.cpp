@@ -3,8 +3,9 @@
 // scripted modem on a pty, and started again each time on the same home.
 // Once it has caught up, the home holds exactly the effects of handling
 // every SMS once: each message row, the votes per letter, the group's
-// members, the screen names, the opt-outs, the keyword's reply counter, and
-// every reply sent once (twice only where the error log names the one
+// members, the screen names, the opt-outs, the keyword's reply counter, the
+// chat (who is in it, the blocks, each chat log row and announcement once),
+// and every reply, chat welcome and relay sent once (twice only where the error log names the one
 // window a GSM modem leaves: a stop between the modem taking an SMS and the
 // console marking it sent).
 //
@@ -146,8 +147,10 @@ struct KillRun {
 };
 
 // gammu's AT driver takes a second or more per SMS it sends, so a night on
-// it has fewer keyword guests (and more plain messages instead).
+// it has fewer keyword guests (and more plain messages instead) and a
+// smaller chat.
 int KeywordGuests(ModemKind modem) { return modem == ModemKind::kVirtual ? 40 : 10; }
+int ChatGuests(ModemKind modem) { return modem == ModemKind::kVirtual ? 16 : 4; }
 
 std::string RunName(const ::testing::TestParamInfo<KillRun>& info) {
   return std::string(info.param.modem == ModemKind::kVirtual ? "VirtualModem" : "AtModem") + "Seed" +
@@ -155,7 +158,9 @@ std::string RunName(const ::testing::TestParamInfo<KillRun>& info) {
 }
 
 // A home set up as the operator would before the night: the modem's port,
-// the keyword with its reply (counted: the limit is far off) and the group.
+// the keyword with its reply (counted: the limit is far off), the group,
+// and the chat named and switched on (as a crash leaves the switch, so every
+// start finds it on).
 void PrepareHome(const fs::path& home, const std::string& port) {
   fs::create_directories(home / "Conf");
   fs::create_directories(home / "Data");
@@ -163,6 +168,7 @@ void PrepareHome(const fs::path& home, const std::string& port) {
   zebconf.write_bool(setting::RunConf.section, setting::RunConf.name, false);
   zebconf.write_bool(setting::ATT.section, setting::ATT.name, true);
   zebconf.write_bool(setting::AutoSession.section, setting::AutoSession.name, true);
+  zebconf.write_bool(setting::ChatActive.section, setting::ChatActive.name, true);
   for (const auto& [key, value] : std::vector<std::pair<TextKey, std::string>>{
            {setting::ComPort, port},
            {setting::BandRate, "115200"},
@@ -176,6 +182,22 @@ void PrepareHome(const fs::path& home, const std::string& port) {
   db.execute("INSERT INTO riraZEZA (castWORD, Active, Reply, ReplyLimit) VALUES (?, 1, ?, 100000)", GuestNight::kTag,
              GuestNight::kTagReply);
   db.execute("INSERT INTO GroupNames (GroupName) VALUES (?)", GuestNight::kGroup);
+  db.execute("UPDATE ChatSetup SET ChatSystemName = ?, ChatJoinMessage = ?", GuestNight::kChatName,
+             GuestNight::kChatJoinMessage);
+}
+
+std::string Stored(const std::string& phone) { return EncodeStoredText(phone.substr(1)); }
+
+// A guest's chat ID: the ID of its Numbers row ("?" while it has none).
+std::string ChatId(const fs::path& database, int guest) {
+  const auto rows =
+      ReadRows(database, "SELECT ID FROM Numbers WHERE UserNumber = '" + Stored(GuestNight::Phone(guest)) + "'");
+  return rows.size() == 1 ? rows[0][0] : "?";
+}
+
+// The text with every chat ID filled in.
+std::string Filled(const fs::path& database, const std::string& text) {
+  return GuestNight::Fill(text, [&](int guest) { return ChatId(database, guest); });
 }
 
 // Sends the night: the first phase in chunks, the second as its SMS become
@@ -192,7 +214,9 @@ class Deliveries {
   void ReleaseDue() {
     for (std::size_t i = 0; i < night_.second().size(); ++i) {
       if (released_[i] || !Due(night_.second()[i])) continue;
-      modem_.Deliver(night_.second()[i]);
+      GuestSms sms = night_.second()[i];
+      sms.text = Filled(database_, sms.text);
+      modem_.Deliver(sms);
       released_[i] = true;
       ++released_count_;
     }
@@ -201,11 +225,24 @@ class Deliveries {
 
  private:
   bool Due(const GuestSms& sms) const {
-    const std::string stored = EncodeStoredText(sms.number.substr(1));
-    if (sms.after == GuestSms::After::kJoined) {
-      return ReadCount(database_, "SELECT COUNT(*) FROM UserGroups WHERE UserNumber = '" + stored + "'") > 0;
+    const std::string stored = Stored(sms.number);
+    const std::string peer = sms.peer < 0 ? std::string() : Stored(GuestNight::Phone(sms.peer));
+    const auto in_chat = [&](const std::string& number) {
+      return ReadCount(database_, "SELECT COUNT(*) FROM Numbers WHERE ActiveChatUser = 1 AND UserNumber = '" +
+                                      number + "'") > 0;
+    };
+    switch (sms.after) {
+      case GuestSms::After::kJoined:
+        return ReadCount(database_, "SELECT COUNT(*) FROM UserGroups WHERE UserNumber = '" + stored + "'") > 0;
+      case GuestSms::After::kStored:
+        return ReadCount(database_, "SELECT COUNT(*) FROM Messages WHERE Number = '" + stored + "'") > 0;
+      case GuestSms::After::kInChat: return in_chat(stored) && (peer.empty() || in_chat(peer));
+      case GuestSms::After::kBlockedByPeer:
+        return ReadCount(database_, "SELECT COUNT(*) FROM ChatBlockedUsers WHERE UserNumber = '" + peer +
+                                        "' AND BlockedNumber = '" + stored + "'") > 0;
+      case GuestSms::After::kNothing: break;
     }
-    return ReadCount(database_, "SELECT COUNT(*) FROM Messages WHERE Number = '" + stored + "'") > 0;
+    return true;
   }
 
   const GuestNight& night_;
@@ -229,8 +266,26 @@ int SentAgainLines(const fs::path& home, const std::string& number, const std::s
 }
 
 // Every way the home differs from the effects of each SMS handled once.
+// What closing the console changes: it takes everybody out of the chat and
+// empties the screen list (the chat's announcements shown by then).
+struct BeforeClose {
+  std::set<std::string> in_chat;        // stored numbers
+  std::vector<std::string> announced;   // the chat system's messages
+
+  static BeforeClose Read(const fs::path& database) {
+    BeforeClose state;
+    for (const auto& row : ReadRows(database, "SELECT UserNumber FROM Numbers WHERE ActiveChatUser = 1")) {
+      state.in_chat.insert(row[0]);
+    }
+    for (const auto& row : ReadRows(database, "SELECT Msg FROM Messages WHERE Number = 'ChatSys'")) {
+      state.announced.push_back(row[0]);
+    }
+    return state;
+  }
+};
+
 std::vector<std::string> Differences(const GuestNight& night, const fs::path& home, const fs::path& database,
-                                     const GuestModem& modem) {
+                                     const GuestModem& modem, const BeforeClose& before_close) {
   const testing::NightEffects& want = night.expected();
   std::vector<std::string> found;
   const auto differ = [&](const std::string& what, auto got, auto expected) {
@@ -264,16 +319,48 @@ std::vector<std::string> Differences(const GuestNight& night, const fs::path& ho
            0);
   }
   differ("replies counted", ReadCount(database, "SELECT RepliesSend FROM riraZEZA"), want.tag_replies);
+
+  std::set<std::string> want_in_chat;
+  for (const auto& number : want.in_chat) want_in_chat.insert(Stored(number));
+  const std::set<std::string>& in_chat = before_close.in_chat;
+  if (in_chat != want_in_chat) {
+    found.push_back("in the chat: " + std::to_string(in_chat.size()) + " instead of " +
+                    std::to_string(want_in_chat.size()) + (in_chat.size() == want_in_chat.size() ? ", others" : ""));
+  }
+  std::set<std::pair<std::string, std::string>> blocks, want_blocks;
+  for (const auto& row : ReadRows(database, "SELECT UserNumber, BlockedNumber FROM ChatBlockedUsers")) {
+    blocks.insert({row[0], row[1]});
+  }
+  for (const auto& [who, whom] : want.chat_blocks) want_blocks.insert({Stored(who), Stored(whom)});
+  if (blocks != want_blocks) found.push_back("chat blocks: " + std::to_string(blocks.size()) + " rows");
+  // Each chat log row and announcement once.
+  const auto same_rows = [&](const std::string& what, const std::vector<std::string>& rows,
+                             const std::multiset<std::string>& want_rows) {
+    std::map<std::string, int> got, expected;
+    for (const auto& row : rows) ++got[row];
+    for (const auto& text : want_rows) ++expected[Filled(database, text)];
+    for (const auto& [text, count] : expected) differ(what + " \"" + text + "\"", got[text], count);
+    for (const auto& [text, count] : got) {
+      if (!expected.contains(text)) found.push_back(what + " not expected: \"" + text + "\"");
+    }
+  };
+  std::vector<std::string> chat_log;
+  for (const auto& row : ReadRows(database, "SELECT Activity FROM ChatLogs")) chat_log.push_back(row[0]);
+  same_rows("chat log", chat_log, want.chat_log);
+  same_rows("chat announcement", before_close.announced, want.announced);
+
+  std::multiset<std::pair<std::string, std::string>> want_sent;
+  for (const auto& [number, text] : want.sent) want_sent.insert({number, Filled(database, text)});
   const auto sent = modem.Sent();
-  for (const auto& sms : std::set(want.sent.begin(), want.sent.end())) {
+  for (const auto& sms : std::set(want_sent.begin(), want_sent.end())) {
     const int count = static_cast<int>(sent.count(sms));
-    const int allowed = static_cast<int>(want.sent.count(sms)) + SentAgainLines(home, sms.first, sms.second);
-    if (count < static_cast<int>(want.sent.count(sms)) || count > allowed) {
+    const int allowed = static_cast<int>(want_sent.count(sms)) + SentAgainLines(home, sms.first, sms.second);
+    if (count < static_cast<int>(want_sent.count(sms)) || count > allowed) {
       found.push_back("SMS to " + sms.first + " sent " + std::to_string(count) + " times");
     }
   }
   for (const auto& sms : sent) {
-    if (!want.sent.contains(sms)) found.push_back("SMS not expected: " + sms.first + " - " + sms.second);
+    if (!want_sent.contains(sms)) found.push_back("SMS not expected: " + sms.first + " - " + sms.second);
   }
   return found;
 }
@@ -297,7 +384,7 @@ TEST_P(KillRestartTest, EverySmsTakesEffectOnceThroughKillsAndRestarts) {
     modem = std::make_unique<AtGuestModem>();
   }
   PrepareHome(home, modem->Port());
-  const GuestNight night(seed, KeywordGuests(GetParam().modem));
+  const GuestNight night(seed, KeywordGuests(GetParam().modem), ChatGuests(GetParam().modem));
   Deliveries deliveries(night, *modem, database);
   std::vector<std::string> env;
   if (!without.empty()) env.push_back("ZEB_CRASH_TEST_WITHOUT=" + without);
@@ -348,10 +435,15 @@ TEST_P(KillRestartTest, EverySmsTakesEffectOnceThroughKillsAndRestarts) {
     }
     std::this_thread::sleep_for(100ms);
   }
+  const BeforeClose before_close = BeforeClose::Read(database);
   console.Stop();
+  EXPECT_TRUE(BeforeClose::Read(database).in_chat.empty()) << "closing takes everybody out of the chat";
+  // Closed, the console leaves the chat off for the next start.
+  EXPECT_FALSE(IniFile(home / "Conf" / "zebconf.ini")
+                   .read_bool(setting::ChatActive.section, setting::ChatActive.name, true));
 
   EXPECT_GT(mid_poll_kills, 0) << "no kill came while a poll was handling SMS";
-  const std::vector<std::string> differences = Differences(night, home, database, *modem);
+  const std::vector<std::string> differences = Differences(night, home, database, *modem, before_close);
   std::string listed;
   for (const auto& d : differences) listed += "\n  " + d;
   if (without.empty()) {

@@ -7,6 +7,7 @@
 #include "bulksender/app/bulk_routes.h"
 #include "bulksender/engine/bulk_sender.h"
 #include "bulksender/engine/bulk_texts.h"
+#include "bulksender/engine/send_journal.h"
 #include "common/modem/gammu_modem.h"
 #include "common/modem/serial_ports.h"
 #include "common/settings/paths.h"
@@ -46,12 +47,20 @@ fs::path ExistingDatabase(const fs::path& home) {
 
 std::vector<std::string> MachinePorts() { return list_serial_ports(); }
 
+std::string RecipientNumberOrStored(const std::string& stored) {
+  try {
+    return RecipientNumber(stored);
+  } catch (const std::exception&) {
+    return stored;
+  }
+}
+
 // The command line's run: a progress bar, and Ctrl+C seen before each
 // recipient.
 class TerminalHooks final : public SendRunHooks {
  public:
-  TerminalHooks(std::FILE* err, std::size_t total, const std::atomic<bool>& abort)
-      : bar_(err), err_(err), total_(static_cast<int>(total)), abort_(abort) {}
+  TerminalHooks(std::FILE* err, std::size_t total, const std::atomic<bool>& abort, SendJournal& journal)
+      : bar_(err), err_(err), total_(static_cast<int>(total)), abort_(abort), journal_(journal) {}
 
   void Status(const std::string& text) override {
     bar_.Finish();
@@ -62,10 +71,13 @@ class TerminalHooks final : public SendRunHooks {
                  info.model.c_str(), info.smsc.c_str(), info.signal);
   }
   bool AbortRequested() override { return abort_.load(); }
-  void Sending(std::size_t index, const std::string& number, int) override {
+  bool Sending(std::size_t index, const std::string& number, int) override {
+    if (!Journal([&] { journal_.MarkSending(index); })) return false;
     bar_.Show(static_cast<int>(index), total_, std::string(texts::kSendingTo) + number);
+    return true;
   }
   void Sent(std::size_t index, const std::string& number, bool ok, const std::string& error) override {
+    Journal([&] { journal_.MarkDone(index, ok, number, error); });
     if (!ok) {
       bar_.Finish();
       std::fprintf(err_, "Failed: %s - %s\n", number.c_str(), error.c_str());
@@ -75,10 +87,22 @@ class TerminalHooks final : public SendRunHooks {
   void Done() { bar_.Finish(); }
 
  private:
+  bool Journal(const std::function<void()>& step) {
+    try {
+      step();
+      return true;
+    } catch (const std::exception& e) {
+      bar_.Finish();
+      std::fprintf(err_, "zebbulksender: %s%s\n", std::string(texts::kJournalFailed).c_str(), e.what());
+      return false;
+    }
+  }
+
   ProgressBar bar_;
   std::FILE* err_;
   int total_;
   const std::atomic<bool>& abort_;
+  SendJournal& journal_;
 };
 
 std::vector<std::string> CommandLineRecipients(Database& db, const BulkAppOptions& options, std::string& session) {
@@ -111,9 +135,13 @@ BulkAppOptions ParseBulkCommandLine(int argc, const char* const* argv) {
   const std::optional<std::string> field = line.take("--date-field");
   options.message = line.take("--message");
   options.dry_run = line.take_flag("--dry-run");
+  options.resume = line.take_flag("--resume");
   line.finish();
 
   const int selections = (options.session ? 1 : 0) + (options.group ? 1 : 0) + (options.all ? 1 : 0);
+  if (options.resume && (selections > 0 || from || to || field || options.message || options.dry_run)) {
+    throw std::invalid_argument("--resume goes alone: it sends the unfinished send's own text to its guests not yet reached");
+  }
   if (selections > 1) throw std::invalid_argument("give one of --session, --group and --all");
   if (selections == 0 && (from || to || field || options.message || options.dry_run)) {
     throw std::invalid_argument("--from, --to, --date-field, --message and --dry-run need --session, --group or --all");
@@ -140,7 +168,7 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
   std::string session;
   try {
     db = std::make_unique<Database>(ExistingDatabase(options.home));
-    numbers = CommandLineRecipients(*db, options, session);
+    if (!options.resume) numbers = CommandLineRecipients(*db, options, session);
   } catch (const std::invalid_argument& e) {
     std::fprintf(err, "zebbulksender: %s\n", e.what());
     return 2;
@@ -168,44 +196,83 @@ int RunBulkSenderCommandLine(const BulkAppOptions& options, std::FILE* out, std:
     return 0;
   }
 
-  const std::string text = options.message.value_or("");
+  std::string text = options.message.value_or("");
 
   SendLogs logs(SendLogs::FolderIn(options.home), std::chrono::system_clock::now());
   std::optional<SerialSettings> settings;
+  std::unique_ptr<SendJournal> journal;
+  // A resumed run: where it goes on, and what it had done before.
+  std::size_t start = 0;
+  bool start_may_have_it = false;
+  int sent_before = 0, failed_before = 0;
+  std::vector<std::string> failures;
   try {
     logs.PrepareFolder();
     settings = ReadBulkSerialSettings(IniFile(DataHome(options.home).zebconf_ini()), MachinePorts);
+    journal = std::make_unique<SendJournal>(logs.folder());
+    if (options.resume) {
+      std::optional<UnfinishedRun> unfinished = journal->Unfinished();
+      if (!unfinished) {
+        std::fprintf(err, "zebbulksender: %s\n", std::string(texts::kNothingToResume).c_str());
+        return 2;
+      }
+      numbers = std::move(unfinished->numbers);
+      text = std::move(unfinished->text);
+      session = std::move(unfinished->session);
+      start = unfinished->next;
+      start_may_have_it = unfinished->next_was_sending;
+      sent_before = unfinished->sent;
+      failed_before = unfinished->failed;
+      failures = std::move(unfinished->failures);
+    } else {
+      // Nobody is texted before the run is on record.
+      journal->Begin(numbers, text, session, std::chrono::system_clock::now());
+    }
   } catch (const std::exception& e) {
     std::fprintf(err, "zebbulksender: %s\n", e.what());
     return 1;
   }
   if (!modems) modems = gammu_tool_modem_factory(options.home);
   std::unique_ptr<Modem> modem = modems();
-  TerminalHooks hooks(err, numbers.size(), abort);
-  const SendRunResult result = RunSend(*modem, settings, numbers, 0, text, hooks);
+  TerminalHooks hooks(err, numbers.size(), abort, *journal);
+  const SendRunResult result = RunSend(*modem, settings, numbers, start, text, hooks);
   hooks.Done();
   if (result.end == SendRunResult::End::NotConnected) {
+    // A new run that reached nobody leaves nothing to resume.
+    if (!options.resume) journal->Finish();
     std::fprintf(err, "zebbulksender: %s\n", NotConnectedMessage(result, settings.has_value()).c_str());
     return 1;
   }
+  failures.insert(failures.end(), result.failures.begin(), result.failures.end());
+  if (start_may_have_it && result.next > start) {
+    failures.push_back(RecipientNumberOrStored(numbers[start]) + " - " + std::string(kSentAgainNote));
+  }
+  const bool finished = result.next == numbers.size();
+  try {
+    if (finished) journal->Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(err, "zebbulksender: %s%s\n", std::string(texts::kJournalFailed).c_str(), e.what());
+  }
   const int total = static_cast<int>(numbers.size());
+  const int sent = sent_before + result.sent, failed = failed_before + result.failed;
   try {
     logs.Write(SendLogRecord{.message = text,
                              .session = session,
                              .total = total,
-                             .sent = result.sent,
-                             .failed = result.failed,
-                             .failures = result.failures});
+                             .sent = sent,
+                             .failed = failed,
+                             .failures = failures});
   } catch (const std::exception& e) {
     std::fprintf(err, "zebbulksender: the send log could not be written: %s\n", e.what());
   }
   if (result.end == SendRunResult::End::Aborted) {
     std::fprintf(out, "%s%s\n", std::string(texts::kAbortedAt).c_str(), result.aborted_at.c_str());
   }
-  std::fprintf(out, "%d/%d Sent     %d/%d Failed\n", result.sent, total, result.failed, total);
+  std::fprintf(out, "%d/%d Sent     %d/%d Failed\n", sent, total, failed, total);
   std::fprintf(out, "Log: %s\n", logs.run_file().string().c_str());
+  if (!finished) std::fprintf(out, "%zu guests have not had it: --resume sends it to them\n", total - result.next);
   if (result.end == SendRunResult::End::Aborted) return 130;
-  return result.failed > 0 ? 3 : 0;
+  return failed > 0 ? 3 : 0;
 }
 
 int RunBulkSenderPage(const BulkAppOptions& options) {

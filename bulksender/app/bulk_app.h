@@ -7,11 +7,14 @@
 //   zebbulksender --home DIR (--session NAME | --group NAME | --all)
 //                 [--from DATE --to DATE [--date-field joined|lastused]]
 //                 --message TEXT [--dry-run]
+//   zebbulksender --home DIR --resume
 //
 // Exit status of the command-line mode: 0 every SMS went out (or the dry
 // run listed them), 1 nothing could be sent (no database, the modem could
 // not be used), 2 a bad command line or message, 3 the run ended with
-// failed sends, 130 aborted by Ctrl+C.
+// failed sends, 130 aborted by Ctrl+C. A run is kept in the send journal
+// as the page's is, so one cut off by a crash, a kill or Ctrl+C goes on with
+// --resume (or the page's Resume).
 #pragma once
 
 #include <atomic>
@@ -38,8 +41,11 @@ struct BulkAppOptions {
   std::optional<DateRange> range;
   std::optional<std::string> message;
   bool dry_run = false;
+  // Goes on with the journal's unfinished send (send_journal.h), its own
+  // text to the guests it did not reach.
+  bool resume = false;
 
-  bool command_line_mode() const { return session || group || all; }
+  bool command_line_mode() const { return session || group || all || resume; }
 };
 
 // Throws std::invalid_argument with a message for the user.

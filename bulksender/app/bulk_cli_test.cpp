@@ -2,6 +2,7 @@
 // the virtual modem.
 #include <gtest/gtest.h>
 
+#include "bulksender/engine/send_journal.h"
 #include "bulksender/engine/send_log.h"
 #include "bulksender/testing/test_home.h"
 #include "toolshell/testing/run_program.h"
@@ -85,6 +86,8 @@ TEST_F(BulkCommandLineTest, BadCommandLinesAndMessagesAreRefusedBeforeAnythingIs
       {{"--session", "Sunday", "--dry-run"}, 2, "There is no session of that name"},
       {{"--group", "Nobody", "--dry-run"}, 2, "There is no group of that name"},
       {{"--all", "--colour", "red"}, 2, "unknown option --colour"},
+      {{"--resume", "--message", "x"}, 2, "--resume goes alone"},
+      {{"--resume"}, 2, "There is no aborted send to resume"},
   };
   for (const Case& c : cases) {
     const auto run = Run(c.args);
@@ -92,6 +95,41 @@ TEST_F(BulkCommandLineTest, BadCommandLinesAndMessagesAreRefusedBeforeAnythingIs
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
   EXPECT_TRUE(home_.SentNumbers().empty());
+}
+
+// A run cut off as a kill leaves it: the first guest sent, the second cut
+// off during its send (it may have had it), the third and fourth not
+// reached. --resume texts the three, names the one that may have it twice
+// in the send log, and then leaves nothing to resume.
+TEST_F(BulkCommandLineTest, ResumeGoesOnWithTheGuestsAnUnfinishedRunDidNotReach) {
+  home_.UseVirtualModem();
+  const std::vector<std::string> numbers = home_.AddGuests(4);
+  std::vector<std::string> stored;
+  for (const Row& row : home_.db().query("SELECT UserNumber FROM Numbers ORDER BY ID")) {
+    stored.push_back(row.at(0).as_text());
+  }
+  const std::filesystem::path folder = SendLogs::FolderIn(home_.root());
+  std::filesystem::create_directories(folder);
+  {
+    SendJournal journal(folder);
+    journal.Begin(stored, "Doors open at eight", "Friday", MakeLocalTime(2024, 3, 8, 21, 0));
+    journal.MarkSending(0);
+    journal.MarkDone(0, true, numbers[0], "");
+    journal.MarkSending(1);
+  }
+
+  const auto run = Run({"--resume"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("4/4 Sent     0/4 Failed"), std::string::npos) << run.out;
+  EXPECT_EQ(home_.SentNumbers(), (std::vector<std::string>{numbers[1], numbers[2], numbers[3]}));
+  const SendLogs logs(folder, {});
+  const auto log = logs.Read(logs.List().front());
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->message, "Doors open at eight");
+  EXPECT_EQ(log->failures, std::vector<std::string>{numbers[1] + " - " + std::string(kSentAgainNote)});
+
+  EXPECT_EQ(Run({"--resume"}).exit_code, 2) << "nothing is left to resume";
+  EXPECT_EQ(home_.SentNumbers().size(), 3u);
 }
 
 TEST_F(BulkCommandLineTest, AHomeWithoutTheConsolesDatabaseIsNamed) {

@@ -79,6 +79,7 @@ json ViewJson(const BulkView& view) {
       {"total", view.total},
       {"resume_available", view.resume_available},
       {"resume_remaining", view.resume_remaining},
+      {"resume_note", view.resume_note},
   };
 }
 

@@ -6,11 +6,20 @@
 #include "common/db/db_time.h"
 #include "common/files/file_io.h"
 #include "common/settings/paths.h"
+#include "common/text/date_format.h"
 
 namespace zeb {
 namespace {
 
 namespace texts = bulk_texts;
+
+std::string RecipientNumberOrStored(const std::string& stored) {
+  try {
+    return RecipientNumber(stored);
+  } catch (const std::exception&) {
+    return stored;
+  }
+}
 
 std::optional<DateRange> RangeOf(const DateSearch& search) {
   if (!search.enabled) return std::nullopt;
@@ -42,16 +51,21 @@ class BulkSender::WorkerHooks final : public SendRunHooks {
     channel_.HandOver([&] { requested = owner_.abort_requested_; });
     return requested;
   }
-  void Sending(std::size_t index, const std::string& number, int signal) override {
+  bool Sending(std::size_t index, const std::string& number, int signal) override {
+    bool recorded = false;
     channel_.HandOver([&] {
+      recorded = owner_.Journal([&](SendJournal& journal) { journal.MarkSending(index); });
+      if (!recorded) return;
       owner_.view_.signal = signal;
       owner_.view_.status = std::string(texts::kSendingTo) + number;
       owner_.view_.progress = static_cast<int>(index);
       owner_.Changed();
     });
+    return recorded;
   }
-  void Sent(std::size_t, const std::string&, bool ok, const std::string&) override {
+  void Sent(std::size_t index, const std::string& number, bool ok, const std::string& error) override {
     channel_.HandOver([&] {
+      owner_.Journal([&](SendJournal& journal) { journal.MarkDone(index, ok, number, error); });
       ++(ok ? owner_.view_.sent : owner_.view_.failed);
       owner_.ShowCounts();
       owner_.Changed();
@@ -81,6 +95,14 @@ BulkSender::~BulkSender() = default;
 void BulkSender::Start() {
   view_.sessions = SessionPickerItems(sessions_ini_);
   logs_.PrepareFolder();
+  // Without its journal the page still opens, and refuses to send.
+  try {
+    journal_ = std::make_unique<SendJournal>(logs_.folder());
+  } catch (const std::exception& e) {
+    alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
+                std::string(texts::kJournalFailed) + e.what());
+  }
+  TakeUnfinishedRun();
   view_.date_search.from = view_.date_search.to = Today();
   view_.groups = GroupNames(db_);
   Changed();
@@ -140,11 +162,51 @@ void BulkSender::SelectGroup(const std::string& group) {
   Changed();
 }
 
+void BulkSender::TakeUnfinishedRun() {
+  std::optional<UnfinishedRun> unfinished;
+  if (!Journal([&](SendJournal& journal) { unfinished = journal.Unfinished(); }) || !unfinished) return;
+  run_ = Run{.numbers = std::move(unfinished->numbers),
+             .text = std::move(unfinished->text),
+             .session = std::move(unfinished->session),
+             .next = unfinished->next,
+             .sent = unfinished->sent,
+             .failed = unfinished->failed,
+             .failures = std::move(unfinished->failures),
+             .next_may_have_it = unfinished->next_was_sending};
+  resumable_ = true;
+  view_.resume_available = true;
+  view_.resume_remaining = run_.numbers.size() - run_.next;
+  view_.resume_note = texts::UnfinishedRunNote(FormatDateTime(texts::kUnfinishedStampFormat, unfinished->started),
+                                               run_.text, view_.resume_remaining, run_.numbers.size());
+  view_.sent = run_.sent;
+  view_.failed = run_.failed;
+  view_.total = static_cast<int>(run_.numbers.size());
+  ShowCounts();
+}
+
+bool BulkSender::Journal(const std::function<void(SendJournal&)>& step) {
+  try {
+    if (!journal_) throw std::runtime_error("it is not open");
+    step(*journal_);
+    return true;
+  } catch (const std::exception& e) {
+    alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
+                std::string(texts::kJournalFailed) + e.what());
+    Changed();
+    return false;
+  }
+}
+
 void BulkSender::Send(const std::string& text) {
   if (const std::string problem = MessageProblem(text); !problem.empty()) throw BulkInputError(problem);
   if (view_.sending) throw BulkInputError(std::string(texts::kAlreadySending));
+  // Nobody is texted before the run is on record.
+  if (!Journal([&](SendJournal& journal) { journal.Begin(selection_, text, chosen_session_, loop_.wall_now()); })) {
+    return;
+  }
   run_ = Run{.numbers = selection_, .text = text, .session = chosen_session_};
   resumable_ = false;
+  view_.resume_note.clear();
   view_.sent = view_.failed = 0;
   view_.abort_note.clear();
   StartRun(0);
@@ -155,6 +217,7 @@ void BulkSender::Resume() {
   view_.sent = run_.sent;
   view_.failed = run_.failed;
   view_.abort_note.clear();
+  view_.resume_note.clear();
   StartRun(run_.next);
 }
 
@@ -170,6 +233,7 @@ void BulkSender::StartRun(std::size_t from) {
     settings = ReadBulkSerialSettings(zebconf_, options_.list_ports);
   } catch (const std::exception& e) {
     alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle), e.what());
+    if (!resumable_) Journal([](SendJournal& journal) { journal.Finish(); });
     Changed();
     return;
   }
@@ -183,6 +247,7 @@ void BulkSender::StartRun(std::size_t from) {
   view_.progress_max = view_.total;
   view_.counts.clear();
   abort_requested_ = false;
+  resumed_from_ = from;
 
   worker_ = std::make_unique<HandOverWorker>(loop_);
   auto result = std::make_shared<SendRunResult>();
@@ -204,6 +269,8 @@ void BulkSender::RunEnded(const SendRunResult& result) {
   if (result.end == SendRunResult::End::NotConnected) {
     alerts_.Add(Alerts::Kind::Error, std::string(texts::kComponentTitle),
                 NotConnectedMessage(result, port_set_));
+    // A new run that reached nobody leaves nothing to resume.
+    if (!resumable_) Journal([](SendJournal& journal) { journal.Finish(); });
     // A failed resume leaves the aborted run to resume again.
     view_.sent = run_.sent;
     view_.failed = run_.failed;
@@ -212,8 +279,14 @@ void BulkSender::RunEnded(const SendRunResult& result) {
     run_.failed = view_.failed;
     run_.next = result.next;
     run_.failures.insert(run_.failures.end(), result.failures.begin(), result.failures.end());
+    if (run_.next_may_have_it && result.next > resumed_from_) {
+      run_.failures.push_back(RecipientNumberOrStored(run_.numbers[resumed_from_]) + " - " +
+                              std::string(kSentAgainNote));
+      run_.next_may_have_it = false;
+    }
     if (result.end == SendRunResult::End::Aborted) view_.abort_note = std::string(texts::kAbortedAt) + result.aborted_at;
     resumable_ = result.end == SendRunResult::End::Aborted && run_.next < run_.numbers.size();
+    if (!resumable_) Journal([](SendJournal& journal) { journal.Finish(); });
     try {
       logs_.Write(SendLogRecord{.message = run_.text,
                                 .session = run_.session,

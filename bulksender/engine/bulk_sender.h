@@ -9,6 +9,8 @@
 // abort request is seen before the next recipient. "Send Message" always
 // starts from the first row; after an abort, Resume goes on from the first
 // recipient the aborted run did not try, so nobody gets the text twice.
+// The run is kept in a journal of its own (send_journal.h), so a run cut off
+// by a crash or a kill is offered for Resume at the next start.
 //
 // REQUIRES: loop thread for everything (the loop also owns the database).
 #pragma once
@@ -24,6 +26,7 @@
 
 #include "bulksender/engine/bulk_settings.h"
 #include "bulksender/engine/recipients.h"
+#include "bulksender/engine/send_journal.h"
 #include "bulksender/engine/send_log.h"
 #include "bulksender/engine/send_run.h"
 #include "common/db/database.h"
@@ -78,6 +81,7 @@ struct BulkView {
   std::string abort_note;    // panel 3
   bool resume_available = false;
   std::size_t resume_remaining = 0;
+  std::string resume_note;   // an unfinished run found at start, and what Resume does
 };
 
 class BulkSender {
@@ -131,9 +135,15 @@ class BulkSender {
     std::size_t next = 0;
     int sent = 0, failed = 0;
     std::vector<std::string> failures;
+    // The journal found the run cut off during the send to numbers[next].
+    bool next_may_have_it = false;
   };
   class WorkerHooks;
 
+  // The journal's unfinished run, when there is one, ready for Resume.
+  void TakeUnfinishedRun();
+  // Runs a journal step; a failure is shown and answers false.
+  bool Journal(const std::function<void(SendJournal&)>& step);
   void StartRun(std::size_t from);
   void RunEnded(const SendRunResult& result);
   void ShowCounts();
@@ -155,6 +165,8 @@ class BulkSender {
   bool abort_requested_ = false;
   bool resumable_ = false;
   bool port_set_ = false;  // the run's settings named a port
+  std::size_t resumed_from_ = 0;  // where the current run started
+  std::unique_ptr<SendJournal> journal_;
   std::unique_ptr<HandOverWorker> worker_;
 };
 

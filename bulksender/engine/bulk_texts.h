@@ -3,6 +3,8 @@
 // change with the state; its fixed captions live in web/src/bulksender.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zeb::bulk_texts {
@@ -42,6 +44,14 @@ inline constexpr std::string_view kPortInUse =
     "press \"Send Message\" again in a moment.";
 inline constexpr std::string_view kNoPortSet =
     "No serial port is set. Choose the modem's port in the console (System Setup) or with ZebGsmTester.";
+
+inline constexpr std::string_view kJournalFailed = "The send could not be recorded, so nothing more was sent: ";
+inline constexpr std::string_view kUnfinishedStampFormat = "dd/mm/yyyy hh:nn";
+inline std::string UnfinishedRunNote(const std::string& started, const std::string& text, std::size_t left,
+                                     std::size_t total) {
+  return "The send of " + started + " (\"" + text + "\") did not finish: " + std::to_string(left) + " of " +
+         std::to_string(total) + " guests have not had it. Resume sends it to them only.";
+}
 
 inline constexpr int kMaxMessageLength = 160;
 

@@ -82,7 +82,11 @@ SendRunResult RunSend(Modem& modem, const std::optional<SerialSettings>& setting
       result.aborted_at = number;
       break;
     }
-    hooks.Sending(i, number, Percent(modem.signal_strength()));
+    if (!hooks.Sending(i, number, Percent(modem.signal_strength()))) {
+      result.end = SendRunResult::End::Aborted;
+      result.aborted_at = number;
+      break;
+    }
     if (failure.empty()) {
       const bool handed = modem.send_text(number, text, 0);
       if (modem.check_ready(0, kModemAppName) != 0 || !handed) {

@@ -34,8 +34,10 @@ class SendRunHooks {
   virtual void Information(const ModemInformation& info) = 0;
   // Asked before each recipient; true stops the run before it.
   virtual bool AbortRequested() = 0;
-  // The recipient at index (of the whole list) is being sent to.
-  virtual void Sending(std::size_t index, const std::string& number, int signal) = 0;
+  // The recipient at index (of the whole list) is about to be sent to;
+  // false stops the run before it, as an abort does (its send could not be
+  // recorded first).
+  virtual bool Sending(std::size_t index, const std::string& number, int signal) = 0;
   // Its send ended; error is the modem's text when it failed.
   virtual void Sent(std::size_t index, const std::string& number, bool ok, const std::string& error) = 0;
 };

@@ -212,9 +212,19 @@ CREATE TABLE IF NOT EXISTS HandledSms (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 6: what keeps HandledSms and OutgoingSms from growing for ever.
+// HandledSms.Handled is from now on when the modem last handed the SMS over:
+// an identity not seen in a read of the whole inbox for a day can match
+// nothing the modem holds, and is pruned.
+constexpr const char* kVersion6 = R"sql(
+CREATE INDEX IF NOT EXISTS HandledSmsHandled ON HandledSms (Handled);
+CREATE INDEX IF NOT EXISTS OutgoingSmsSent ON OutgoingSms (Sent) WHERE State = 'sent';
+)sql";
+
 // Step i brings a file from version i to version i + 1. Append only.
 const std::vector<std::string>& migration_steps() {
-  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3, kVersion4, kVersion5};
+  static const std::vector<std::string> steps = {version1(), kVersion2, kVersion3, kVersion4, kVersion5,
+                                                      kVersion6};
   return steps;
 }
 

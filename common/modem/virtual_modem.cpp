@@ -94,7 +94,8 @@ void VirtualModemFolder::prepare() {
 }
 
 std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view number, std::string_view text,
-                                                              std::string_view memory, WallTime time) {
+                                                              std::string_view memory, WallTime time,
+                                                              std::optional<int> reference) {
   Store store = inbox_store(memory);
   prepare();
   gammu::MultiSms parts = gammu::new_multi_sms();
@@ -117,6 +118,11 @@ std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view n
     stored->Number = 1;
     GSM_SMSMessage& part = stored->SMS[0];
     part = parts->SMS[i];
+    if (reference && part.UDH.Type != UDH_NoUDH) {
+      part.UDH.ID8bit = part.UDH.Type == UDH_ConcatenatedMessages ? *reference : -1;
+      part.UDH.ID16bit = part.UDH.Type == UDH_ConcatenatedMessages16bit ? *reference : -1;
+      GSM_EncodeUDHHeader(GSM_GetGlobalDebug(), &part.UDH);
+    }
     part.PDU = SMS_Deliver;
     part.State = SMS_UnRead;
     part.Folder = store.folder;

@@ -51,13 +51,16 @@ class VirtualModemFolder {
   // SMS, one stored part each, at the lowest free numbers above those this
   // object used last (from the bottom again once the top is reached). Each
   // part appears in the store whole, so this may run while the dummy phone
-  // reads the store. Returns where the parts went. Calls prepare.
+  // reads the store. reference: the multi-part reference a long text's
+  // parts carry (gammu's own, made from the clock, when not given). Returns
+  // where the parts went. Calls prepare.
   // Throws VirtualModemFull when the store has no room for every part (and
   // then stores none), std::invalid_argument for another memory,
   // std::runtime_error when the text cannot be encoded or a file cannot be
   // written.
   std::vector<SmsLocation> put_incoming_sms(std::string_view number, std::string_view text,
-                                            std::string_view memory, WallTime time);
+                                            std::string_view memory, WallTime time,
+                                            std::optional<int> reference = std::nullopt);
 
   // Parts currently stored in the inbox of memory "SM" or "ME".
   int stored_part_count(std::string_view memory) const;

@@ -61,6 +61,9 @@ inline constexpr TextKey LeaveGroup{kSetupSection, "LeaveGroup", "LeaveGroup"};
 inline constexpr TextKey OperatorName{kSetupSection, "OperatorName", "DJ"};
 inline constexpr TextKey OperatorIcon{kSetupSection, "OperatorIcon", "dj.png"};
 inline constexpr TextKey ChatIcon{kSetupSection, "ChatIcon", "chat1.gif"};
+// "Activate Private Chat" as the operator left it; cleared at close, so
+// only a run that ended without closing (a crash) finds it set.
+inline constexpr BoolKey ChatActive{kSetupSection, "ChatActive", false};
 inline constexpr BoolKey ShowPicMsg{kSetupSection, "ShowPicMsg", true};
 inline constexpr BoolKey AutoSession{kSetupSection, "AutoSession", false};
 inline constexpr BoolKey AutoMSG{kSetupSection, "AutoMSG", false};

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/encoder/stored_text.h"
 #include "common/modem/gammu_modem.h"
 #include "common/modem/virtual_modem.h"
+#include "console/chat/chat_texts.h"
 #include "console/chat/private_chat_system.h"
 #include "console/gsm/gsm_link.h"
 #include "console/intake/testing/intake_test_console.h"
@@ -207,6 +209,49 @@ TEST_F(ChatDispatchTest, WhileTheChatIsOffCommandsAreDroppedAndAJoinedUsersMessa
   Sms(3, "Hello all");
   EXPECT_EQ(Rows("SELECT Msg || ' ' || ActiveChatUser || ' ' || State FROM Messages ORDER BY id"),
             (std::vector<std::string>{"User12 has joined Club 0 Stack", "What a night 1 Auth", "Hello all 0 Auth"}));
+}
+
+TEST_F(ChatDispatchTest, TheSwitchLeftOnByACrashIsOnAgainAtTheNextStartButNotAfterAClose) {
+  chat_.chat.SetChatActive(true);
+  // The console dies without closing; the next run starts on the same home.
+  PrivateChatSystem after_crash(console_.ctx());
+  after_crash.chat.ResumeAfterUnclosedRun();
+  EXPECT_TRUE(after_crash.chat.chat_active());
+  const auto errors = console_.ErrorLogLines();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) {
+                            return line.find(chat_text::kChatResumed) != std::string::npos;
+                          }),
+            1);
+
+  after_crash.chat.ForgetSwitchAtClose();
+  PrivateChatSystem after_close(console_.ctx());
+  after_close.chat.ResumeAfterUnclosedRun();
+  EXPECT_FALSE(after_close.chat.chat_active());
+
+  // Switched off by the operator: off at the next start too.
+  after_close.chat.SetChatActive(true);
+  after_close.chat.SetChatActive(false);
+  PrivateChatSystem next(console_.ctx());
+  next.chat.ResumeAfterUnclosedRun();
+  EXPECT_FALSE(next.chat.chat_active());
+}
+
+// An SMS whose transaction rolls back (its commit failed) stays on the modem
+// and is read again: its relay was not carried out, so it is then.
+TEST_F(ChatDispatchTest, ARelayRolledBackWithItsSmsIsCarriedOutWhenTheSmsComesAgain) {
+  chat_.chat.SetChatActive(true);
+  Sms(12, "joinchat");
+  Sms(7, "joinchat");
+  const std::string sender = EncodeStoredText(Phone(12));
+  {
+    Transaction rolled_back(console_.db());
+    EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kDone);
+  }
+  EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kDone);
+  EXPECT_EQ(chat_.chat.Chat(sender, "user7 see you at the bar"), PrivateChat::Outcome::kIgnored);
+  EXPECT_EQ(console_.CountFor("SELECT COUNT(*) FROM OutgoingSms WHERE Msg = ?", "User12: see you at the bar"), 1);
+  EXPECT_EQ(console_.CountFor("SELECT COUNT(*) FROM ChatLogs WHERE Message = ?", "see you at the bar"), 1);
 }
 
 TEST_F(ChatDispatchTest, ARelayTheModemRefusesIsListedAsFailedAndLogged) {

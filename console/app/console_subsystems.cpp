@@ -7,6 +7,7 @@
 #include "console/app/campaign_dispatch.h"
 #include "console/app/chat_dispatch.h"
 #include "console/app/vote_dispatch.h"
+#include "console/gsm/outgoing_queue.h"
 
 namespace zeb {
 
@@ -37,10 +38,16 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   {
     const ModemFactory make_modem = gammu_modem_factory(ctx.home.root());
     gsm = std::make_unique<GsmLink>(
-        ctx, make_modem, [this](const std::string& number, const std::string& text, const std::string& time_text) {
-          return intake->ProcessMessage(number, text, time_text);
-        });
+        ctx, make_modem,
+        [this](const std::string& number, const std::string& text, const std::string& time_text,
+               const std::string& reference) { return intake->ProcessMessage(number, text, time_text, reference); });
     ctx.with.sms = gsm.get();
+    // What a re-delivery no longer needs: identities whose SMS the modem no
+    // longer holds, SMS sent long ago.
+    gsm->set_on_inbox_read([this, &ctx](WallTime poll_started) {
+      intake->PruneHandled(poll_started);
+      ctx.Guarded("PruneSent - ", [&] { OutgoingQueue(ctx.db).PruneSent(ctx.loop.wall_now()); });
+    });
     serial_setup = std::make_unique<SerialSetup>(ctx, *gsm);
     connection_test = std::make_unique<ConnectionTest>(ctx, *gsm, *serial_setup, make_modem);
     test_phone = std::make_unique<TestPhone>(ctx, *gsm, VirtualModemFolder::default_root(ctx.home.root()));
@@ -96,6 +103,8 @@ ConsoleSubsystems::ConsoleSubsystems(ConsoleContext& ctx, LifecycleHooks& hooks,
   // ==== private chat (console/chat) ====
   chat = std::make_unique<PrivateChatSystem>(ctx);
   RegisterChatDispatch(*intake, chat->chat, [this](bool active) { output->driver.set_chat_active(active); });
+  hooks.On(LifecycleStep::kSettingsLoaded, "ResumeChat", [this] { chat->chat.ResumeAfterUnclosedRun(); });
+  hooks.On(LifecycleStep::kStopTimers, "ChatActive", [this] { chat->chat.ForgetSwitchAtClose(); });
 
   // ==== user database administration (console/users) ====
   users = std::make_unique<UserDatabase>(ctx);

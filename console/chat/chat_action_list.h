@@ -3,21 +3,30 @@
 // logging or announcing twice. The action text fixes what counts as the
 // same action; the builders below make them.
 //
-// REQUIRES: loop thread.
+// The list is a temporary table of the console's connection: it lives for
+// the run, and an action taken inside an SMS's transaction that rolls back
+// (the SMS stays on the modem, to be read again) is not taken, so the SMS
+// read again carries it out.
+//
+// REQUIRES: loop thread (the console's one connection). Take and Forget
+// throw DatabaseError.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "common/db/database.h"
 
 namespace zeb {
 
 class ChatActionList {
  public:
+  explicit ChatActionList(Database& db);
+
   // True, and remembered, when the action was not carried out before.
-  bool Take(const std::string& action) { return done_.insert(action).second; }
+  bool Take(const std::string& action);
   // An action that undoes another lets that one be carried out again.
-  void Forget(const std::string& action) { done_.erase(action); }
+  void Forget(const std::string& action);
 
   static std::string Join(std::string_view number, std::string_view stamp) {
     return std::string(number) + " Joined - " + std::string(stamp);
@@ -42,7 +51,7 @@ class ChatActionList {
   }
 
  private:
-  std::unordered_set<std::string> done_;
+  Database& db_;
 };
 
 }  // namespace zeb

@@ -30,6 +30,9 @@ inline constexpr std::string_view kGetChatUserNumberLog = "GetChatUserNumber - "
 inline constexpr std::string_view kIsChatUserBlockedLog = "IsChatUserBlocked - ";
 inline constexpr std::string_view kChatSetupLog = "ChatSetup - ";
 
+inline constexpr std::string_view kChatResumed =
+    "Private chat active again: the console stopped without closing while it was on";
+
 // The time of announcements and of the action texts.
 inline constexpr std::string_view kStampFormat = "dd/mm/yyyy hh:nn:ss";
 

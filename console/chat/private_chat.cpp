@@ -3,6 +3,7 @@
 #include "common/db/db_time.h"
 #include "common/db/queries.h"
 #include "common/encoder/stored_text.h"
+#include "common/settings/settings.h"
 #include "common/text/date_format.h"
 #include "console/chat/chat_text.h"
 #include "console/chat/chat_texts.h"
@@ -11,7 +12,7 @@ namespace zeb {
 
 namespace ct = chat_text;
 
-PrivateChat::PrivateChat(ConsoleContext& ctx) : ctx_(ctx), lookups_(ctx) {}
+PrivateChat::PrivateChat(ConsoleContext& ctx) : ctx_(ctx), lookups_(ctx), actions_(ctx.db) {}
 
 std::string PrivateChat::Stamp() const { return FormatDateTime(ct::kStampFormat, ctx_.loop.wall_now()); }
 
@@ -157,8 +158,21 @@ bool PrivateChat::AdminBlockChatUser(const std::string& id_text, bool on) {
 
 void PrivateChat::SetChatActive(bool active) {
   chat_active_ = active;
+  ctx_.Guarded(ct::kChatSetupLog, [&] { WriteSetting(ctx_.zebconf, setting::ChatActive, active); });
   if (on_active_changed_) on_active_changed_(active);
   ctx_.notifier.Changed("chat");
+}
+
+void PrivateChat::ResumeAfterUnclosedRun() {
+  bool was_on = false;
+  ctx_.Guarded(ct::kChatSetupLog, [&] { was_on = ReadSetting(ctx_.zebconf, setting::ChatActive); });
+  if (!was_on) return;
+  SetChatActive(true);
+  ctx_.logs.WriteErrorLog(std::string(ct::kChatResumed));
+}
+
+void PrivateChat::ForgetSwitchAtClose() {
+  ctx_.Guarded(ct::kChatSetupLog, [&] { WriteSetting(ctx_.zebconf, setting::ChatActive, false); });
 }
 
 std::vector<ChatLogRow> PrivateChat::ChatLogOfThisRun() {

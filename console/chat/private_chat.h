@@ -56,10 +56,17 @@ class PrivateChat {
   // database failure is logged and answers false.
   bool AdminBlockChatUser(const std::string& id, bool on);
 
-  // ChatActive; off at every start. The switch is handed on to whoever
-  // reads it (the intake's dispatch, the renderer's chat style).
+  // ChatActive; off at every start, unless the run before ended without
+  // closing while it was on (ResumeAfterUnclosedRun). The switch is handed on
+  // to whoever reads it (the intake's dispatch, the renderer's chat style)
+  // and remembered in zebconf.ini until the console closes.
   bool chat_active() const { return chat_active_; }
   void SetChatActive(bool active);
+  // Start-up: a crash while the chat was on must not drop the guests' chat
+  // SMS that arrive after the restart; the error log says it is on again.
+  void ResumeAfterUnclosedRun();
+  // Close: the next start begins with the chat off.
+  void ForgetSwitchAtClose();
   void set_on_active_changed(std::function<void(bool)> listener) { on_active_changed_ = std::move(listener); }
 
   // This run's rows (ChatSessionID = the session stamp), in the order written.

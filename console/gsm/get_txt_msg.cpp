@@ -89,7 +89,9 @@ class PollRun {
     // on the line unstored come this way.
     modem_->take_new_message_notices();
     for (const InboxItem& item : modem_->take_delivered()) HandOverItem(item);
-    for (const Memory& memory : kMemories) ReadMemory(memory);
+    bool whole = true;
+    for (const Memory& memory : kMemories) whole = ReadMemory(memory) && whole;
+    if (whole && steps_.read_whole) channel_.HandOver([&] { steps_.read_whole(); });
     // Counted after the deletes: a SIM that is still full cannot take more.
     const std::optional<SimStore> sim = modem_->sim_store();
     channel_.HandOver([&] { steps_.store_checked(sim, deletes_tried_, deletes_refused_); });
@@ -118,15 +120,18 @@ class PollRun {
     bool admitted = true;
     if (!item.concat_key.empty()) channel_.HandOver([&] { admitted = steps_.admit_parts(item); });
     bool kept = true;
-    if (admitted) channel_.HandOver([&] { kept = steps_.process_message(sender, text, time_text, signal_); });
+    if (admitted) {
+      channel_.HandOver([&] { kept = steps_.process_message(sender, text, time_text, item.concat_key, signal_); });
+    }
     return kept;
   }
 
-  void ReadMemory(const Memory& memory) {
+  // False when the store could not be read to its end.
+  bool ReadMemory(const Memory& memory) {
     modem_->set_message_memory(memory.name);
     if (!modem_->open_inbox(2)) {
       Report(MemoryContext(memory.inbox_context), modem_->error_code(), modem_->error_description());
-      return;
+      return false;
     }
     // Each message is handed over as it is read and only where it lies is
     // kept, so a full store needs no more memory than an empty one.
@@ -136,7 +141,8 @@ class PollRun {
     });
     // A store that could not be read to its end stays whole on the modem;
     // what was handed over already comes again and the intake drops it.
-    if (!complete || job_.test_mode) return;
+    if (!complete) return false;
+    if (job_.test_mode) return true;
     // Exactly what was read leaves the modem; a message that arrived since
     // the read stays for the next poll.
     int deleted = 0;
@@ -154,6 +160,7 @@ class PollRun {
     if (!read.empty()) {
       channel_.HandOver([&] { steps_.deleted(memory.name, deleted, static_cast<int>(read.size())); });
     }
+    return true;
   }
 
   std::string MemoryContext(std::string_view prefix) const {

@@ -34,10 +34,13 @@ struct PollJob {
 
 // The hand-over steps, run on the loop thread.
 struct PollSteps {
-  // One message: sender, text and time text, all non-empty; signal is the
-  // strength read at connection (negative = unknown). False: it was not
-  // kept, and stays on the modem for the next poll.
-  std::function<bool(const std::string& sender, const std::string& text, const std::string& time_text, int signal)>
+  // One message: sender, text and time text, all non-empty, and the
+  // multi-part reference of a message joined from parts (InboxItem's
+  // concat_key; empty for a single SMS); signal is the strength read at
+  // connection (negative = unknown). False: it was not kept, and stays on
+  // the modem for the next poll.
+  std::function<bool(const std::string& sender, const std::string& text, const std::string& time_text,
+                     const std::string& reference, int signal)>
       process_message;
   // After connecting: the signal and whether the modem is on a network
   // (nullopt: it cannot tell).
@@ -54,6 +57,9 @@ struct PollSteps {
   // After the reads and deletes: the SIM's store as the modem counts it,
   // and whether deleting what was read was tried and refused.
   std::function<void(std::optional<SimStore> sim, bool deletes_tried, bool deletes_refused)> store_checked;
+  // Both stores were read to their end: every SMS the modem holds was
+  // handed over in this poll. Optional.
+  std::function<void()> read_whole;
   std::function<void()> finished;
   // The connection, still sound, back to be held: whether it gives
   // new-message notices, and how many came during the poll.

@@ -58,6 +58,10 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
 
   // The intake's ProcessMessage; may be connected after construction.
   void set_process_message(ProcessMessageFn process_message) { poll_.set_process_message(std::move(process_message)); }
+  // After a poll that read both stores to their end (GsmPoll).
+  void set_on_inbox_read(std::function<void(WallTime poll_started)> listener) {
+    poll_.set_on_inbox_read(std::move(listener));
+  }
 
   // Prize draws (voting): the sent step (the draw's winner is emptied) and
   // the end of every send (the draws' "Send SMS" buttons enabled again).

@@ -75,7 +75,8 @@ void GsmPoll::Start() {
               .test_mode = ctx_.settings.setup.AM};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
-                                int signal) { return PolledMessage(sender, text, time_text, signal); },
+                                const std::string& reference,
+                                int signal) { return PolledMessage(sender, text, time_text, reference, signal); },
       .check_gsm_device = [this](int signal, std::optional<bool> network) { CheckGSMDevice(signal, network); },
       .admit_parts = [this](const InboxItem& item) { return parts_check_.Admit(item); },
       .modem_failed = [this](const ModemObservation& seen) { loop_.ModemObserved(seen); },
@@ -88,6 +89,7 @@ void GsmPoll::Start() {
             loop_.ModemObserved(
                 ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
           },
+      .read_whole = [this, started = ctx_.loop.wall_now()] { if (on_inbox_read_) on_inbox_read_(started); },
       .finished = [this] { PollFinishedStep(); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
@@ -109,10 +111,10 @@ void GsmPoll::Start() {
 }
 
 bool GsmPoll::PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
-                            int signal) {
+                            const std::string& reference, int signal) {
   const bool timed = ctx_.logs.gsm_log_enabled();
   if (timed) timing_.Read();
-  const ProcessedSms processed = process_message_ ? process_message_(sender, text, time_text) : ProcessedSms{};
+  const ProcessedSms processed = process_message_ ? process_message_(sender, text, time_text, reference) : ProcessedSms{};
   if (timed) loop_.WriteGSMLog(timing_.Stored(processed.message_id));
   loop_.WriteGSMLog("Running Thread " + std::to_string(poll_count_) +
                     " - Synchronize(ProcessMessage) - Singnal Strenght:= " + SignalText(signal) + "%");

@@ -15,6 +15,7 @@
 // only through its hand-over steps.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,6 +43,11 @@ class GsmPoll {
 
   // The intake's ProcessMessage; may be connected after construction.
   void set_process_message(ProcessMessageFn process_message) { process_message_ = std::move(process_message); }
+  // After a poll that read both stores to their end: poll_started is when
+  // it began, so every SMS the modem holds was handed over after it.
+  void set_on_inbox_read(std::function<void(WallTime poll_started)> listener) {
+    on_inbox_read_ = std::move(listener);
+  }
 
   Timer& GetTxtTimer() { return get_txt_timer_; }
   // Starts the poll timer when it is stopped (a running one keeps its phase).
@@ -79,7 +85,8 @@ class GsmPoll {
  private:
   // The poller's hand-over steps.
   // False: the SMS was not kept and stays on the modem.
-  bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text, int signal);
+  bool PolledMessage(const std::string& sender, const std::string& text, const std::string& time_text,
+                     const std::string& reference, int signal);
   void CheckGSMDevice(int signal, std::optional<bool> network);
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
@@ -93,6 +100,7 @@ class GsmPoll {
   HeldConnection& held_;
   AbandonedWorkers& abandoned_;
   ProcessMessageFn process_message_;
+  std::function<void(WallTime)> on_inbox_read_;
   Timer get_txt_timer_;
   std::unique_ptr<HandOverWorker> worker_;
   std::weak_ptr<Modem> working_modem_;

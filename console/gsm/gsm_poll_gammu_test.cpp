@@ -17,7 +17,10 @@ using namespace std::chrono_literals;
 
 struct Handed {
   std::string sender, text, time_text;
-  friend bool operator==(const Handed&, const Handed&) = default;
+  std::string reference = {};
+  friend bool operator==(const Handed& a, const Handed& b) {
+    return a.sender == b.sender && a.text == b.text && a.time_text == b.time_text;
+  }
   friend std::ostream& operator<<(std::ostream& out, const Handed& h) {
     return out << h.sender << " | " << h.text << " | " << h.time_text;
   }
@@ -28,9 +31,10 @@ class GammuPollTest : public ::testing::Test {
   GammuPollTest()
       : phone_(VirtualModemFolder::default_root(console_.home().root())),
         link_(console_.ctx(), gammu_modem_factory(console_.home().root(), [] { return kNow; }),
-              [this](const std::string& sender, const std::string& text, const std::string& time_text) {
-                handed_.push_back({sender, text, time_text});
-                console_.intake.ProcessMessage(sender, text, time_text);
+              [this](const std::string& sender, const std::string& text, const std::string& time_text,
+                     const std::string& reference) {
+                handed_.push_back({sender, text, time_text, reference});
+                console_.intake.ProcessMessage(sender, text, time_text, reference);
                 if (on_hand_over_) on_hand_over_();
               }) {
     link_.set_serial({std::string(kVirtualPort), 115200, 8, "N", "1"});
@@ -114,6 +118,45 @@ TEST_F(GammuPollTest, ThreePartSmsArrivesAsOneMessage) {
   ASSERT_EQ(handed_.size(), 1u);
   EXPECT_EQ(handed_[0].text, text);
   EXPECT_EQ(phone_.stored_part_count("SM"), 0);
+}
+
+// A guest who sends the same long text twice within a second: the number,
+// time stamp and text are alike, only the multi-part reference tells the two
+// apart. Each is handled once, and each is known when the modem hands it
+// over again (here in TestMode, as after a restart).
+TEST_F(GammuPollTest, LongSmsAlikeButForTheirReferenceAreTwoAndEachIsKnownWhenReadAgain) {
+  console_.settings().setup.AM = true;
+  std::string text = "request";
+  for (int i = 0; text.size() < 300; ++i) text += " song" + std::to_string(i);
+  ASSERT_EQ(phone_.put_incoming_sms("+441111", text, "SM", kArrival, 17).size(), 2u);
+  ASSERT_EQ(phone_.put_incoming_sms("+441111", text, "SM", kArrival, 18).size(), 2u);
+  Poll();
+  ASSERT_EQ(handed_.size(), 2u);
+  EXPECT_EQ(handed_[0], handed_[1]);
+  EXPECT_NE(handed_[0].reference, handed_[1].reference);
+  EXPECT_EQ(console_.Count("SELECT COUNT(*) FROM HandledSms"), 2);
+  // No request list in this console: each request is written to the
+  // dropped-SMS log once.
+  EXPECT_EQ(console_.DroppedSms().size(), 2u);
+
+  Poll();
+  ASSERT_EQ(handed_.size(), 4u);
+  EXPECT_EQ(handed_[2].reference, handed_[0].reference);
+  EXPECT_EQ(console_.Count("SELECT COUNT(*) FROM HandledSms"), 2);
+  EXPECT_EQ(console_.DroppedSms().size(), 2u);
+}
+
+// A read of the whole inbox is reported with the time it began, so the
+// intake can forget identities the read did not meet.
+TEST_F(GammuPollTest, AReadOfBothStoresToTheirEndIsReportedWithItsStart) {
+  std::vector<WallTime> reads;
+  link_.set_on_inbox_read([&](WallTime started) { reads.push_back(started); });
+  phone_.put_incoming_sms("+441111", "hello", "SM", kArrival);
+  const WallTime before = console_.loop().wall_now();
+  Poll();
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0], before);
+  EXPECT_EQ(handed_.size(), 1u);
 }
 
 }  // namespace

@@ -117,4 +117,8 @@ int OutgoingQueue::PendingCount() {
   return row ? static_cast<int>(row->at(0).as_int()) : 0;
 }
 
+void OutgoingQueue::PruneSent(WallTime now) {
+  db_.execute("DELETE FROM OutgoingSms WHERE State = 'sent' AND Sent < ?", ToDbTime(now - kKeepSent));
+}
+
 }  // namespace zeb

@@ -72,6 +72,11 @@ class OutgoingQueue {
   // Rows not yet sent and not given up.
   int PendingCount();
 
+  // A sent row is kept this long (nothing reads it once sent), then pruned.
+  static constexpr std::chrono::hours kKeepSent{24};
+  // Forgets the rows sent more than kKeepSent before now.
+  void PruneSent(WallTime now);
+
  private:
   Database& db_;
 };

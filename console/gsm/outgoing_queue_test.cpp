@@ -91,5 +91,26 @@ TEST_F(OutgoingQueueTest, ARowBeingSentCannotBeRemovedAndOneACrashLeftSendingIsW
   EXPECT_TRUE(queue_.RecoverInterrupted().empty());
 }
 
+TEST_F(OutgoingQueueTest, SentRowsGoAfterADayAndNoRowStillToBeSentEverDoes) {
+  const auto old_sent = queue_.Add("+441", "sent yesterday", now_);
+  ASSERT_TRUE(queue_.MarkSending(old_sent));
+  queue_.MarkSent(old_sent, now_);
+  const auto failing = queue_.Add("+442", "failing since yesterday", now_);
+  ASSERT_TRUE(queue_.MarkSending(failing));
+  queue_.MarkFailed(failing, "no network", now_);
+  queue_.Add("+443", "waiting since yesterday", now_);
+  const WallTime later = now_ + OutgoingQueue::kKeepSent + std::chrono::minutes(1);
+  const auto new_sent = queue_.Add("+444", "sent just now", later);
+  ASSERT_TRUE(queue_.MarkSending(new_sent));
+  queue_.MarkSent(new_sent, later);
+
+  queue_.PruneSent(later);
+  std::vector<std::string> left;
+  for (const Row& row : console_.db().query("SELECT Msg FROM OutgoingSms ORDER BY id")) {
+    left.push_back(row.at(0).as_text());
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"failing since yesterday", "waiting since yesterday", "sent just now"}));
+}
+
 }  // namespace
 }  // namespace zeb

@@ -1,5 +1,7 @@
 #include "console/intake/intake.h"
 
+#include <algorithm>
+
 #include "common/db/database.h"
 #include "common/db/db_time.h"
 #include "common/encoder/stored_text.h"
@@ -23,6 +25,15 @@ std::string_view DropReason(Dispatched outcome) {
 }
 
 }  // namespace
+
+std::string SmsIdentity(const std::string& stored_number, const std::string& text, const std::string& time_text,
+                        const std::string& reference) {
+  // A single SMS keeps the identity it had before references were part of
+  // it, so rows recorded then still match.
+  std::string identity = stored_number + ": " + text + " - " + time_text;
+  if (!reference.empty()) identity += " - parts " + reference;
+  return identity;
+}
 
 bool IsChatKind(MessageKind kind) {
   switch (kind) {
@@ -70,8 +81,8 @@ void Intake::LoadWordLists() {
   filter_.LoadSafeWords();
 }
 
-ProcessedSms Intake::ProcessMessage(const std::string& number, const std::string& text,
-                                    const std::string& time_text) {
+ProcessedSms Intake::ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text,
+                                    const std::string& reference) {
   bool refresh = true;
   const std::optional<std::int64_t> stored_before = messages_.last_stored_id();
   // Its log entries follow the commit: a crash before it loses them with
@@ -82,7 +93,7 @@ ProcessedSms Intake::ProcessMessage(const std::string& number, const std::string
     // it sends commit as one, and only this SMS: one that fails rolls back
     // no other.
     Transaction transaction(ctx_.db);
-    Handle(number, text, time_text, refresh);
+    Handle(number, text, time_text, reference, refresh);
     transaction.commit();
   });
   ctx_.Guarded(kProcessMessageLog, [&] { ctx_.logs.Release(); });
@@ -92,7 +103,7 @@ ProcessedSms Intake::ProcessMessage(const std::string& number, const std::string
 }
 
 void Intake::Handle(const std::string& number, const std::string& text, const std::string& time_text,
-                    bool& refresh) {
+                    const std::string& reference, bool& refresh) {
   const WallTime started = ctx_.loop.wall_now();
   const std::string trimmed_number(TrimText(number));
   IncomingMessage message;
@@ -100,7 +111,7 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
   message.stored_number = EncodeStoredText(trimmed_number);
   message.time_text = time_text;
 
-  if (!RecordHandled(message.stored_number + ": " + message.text + " - " + time_text)) return;
+  if (!RecordHandled(SmsIdentity(message.stored_number, message.text, time_text, reference))) return;
 
   if (ctx_.logs.event_log_enabled()) ctx_.logs.WriteEventLog("process_message");
   if (ctx_.with.rotation) ctx_.with.rotation->StartRotationIfStopped();
@@ -149,9 +160,20 @@ void Intake::Handle(const std::string& number, const std::string& text, const st
 bool Intake::RecordHandled(const std::string& identity) {
   // Recorded in the SMS's own transaction: it is handled exactly when its
   // effects are committed, across restarts (TestMode reads it at every poll).
-  const bool first_time = ctx_.db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)",
-                                          identity, ToDbTime(ctx_.loop.wall_now())) == 1;
+  // Handled is when the modem last handed it over: one still on the modem
+  // is kept as long as it is there (PruneHandled).
+  const std::string now = ToDbTime(ctx_.loop.wall_now());
+  const bool first_time =
+      ctx_.db.execute("INSERT OR IGNORE INTO HandledSms (Identity, Handled) VALUES (?, ?)", identity, now) == 1;
+  if (!first_time) ctx_.db.execute("UPDATE HandledSms SET Handled = ? WHERE Identity = ?", now, identity);
   return first_time || !identity_check_;
+}
+
+void Intake::PruneHandled(WallTime read_started) {
+  ctx_.Guarded("PruneHandled - ", [&] {
+    const WallTime cutoff = std::min(read_started, ctx_.loop.wall_now() - kKeepHandled);
+    ctx_.db.execute("DELETE FROM HandledSms WHERE Handled < ?", ToDbTime(cutoff));
+  });
 }
 
 Dispatched Intake::Dispatch(const Classification& classification, IncomingMessage message) {

@@ -4,11 +4,12 @@
 //
 //   1. clean the text (clean_message_text.h) and trim the number;
 //   2. encode the number; from here on only the stored number is used;
-//   3. drop a repeat: the same stored number, text and time text handled
-//      before, in this run or an earlier one (the modem may deliver twice,
-//      a crash before the modem's copy was deleted delivers it again, and
-//      in TestMode it delivers at every poll); the identity is recorded in
-//      HandledSms inside the SMS's transaction;
+//   3. drop a repeat: the same stored number, text, time text and
+//      multi-part reference handled before, in this run or an earlier one
+//      (the modem may deliver twice, a crash before the modem's copy was
+//      deleted delivers it again, and in TestMode it delivers at every
+//      poll); the identity is recorded in HandledSms inside the SMS's
+//      transaction;
 //   4. event log "process_message"; start the rotation when it is stopped;
 //   5-7. register the sender, filter the text when the filter is on, drop
 //      the message of a banned sender (guarded: "process_message - Add to
@@ -36,6 +37,7 @@
 // REQUIRES: loop thread; ctx outlives the intake.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,10 +67,13 @@ class Intake {
   // Start-up: both word lists from their files. Throws FileError.
   void LoadWordLists();
 
-  // One SMS as the poller read it. Never throws. Answers whether any of it
-  // was kept (not when its transaction failed: the modem's copy must stay
-  // to be read again) and the screen message it became.
-  ProcessedSms ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text);
+  // One SMS as the poller read it; reference: the multi-part reference of
+  // a message joined from parts, empty for a single SMS. Never throws.
+  // Answers whether any of it was kept (not when its transaction failed:
+  // the modem's copy must stay to be read again) and the screen message it
+  // became.
+  ProcessedSms ProcessMessage(const std::string& number, const std::string& text, const std::string& time_text,
+                              const std::string& reference = {});
 
   // The table the other subsystems fill; the intake itself handles "msg",
   // "SetName", "SetGender" and "Stop".
@@ -82,6 +87,16 @@ class Intake {
   bool chat_active() const { return chat_active_; }
   void set_chat_active(bool active) { chat_active_ = active; }
 
+  // How long an identity is kept once the modem no longer hands its SMS
+  // over (a network that delivers an SMS twice does so within minutes).
+  static constexpr std::chrono::hours kKeepHandled{24};
+  // After a read of the whole inbox that began at read_started: forgets
+  // the identities not seen since then, nor for kKeepHandled. Every SMS the
+  // modem holds was handed over in that read, so none of them is forgotten
+  // (in TestMode they stay on the modem, and so do their identities).
+  // Never throws; a failure is logged.
+  void PruneHandled(WallTime read_started);
+
   // Off only for the crash tests, to show what the identity prevents.
   void set_identity_check(bool on) { identity_check_ = on; }
 
@@ -90,7 +105,8 @@ class Intake {
   MessageStore& messages() { return messages_; }
 
  private:
-  void Handle(const std::string& number, const std::string& text, const std::string& time_text, bool& refresh);
+  void Handle(const std::string& number, const std::string& text, const std::string& time_text,
+              const std::string& reference, bool& refresh);
   Dispatched Dispatch(const Classification& classification, IncomingMessage message);
   // Records the SMS as handled; false when it was already.
   bool RecordHandled(const std::string& identity);
@@ -107,6 +123,10 @@ class Intake {
   bool identity_check_ = true;
 };
 
+// The identity of an incoming SMS in HandledSms: the stored number, the
+// cleaned text, the time text and the multi-part reference.
+std::string SmsIdentity(const std::string& stored_number, const std::string& text, const std::string& time_text,
+                        const std::string& reference);
 // True for the kinds the chat handles only while it is active.
 bool IsChatKind(MessageKind kind);
 // True for the kinds that set the attention flag.

@@ -66,6 +66,35 @@ TEST(ProcessMessageTest, AnSmsHandledInAnEarlierRunHasNoEffectWhenReadAgain) {
   EXPECT_EQ(votes, 2);
 }
 
+// An identity is forgotten only when a read of the whole inbox no longer
+// met its SMS and a day has gone: one the modem still holds (TestMode keeps
+// them) is met at every read, so it stays however old, and still matches.
+TEST(ProcessMessageTest, AnIdentityIsForgottenOnlyOnceItsSmsHasLeftTheModem) {
+  IntakeTestConsole console;
+  int votes = 0;
+  console.intake.dispatch().Set(MessageKind::kDoVote, [&](const IncomingMessage&) {
+    ++votes;
+    return false;
+  });
+  console.intake.ProcessMessage(kPhone, "a", kTime);              // stays on the modem
+  console.intake.ProcessMessage("+447700900002", "b", kTime);     // deleted from it
+  const auto read_whole_inbox = [&] {
+    const WallTime started = console.loop().wall_now();
+    console.intake.ProcessMessage(kPhone, "a", kTime);
+    console.intake.PruneHandled(started);
+  };
+  console.loop().advance(std::chrono::hours(1));
+  read_whole_inbox();
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM HandledSms"), 2) << "gone from the modem, but not for a day";
+
+  console.loop().advance(Intake::kKeepHandled);
+  read_whole_inbox();
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM HandledSms"), 1);
+  EXPECT_EQ(console.Count("SELECT COUNT(*) FROM HandledSms WHERE Identity LIKE '%: a - %'"), 1);
+  read_whole_inbox();
+  EXPECT_EQ(votes, 2);
+}
+
 TEST(ProcessMessageTest, ANewNumberBecomesAGuestWithTheDefaultName) {
   IntakeTestConsole console;
   console.AddGuest("+447700900077");

@@ -1,8 +1,8 @@
 // ZebBulkSender's page against the virtual modem: choosing guests, sending,
 // the counts, the logs tab, and the refusal while another program drives the
-// modem.
-import { spawn } from 'node:child_process';
-import { readdirSync } from 'node:fs';
+// modem, and the resume of a send cut off by a crash.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { expect, sentThroughVirtualModem, test } from './fixtures/tools';
@@ -122,4 +122,49 @@ test('while another program drives the modem nothing is sent, and the next try g
   await page.getByRole('button', { name: 'Send Message' }).click();
   await expect(status(page, 2)).toHaveText('1/1 Sent     0/1 Failed');
   expect(sentThroughVirtualModem(zebTool.home)).toBe(1);
+});
+
+// The journal as a kill leaves it: the first guest sent, the second cut off
+// during its send, the third not reached.
+const journalScript = `
+import sqlite3, sys
+home = sys.argv[1]
+numbers = [row[0] for row in sqlite3.connect(home + '/Data/zeb.db').execute('SELECT UserNumber FROM Numbers ORDER BY ID')]
+journal = sqlite3.connect(home + '/SMS Logs/bulk-journal.db')
+journal.executescript("""
+CREATE TABLE JournalRun (Id INTEGER PRIMARY KEY, Text TEXT NOT NULL, Session TEXT NOT NULL, Started TEXT NOT NULL);
+CREATE TABLE JournalRecipients (Position INTEGER PRIMARY KEY, Number TEXT NOT NULL, State TEXT NOT NULL, Failure TEXT NOT NULL DEFAULT '');
+""")
+journal.execute("INSERT INTO JournalRun VALUES (1, 'Doors open at eight', '** All **', '2027-01-03 21:30:00.000')")
+for position, (number, state) in enumerate(zip([numbers[0], numbers[2], numbers[3]], ['sent', 'sending', 'waiting'])):
+    journal.execute('INSERT INTO JournalRecipients (Position, Number, State) VALUES (?, ?, ?)', (position, number, state))
+journal.commit()
+`;
+
+test.describe('a send cut off by a crash', () => {
+  test.use({
+    // A function is taken for a fixture: this one hands the preparation over.
+    prepareToolHome: async ({}, use) => {
+      await use(async (home: string) => {
+        mkdirSync(join(home, 'SMS Logs'), { recursive: true });
+        execFileSync('python3', ['-c', journalScript, home]);
+      });
+    },
+  });
+
+  test('the page offers the rest of the run, and Resume texts only the guests not reached', async ({
+    page,
+    zebTool,
+  }) => {
+    await page.goto('/');
+    await expect(page.getByRole('note', { name: 'Unfinished send' })).toHaveText(
+      'The send of 03/01/2027 21:30 ("Doors open at eight") did not finish: 2 of 3 guests have not had it. ' +
+        'Resume sends it to them only.',
+    );
+    await page.getByRole('button', { name: 'Resume (2 left)' }).click();
+    await expect(status(page, 2)).toHaveText('3/3 Sent     0/3 Failed');
+    await expect(page.getByRole('note', { name: 'Unfinished send' })).toHaveCount(0);
+    await expect(page.getByRole('button', { name: /^Resume/ })).toHaveCount(0);
+    expect(sentThroughVirtualModem(zebTool.home)).toBe(2);
+  });
 });

@@ -44,6 +44,8 @@ export interface BulkView {
   total: number;
   resume_available: boolean;
   resume_remaining: number;
+  /** An unfinished run found at start (cut off by a crash or a kill), and what Resume does. */
+  resume_note: string;
 }
 
 export interface BulkState {

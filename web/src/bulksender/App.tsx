@@ -138,6 +138,11 @@ function SendTab(props: { view: BulkView; maxLength: number }) {
           />
         </label>
         <progress aria-label={texts.progress} max={Math.max(view.progress_max, 1)} value={view.progress} />
+        {view.resume_note && (
+          <p class="note" role="note" aria-label={texts.unfinishedRun}>
+            {view.resume_note}
+          </p>
+        )}
         <div class="buttons">
           {view.resume_available && (
             <button type="button" disabled={view.sending} onClick={() => void act(bulk.resume)}>

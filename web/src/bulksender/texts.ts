@@ -28,6 +28,7 @@ export const bulkTexts = {
   abort: 'Abort Sending',
   send: 'Send Message',
   resume: (left: number) => `Resume (${left} left)`,
+  unfinishedRun: 'Unfinished send',
   chars: (length: number, max: number) => `Char. ${length}/${max}`,
   statusBar: 'Status',
   logFiles: 'Send logs',
