@@ -23,7 +23,7 @@ import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
 import { currentOutput, isConsolePage, reportScreen, type OutputState, type ScreenShows } from '../api/output';
 import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
-import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip } from './screenClock';
+import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip, refineClockOffset } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
 import { VideoWindow } from './videoWindow';
@@ -328,7 +328,10 @@ function start(): void {
     void measureClockOffset().then(report);
   });
   void showCurrent();
-  setInterval(report, kReportEvery);
+  setInterval(() => {
+    report();
+    void refineClockOffset();
+  }, kReportEvery);
   registerScreenWorker();
 
   // A double click asks the browser for true full screen (it needs a gesture).
