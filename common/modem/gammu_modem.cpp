@@ -63,7 +63,12 @@ class GammuModem final : public Modem {
       pending_failure_.reset();
       return fail(failure);
     }
-    ModemError problem = connected_ ? code_the_device_waits_for() : why_port_unusable();
+    ModemError problem;
+    if (!connected_) {
+      problem = why_port_unusable();
+    } else if (!announced_since_taken()) {
+      problem = code_the_device_waits_for();
+    }
     if (problem.code != 0) return fail(problem);
     clear_error();
     return 0;
@@ -436,6 +441,14 @@ class GammuModem final : public Modem {
   // another device under the same name; either way this line is dead. A
   // hung-up line reads as merely quiet, so the device is looked at.
   bool device_gone() const { return !connection_.is_virtual && device_id() != device_id_; }
+
+  // A device that announced a new SMS since the notices were last taken
+  // answers, is on a network and keeps the notice mode set at connection;
+  // one that reset would wait for its PIN and announce nothing. So the read
+  // a notice asks for skips the PIN question, which costs up to a second on
+  // gammu's AT driver (after the answer it reads the line until the clock's
+  // second turns).
+  bool announced_since_taken() const { return notices_ > 0; }
 
   // While connected: a PIN or other code the SIM or device asks for.
   ModemError code_the_device_waits_for() {

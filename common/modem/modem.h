@@ -115,9 +115,10 @@ class Modem {
   // error_code). A connect or send_text that failed since the last check is
   // reported first (once). Otherwise, before connecting, it checks the
   // settings and that the port exists; while connected, whether the SIM asks
-  // for a code. mode (-1 in connection tests, 0 elsewhere) and app_name are
-  // accepted for the callers' sake and change nothing: this component never
-  // shows anything.
+  // for a code (not after a new-message notice not yet taken: a device that
+  // just announced an SMS asks for none). mode (-1 in connection tests, 0
+  // elsewhere) and app_name are accepted for the callers' sake and change
+  // nothing: this component never shows anything.
   virtual int check_ready(int mode, std::string_view app_name) = 0;
   // True when the connection is made (also when it already was). A SIM that
   // asks for its PIN fails the connection with code 2014.

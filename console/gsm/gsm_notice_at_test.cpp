@@ -77,6 +77,37 @@ TEST_F(GsmNoticeAtTest, ABurstOfTwentyNoticesReadsEachMessageOnceWithoutWaitingF
   EXPECT_TRUE(console_.ErrorLogLines().empty());
 }
 
+// gammu's AT driver reads the line for the rest of the clock's second after
+// the PIN question (AT+CPIN?), so a read that asked it first would show the
+// guest's SMS up to a second later. The notice shows the device answers and
+// needs no PIN; without one, the held connection is still asked.
+TEST_F(GsmNoticeAtTest, TheReadANoticeAsksForGoesStraightToTheStoreButThePollStillAsksForThePin) {
+  link_.set_serial({modem_.device(), 115200, 8, "N", "1"});
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(WaitFor([&] { return link_.listening(); }));
+  const auto commands_since = [&](std::size_t from) {
+    const std::vector<std::string> all = modem_.Commands();
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  };
+
+  std::size_t from = modem_.Commands().size();
+  modem_.ReceiveSms("SM", "+441111", "straight to the screen", kArrival);
+  ASSERT_TRUE(WaitFor([&] { return handed_.size() == 1 && link_.listening(); }));
+  std::vector<std::string> read = commands_since(from);
+  const auto listing = std::find(read.begin(), read.end(), "AT+CMGL=4");
+  ASSERT_NE(listing, read.end()) << ::testing::PrintToString(read);
+  EXPECT_EQ(std::count(read.begin(), listing, "AT+CPIN?"), 0) << ::testing::PrintToString(read);
+
+  from = modem_.Commands().size();
+  link_.GetTxtTimerTimer();  // the poll's tick
+  ASSERT_TRUE(WaitFor([&] {
+    read = commands_since(from);
+    return std::count(read.begin(), read.end(), "AT+CMGL=4") > 0 && link_.listening();
+  }));
+  EXPECT_GE(std::count(read.begin(), read.end(), "AT+CPIN?"), 1) << ::testing::PrintToString(read);
+  EXPECT_EQ(Stored(), 1);
+}
+
 TEST_F(GsmNoticeAtTest, AModemWithoutNoticesIsStillReadByThePollOnTheHeldConnection) {
   modem_.SetNoticesOffered(false);
   link_.set_serial({modem_.device(), 115200, 8, "N", "1"});

@@ -78,6 +78,12 @@ void ScreenRegistry::Report(const std::string& id, const ScreenReporter& from, c
   };
   keep(it->times.round_trip, times.round_trip);
   keep(it->times.page_load, times.page_load);
+  const SteadyTime now = loop_.steady_now();
+  if (it->times.page_load &&
+      (!it->slowest_load || *it->times.page_load >= *it->slowest_load || now - it->slowest_load_at > kSlowLoadMemory)) {
+    it->slowest_load = it->times.page_load;
+    it->slowest_load_at = now;
+  }
   notifier_.Changed("screens");
 }
 
@@ -88,7 +94,7 @@ Millis ScreenRegistry::ShowLead(Millis ceiling) const {
     if (now - s.seen > kConnectedFor) continue;
     if (!s.times.round_trip) return ceiling;
     const Millis trip = *s.times.round_trip;
-    needed = std::max({needed, trip * kShowLeadTrips, trip + s.times.page_load.value_or(Millis{0})});
+    needed = std::max({needed, trip * kShowLeadTrips, trip + kShowLeadLoads * s.slowest_load.value_or(Millis{0})});
   }
   return std::clamp(needed, std::min(kShortestShowLead, ceiling), ceiling);
 }

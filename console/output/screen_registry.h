@@ -40,6 +40,11 @@ inline constexpr Millis kShortestShowLead{100};
 // A screen needs about this many of its round trips to have a new page
 // loaded: the notice, the page, its style sheet and pictures.
 inline constexpr int kShowLeadTrips = 4;
+// A screen's page loads vary (a template's first load fetches its style
+// sheet and pictures, a busy machine loads slowly): the lead allows this
+// many times the slowest load the screen reported within kSlowLoadMemory.
+inline constexpr int kShowLeadLoads = 2;
+inline constexpr Millis kSlowLoadMemory{std::chrono::minutes(5)};
 // A reported time above this is taken as this.
 inline constexpr Millis kLongestScreenTime{60000};
 inline constexpr std::size_t kMaxUntrustedScreens = 16;
@@ -81,9 +86,10 @@ class ScreenRegistry {
 
   // How long before the screens switch to a new page the console publishes
   // it, so that every connected screen has it loaded by then: for the
-  // slowest one, kShowLeadTrips of its round trip, or its round trip and a
-  // page load when that is longer; within kShortestShowLead and ceiling. A
-  // connected screen that has not measured its round trip gets ceiling.
+  // slowest one, kShowLeadTrips of its round trip, or its round trip and
+  // kShowLeadLoads of its slowest recent page load when that is longer;
+  // within kShortestShowLead and ceiling. A connected screen that has not
+  // measured its round trip gets ceiling.
   Millis ShowLead(Millis ceiling) const;
 
   // Names a screen the list holds (an empty name removes it). Throws
@@ -107,6 +113,10 @@ class ScreenRegistry {
     SteadyTime seen;
     WallTime seen_wall;
     ScreenTimes times;
+    // The slowest page load reported within kSlowLoadMemory (about: a
+    // slower one, or any once it has passed, takes its place).
+    std::optional<Millis> slowest_load;
+    SteadyTime slowest_load_at;
   };
   void Forget();
   // Makes room for a new screen from a reporter; false when there is none.

@@ -155,7 +155,7 @@ TEST_F(ScreenRegistryTest, TheShowLeadIsWhatTheSlowestConnectedScreenNeeds) {
       {{}, kShortestShowLead},  // nobody waits
       {{{ms2, ms10}}, kShortestShowLead},
       {{{ms2, {}}, {ms60, ms10}, {ms10, {}}}, ms60 * kShowLeadTrips},  // a few round trips
-      {{{ms2, Millis(300)}, {ms10, ms10}}, Millis(302)},                // a slow page load
+      {{{ms2, Millis(300)}, {ms10, ms10}}, ms2 + kShowLeadLoads * Millis(300)},  // a slow page load
       {{{Millis(900), {}}}, kShowAhead},
       {{{ms2, {}}, {{}, {}}}, kShowAhead},  // one not measured yet
   };
@@ -175,6 +175,22 @@ TEST_F(ScreenRegistryTest, TheShowLeadIsWhatTheSlowestConnectedScreenNeeds) {
   EXPECT_EQ(Screens()[0]["page_load"], 10);
   console_.loop().advance(kConnectedFor + Millis(1));
   registry_.Report("quick-screen", Trusted("10.0.0.7"), Page("/a"), {Millis(1), {}});
+  EXPECT_EQ(registry_.ShowLead(kShowAhead), kShortestShowLead);
+}
+
+TEST_F(ScreenRegistryTest, TheSlowestRecentPageLoadCountsUntilItIsOld) {
+  const Millis trip{2}, slow{150}, quick{10};
+  registry_.Report("loading-screen", Trusted("10.0.0.8"), Page("/a"), {trip, slow});
+  registry_.Report("loading-screen", Trusted("10.0.0.8"), Page("/b"), {trip, quick});
+  EXPECT_EQ(registry_.ShowLead(kShowAhead), trip + kShowLeadLoads * slow);
+  EXPECT_EQ(Screens()[0]["page_load"], quick.count());  // the list shows the last
+
+  // Still reporting every kReportEvery, the screen's slow load is forgotten
+  // once it is kSlowLoadMemory old.
+  for (Millis waited{0}; waited <= kSlowLoadMemory; waited += kReportEvery) {
+    console_.loop().advance(kReportEvery);
+    registry_.Report("loading-screen", Trusted("10.0.0.8"), Page("/b"), {trip, quick});
+  }
   EXPECT_EQ(registry_.ShowLead(kShowAhead), kShortestShowLead);
 }
 

@@ -47,13 +47,26 @@ async function openScreen(browser: Browser, baseURL: string, viewport = { width:
   return output;
 }
 
-// When this page showed url, by its own clock: performance.timeOrigin + the mark's time.
-async function shownAt(output: Page, url: string): Promise<number | null> {
+// How this page switched to url, by its own mark of the switch (Date.now()
+// scale of this machine): when it asked for the page, when the page had
+// loaded, when the console wanted it shown (null: no show_at) and when it
+// switched.
+interface Switch {
+  asked: number;
+  loaded: number;
+  due: number | null;
+  at: number;
+}
+
+async function switchTo(output: Page, url: string): Promise<Switch | null> {
   return output.evaluate((wanted) => {
     const mark = performance
       .getEntriesByName('zeb-screen-shown')
-      .find((entry) => (entry as PerformanceMark).detail?.url === wanted);
-    return mark ? performance.timeOrigin + mark.startTime : null;
+      .find((entry) => (entry as PerformanceMark).detail?.url === wanted) as PerformanceMark | undefined;
+    if (!mark) return null;
+    const origin = performance.timeOrigin;
+    const { asked, loaded, due } = mark.detail as { asked: number; loaded: number; due: number | null };
+    return { asked: origin + asked, loaded: origin + loaded, due: due === null ? null : origin + due, at: origin + mark.startTime };
   }, url);
 }
 
@@ -66,24 +79,41 @@ test('three screens switch to a new page together, a short lead after the notice
   const screens = await Promise.all([0, 1, 2].map(() => openScreen(browser, baseURL!)));
   const first = await firstPage(request, baseURL!);
   for (const output of screens) await expect(shownFrame(output)).toHaveAttribute('src', first);
+  // A template's first load on a screen fetches its style sheet and
+  // pictures, which the console cannot foresee; the lead covers the loads
+  // the screens have reported. So the switch measured is the template's
+  // second, once every screen has told the console how its first went.
+  const reported = screens.map((output) =>
+    output.waitForResponse((response) => {
+      const sent = response.request().postDataJSON() as { url?: string } | null;
+      return response.url().endsWith('/api/output/screens/report') && !!sent?.url && sent.url !== first;
+    }),
+  );
+  await showQuickTemplate(request, baseURL!);
+  const warm = (await current(request, baseURL!)).url!;
+  for (const output of screens) await expect(shownFrame(output)).toHaveAttribute('src', warm);
+  await Promise.all(reported);
 
   const asked = Date.now();
   await showQuickTemplate(request, baseURL!);
   const state = (await current(request, baseURL!)) as OutputState & { show_at: number };
   const next = state.url!;
-  expect(next).not.toBe(first);
+  expect(next).not.toBe(warm);
   // Measured screens get a lead of a few of their round trips, less than the
   // second unmeasured ones get (the two calls' own time counts in here too).
   expect(state.show_at - asked).toBeLessThan(1000);
-  const times: number[] = [];
+  const switches: Switch[] = [];
   for (const output of screens) {
     await expect(shownFrame(output)).toHaveAttribute('src', next);
-    times.push((await shownAt(output, next))!);
+    switches.push((await switchTo(output, next))!);
   }
-  // Together to the eye. A loaded test machine loads the screens' pages late
-  // (up to 150 ms apart seen here), so the bound is the one kept before the
-  // lead was measured.
-  expect(Math.max(...times) - Math.min(...times)).toBeLessThan(200);
+  // Together to the eye: each page switched at the console's moment, its
+  // page loaded before it.
+  const start = Math.min(...switches.map((s) => s.asked));
+  const ms = (t: number | null) => (t === null ? 'none' : `+${Math.round(t - start)}`);
+  const told = switches.map((s) => `asked ${ms(s.asked)} loaded ${ms(s.loaded)} due ${ms(s.due)} shown ${ms(s.at)}`).join('; ');
+  const times = switches.map((s) => s.at);
+  expect(Math.max(...times) - Math.min(...times), told).toBeLessThan(50);
 });
 
 test('a screen keeps its page while the console is stopped, also across a reload, and follows it again', async ({

@@ -23,7 +23,7 @@ import { setLoginRequiredHandler } from '../api/client';
 import { onConnect, subscribe } from '../api/events';
 import { currentOutput, isConsolePage, reportScreen, type OutputState, type ScreenShows } from '../api/output';
 import { fitFrame, fittedSize, type PageSize } from './fitToScreen';
-import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip } from './screenClock';
+import { lastRoundTrip, localTimeOf, measureClockOffset, noteRoundTrip, refineClockOffset } from './screenClock';
 import { screenId } from './screenIdentity';
 import { keepForOffline, registerScreenWorker } from './screenWorker';
 import { VideoWindow } from './videoWindow';
@@ -81,6 +81,16 @@ function delayUntil(showAt: number | undefined): number {
   return Math.min(Math.max(localTimeOf(showAt) - Date.now(), 0), kLongestWait);
 }
 
+// When a switch's page was asked for and had loaded, and when the console
+// wanted it shown (performance.now() scale; due null without show_at): the
+// detail of the page's mark "zeb-screen-shown", which tells a late load from
+// a late switch.
+interface SwitchTimes {
+  asked: number;
+  loaded: number;
+  due: number | null;
+}
+
 class StackedFrames {
   private readonly frames: [HTMLIFrameElement, HTMLIFrameElement];
   private front = 0;
@@ -117,6 +127,7 @@ class StackedFrames {
     const back = this.frames[1 - this.front];
     fitFrame(back, size);
     const started = performance.now();
+    const due = showAt === undefined ? null : localTimeOf(showAt) - performance.timeOrigin;
     back.onload = () => {
       if (ticket !== this.loading) return;
       back.onload = null;
@@ -126,19 +137,25 @@ class StackedFrames {
         return;
       }
       hidePointer(back);
+      const loaded = performance.now();
       this.waiting = setTimeout(() => {
-        if (ticket === this.loading) this.swap(back, url, onShown);
+        if (ticket === this.loading) this.swap(back, url, onShown, { asked: started, loaded, due });
       }, delayUntil(showAt));
     };
     back.src = url;
   }
 
-  private swap(back: HTMLIFrameElement, url: string, onShown: (frame: HTMLIFrameElement) => void): void {
+  private swap(
+    back: HTMLIFrameElement,
+    url: string,
+    onShown: (frame: HTMLIFrameElement) => void,
+    times: SwitchTimes,
+  ): void {
     const old = this.frames[this.front];
     back.classList.add('shown');
     old.classList.remove('shown');
     this.front = 1 - this.front;
-    performance.mark('zeb-screen-shown', { detail: { url } });
+    performance.mark('zeb-screen-shown', { detail: { url, ...times } });
     // The old page stops playing what it played (sound, video) once hidden.
     old.onload = null;
     old.src = 'about:blank';
@@ -330,7 +347,10 @@ function start(): void {
     void measureClockOffset().then(report);
   });
   void showCurrent();
-  setInterval(report, kReportEvery);
+  setInterval(() => {
+    report();
+    void refineClockOffset();
+  }, kReportEvery);
   registerScreenWorker();
 
   // A double click asks the browser for true full screen (it needs a gesture).
