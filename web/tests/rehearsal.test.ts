@@ -201,6 +201,8 @@ test('a night rehearsed in at most 60 actions', async ({ page, browser, request,
   await you.longPress(phone, guest.getByRole('gridcell').first(), rowMenu, 'hold the guest');
   await you.tap(rowMenu.getByRole('menuitem', { name: 'Ban / Un-ban User' }), 'Ban / Un-ban User');
   await expect(banned).toHaveText('True');
+  // In sight on the phone, without scrolling the grid sideways.
+  await expect(guest.getByRole('button', { name: 'Row actions' })).toBeInViewport();
   await you.tap(guest.getByRole('button', { name: 'Row actions' }), 'the row menu button');
   await you.tap(rowMenu.getByRole('menuitem', { name: 'Ban / Un-ban User' }), 'Ban / Un-ban User');
   await expect(banned).toHaveText('False');
