@@ -96,6 +96,23 @@ test('many pictures at once are asked about one at a time', async ({ page, zebCo
   await expect(ask).toHaveCount(0);
 });
 
+test('a picture answered on one page is no longer asked about on another', async ({ page, browser, baseURL, zebConsole }) => {
+  const phone = await browser.newPage({ baseURL, viewport: { width: 390, height: 844 } });
+  for (const each of [page, phone]) {
+    await each.goto('/');
+    await expect(each.getByRole('button', { name: 'Photos and Slideshows' })).toBeEnabled({ timeout: 20_000 });
+  }
+  await writeFile(join(zebConsole.home, 'Conf', 'Bluetooth Received', 'IMG_0042.jpg'),
+                  await readFile(join(shipped, 'Splash Background', 'splashscreen.jpg')));
+  for (const each of [page, phone]) await expect(question(each, 'New Picture recived via Bluetooth')).toBeVisible({ timeout: 25_000 });
+  await question(page, 'New Picture recived via Bluetooth').getByRole('button', { name: 'Yes' }).click();
+  await expect(question(phone, 'New Picture recived via Bluetooth')).toHaveCount(0);
+  // The other page stays where it was; the page that answered shows the picture.
+  await expect(phone.getByRole('table', { name: 'Messages awaiting authorisation' })).toBeVisible();
+  await expect(page.getByRole('img', { name: stampedName })).toBeVisible();
+  await phone.close();
+});
+
 test('pictures and Flash movies uploaded from the console; turned; deleted after both questions', async ({
   page,
   zebConsole,

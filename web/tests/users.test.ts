@@ -176,13 +176,14 @@ test.describe('on a touch screen', () => {
     await page.getByRole('menuitem', { name: 'Ban / Un-ban User' }).tap();
     await expect(first).toContainText('True');
 
-    // Press and hold: the same menu, and the un-ban.
-    const cell = first.getByRole('gridcell').first();
-    const box = (await cell.boundingBox())!;
-    const at = { pointerType: 'touch', isPrimary: true, clientX: box.x + 10, clientY: box.y + 10 };
-    await cell.dispatchEvent('pointerdown', at);
+    // Press and hold, through the browser's own touch input: the same menu,
+    // still open once the finger lifts, and the un-ban.
+    const box = (await first.getByRole('gridcell').first().boundingBox())!;
+    const finger = await page.context().newCDPSession(page);
+    await finger.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: box.x + 10, y: box.y + 10 }] });
     await expect(page.getByRole('menu')).toBeVisible();
-    await cell.dispatchEvent('pointerup', at);
+    await finger.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await expect(items).toHaveCount(4);
     await page.getByRole('menuitem', { name: 'Ban / Un-ban User' }).tap();
     await expect(first).toContainText('False');
 

@@ -2,10 +2,12 @@
 // the "photos" notices, and the new-picture question, which is asked on
 // whichever panel is in front.
 import { effect, signal } from '@preact/signals';
+import { h } from 'preact';
 
 import { onConnect, subscribe } from '../../../api/events';
 import { photos, type PhotosState } from '../../../api/photos';
-import { confirm } from '../../dialogs/dialogs';
+import { Confirm } from '../../dialogs/Confirm';
+import { openDialog } from '../../dialogs/dialogs';
 import { showPanel } from '../../panelState';
 import { texts } from './texts';
 
@@ -32,6 +34,26 @@ export function startPhotoUpdates(): void {
   onConnect(() => void reloadPhotos());
 }
 
+const pending = (id: number) => (photosState.value?.questions ?? []).some((question) => question.id === id);
+
+// The question about one picture; null when another page answers it first,
+// which takes it down here too.
+async function ask(id: number): Promise<boolean | null> {
+  let close: (answer: boolean | null) => void = () => {};
+  const answer = openDialog<boolean | null>((done) => {
+    close = done;
+    return h(Confirm, { text: texts.newPicture, onAnswer: done });
+  });
+  const stop = effect(() => {
+    if (!pending(id)) close(null);
+  });
+  try {
+    return await answer;
+  } finally {
+    stop();
+  }
+}
+
 // One question at a time, the next once the operator has answered: many
 // pictures at once never stack their dialogs over each other.
 const asked = new Set<number>();
@@ -39,7 +61,8 @@ let asking = false;
 async function askAbout(id: number): Promise<void> {
   asking = true;
   try {
-    const view = await confirm(texts.newPicture);
+    const view = await ask(id);
+    if (view === null) return;
     try {
       await take(photos.answer(id, view));
     } catch {

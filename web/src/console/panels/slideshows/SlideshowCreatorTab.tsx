@@ -81,7 +81,10 @@ export function SlideshowCreatorTab() {
   };
   const addFromPictures = async () => {
     const names = await pickFromPictureLibrary();
-    if (names.length > 0) await runSlideshowAction(() => slideshows.addFromPictureLibrary(names));
+    if (names.length === 0 || !(await runSlideshowAction(() => slideshows.addFromPictureLibrary(names)))) return;
+    // The pictures just brought across are the ones to add next: one press of "Add".
+    librarySelection.value = names;
+    previewed.value = names[0]!;
   };
   const deleteImage = async () => {
     const [name] = librarySelection.value;

@@ -85,6 +85,8 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
   const menu = useSignal<{ x: number; y: number; row: UserRow } | null>(null);
   const scrollTop = useSignal(0);
   const press = useRef<{ timer: number; x: number; y: number } | null>(null);
+  // The menu opened under a held finger: lifting it is no tap on the menu.
+  const heldOpen = useRef(false);
   const body = useRef<HTMLDivElement>(null);
   props.scroller.current = body.current;
   useEffect(() => {
@@ -151,7 +153,12 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
                     if (event.pointerType !== 'touch') return;
                     const { clientX: x, clientY: y } = event;
                     endPress();
-                    press.current = { x, y, timer: window.setTimeout(() => openMenu(position, row, x, y), longPressMs) };
+                    heldOpen.current = false;
+                    const open = () => {
+                      heldOpen.current = true;
+                      openMenu(position, row, x, y);
+                    };
+                    press.current = { x, y, timer: window.setTimeout(open, longPressMs) };
                   }}
                   onPointerMove={(event) => {
                     const held = press.current;
@@ -159,6 +166,11 @@ export function UserGrid(props: { scroller: { current: HTMLDivElement | null } }
                   }}
                   onPointerUp={endPress}
                   onPointerCancel={endPress}
+                  onTouchEnd={(event) => {
+                    if (!heldOpen.current) return;
+                    heldOpen.current = false;
+                    event.preventDefault(); // no click from the lift
+                  }}
                 >
                   {columns.map((column) => (
                     <span key={column} role="gridcell">

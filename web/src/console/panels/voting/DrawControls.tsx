@@ -24,6 +24,11 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
   const sending = useComputed(() => engineState.value?.labels.sending ?? '');
   const prize = props.tab === 'prize';
   const turnedOn = useSignal(false);
+  // How many draws there were when this tab queued its winner SMS: a later
+  // draw on either tab is another winner, and the note goes.
+  const queuedAt = useSignal<number | null>(null);
+  const draws = (state?.vote.winners.length ?? 0) + (state?.prize.winners.length ?? 0);
+  const smsNote = queuedAt.value === draws ? (state?.winner ? t.smsQueued : t.smsSent) : null;
 
   const enable = async () => {
     if (await withPanelRight('system', () => runAction(() => voting.setPrizeSending(true)))) turnedOn.value = true;
@@ -37,7 +42,7 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
     if (!(await runAction(() => voting.sendWinnerSms(typed, message.value, false)))) return;
     confirmation.value = t.confirmStart;
     if (!(await confirm(t.sureQuestion))) return;
-    await runAction(() => voting.sendWinnerSms(typed, message.value, true));
+    if (await runAction(() => voting.sendWinnerSms(typed, message.value, true))) queuedAt.value = draws;
   };
 
   return (
@@ -109,6 +114,11 @@ export function DrawControls(props: { tab: 'vote' | 'prize' }) {
         </button>
         {prize && sending.value && <span class="draw-sending">{sending.value}</span>}
       </div>
+      {smsNote && (
+        <p class="draw-hint" role="status">
+          {smsNote}
+        </p>
+      )}
     </div>
   );
 }

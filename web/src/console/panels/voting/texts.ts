@@ -60,6 +60,8 @@ export const texts = {
     winningChosen: (answer: string) => `Winning answer: ${answer} (chosen on the "Voting Setup" tab).`,
     winningNone:
       'No winning answer chosen yet: on the "Voting Setup" tab, tick the "Winning answer" button beside it, then come back here.',
+    smsQueued: 'The winner SMS is queued: it goes out as soon as the modem takes it.',
+    smsSent: 'The winner SMS has been sent.',
     sureQuestion:
       'You are about to send an SMS message are you sure?  Please note you must have credit on your phone to send SMS message',
   },
