@@ -134,6 +134,9 @@ std::vector<SmsLocation> VirtualModemFolder::put_incoming_sms(std::string_view n
     }
     part.Location = files[i];
     const fs::path writing = root_ / kWritingFolder / "part";
+    // One a kill left behind may be linked into its store already:
+    // unlinked, never written through.
+    fs::remove(writing);
     save_or_throw(writing, *stored);
     // A link never replaces a file that is there.
     fs::create_hard_link(writing, folder / std::to_string(files[i]));
@@ -187,7 +190,17 @@ void record_sent_sms(const fs::path& root, GSM_MultiSMSMessage& parts, WallTime 
   std::vector<int> taken = stored_numbers(root / kSentFolder);
   int next = taken.empty() ? 1 : taken.back() + 1;
   for (int i = 0; i < parts.Number; ++i) parts.SMS[i].DateTime = gammu::from_wall_time(time);
-  save_or_throw(root / kSentFolder / std::to_string(next), parts);
+  // Written aside and linked into place, as the inbox's parts are: a program
+  // killed during the write leaves no half file that would make the whole
+  // record unreadable.
+  fs::create_directories(root / kWritingFolder);
+  const fs::path writing = root / kWritingFolder / "sent";
+  // One a kill left behind may be linked into the record already: unlinked,
+  // never written through.
+  fs::remove(writing);
+  save_or_throw(writing, parts);
+  fs::create_hard_link(writing, root / kSentFolder / std::to_string(next));
+  fs::remove(writing);
 }
 
 }  // namespace zeb
