@@ -48,6 +48,8 @@ test('a tag made in the editor answers a guest, and the reply is on the test pho
   const box = page.getByRole('group', { name: 'riraZEZA' });
   await expect(box.getByLabel('Tag Word')).toBeDisabled();
   await box.getByRole('button', { name: 'Add' }).click();
+  // Keys typed before "Add" has opened the editor go nowhere.
+  await expect(box.getByLabel('Tag Word')).toBeEditable();
   await box.getByLabel('Tag Word').pressSequentially('Piz-za!');
   await expect(box.getByLabel('Tag Word')).toHaveValue('Pizza');
   await expect(box.getByLabel('Active')).toBeChecked();
