@@ -52,6 +52,7 @@
 #include "console/gsm/message_timing.h"
 #include "console/gsm/modem_status.h"
 #include "console/gsm/outgoing_queue.h"
+#include "console/gsm/sim_pin.h"
 #include "console/gsm/sms_grid.h"
 #include "console/gsm/split_sms_check.h"
 
@@ -156,6 +157,14 @@ class GsmLink final : public SmsOutbox {
   bool RetrySms(std::uint64_t id);
   bool RemoveSms(std::uint64_t id);
 
+  // --- The SIM's PIN (pin_entry.cpp) ---
+  // The operator's PIN for a SIM that asks for it, tried at once; keep: the
+  // console enters it itself from then on. Throws SimPinError.
+  void EnterPin(std::string pin, bool keep);
+  // Throws FileError.
+  void ForgetPin();
+  const SimPin& sim_pin() const { return sim_pin_; }
+
   // --- Deadlines ---
   // The longest a poll may go between two hand-over steps, and before its
   // first on a held connection (a few quick questions to a modem that
@@ -241,6 +250,7 @@ class GsmLink final : public SmsOutbox {
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();
+  void PinTried(const std::string& pin, bool taken);
   // Send hand-over steps.
   void SentStep();
   void SendFailed(const std::string& error_text);
@@ -308,6 +318,7 @@ class GsmLink final : public SmsOutbox {
   bool reconnecting_ = false;
   bool port_released_ = false;
   SplitSmsCheck parts_check_{ctx_};
+  SimPin sim_pin_{SimPin::default_file(ctx_.home.data())};
   MessageTiming timing_;  // a held connection was lost and is not back yet
   Millis reconnect_delay_ = kFirstReconnectDelay;
   Timer reconnect_timer_;

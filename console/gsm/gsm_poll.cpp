@@ -65,7 +65,8 @@ void GsmLink::StartPoll() {
               .notices_on = notices_on,
               .make_modem = make_modem_,
               .serial = serial_,
-              .test_mode = ctx_.settings.setup.AM};
+              .test_mode = ctx_.settings.setup.AM,
+              .pin = sim_pin_.ToTry()};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 int signal) { return PolledMessage(sender, text, time_text, signal); },
@@ -81,6 +82,7 @@ void GsmLink::StartPoll() {
             ModemObserved(ModemObservation{.sim = sim, .deletes_tried = deletes_tried, .deletes_refused = deletes_refused});
           },
       .finished = [this] { PollFinishedStep(); },
+      .pin_tried = [this](const std::string& pin, bool taken) { PinTried(pin, taken); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
             KeepModem(std::move(modem), notices_on);
@@ -134,6 +136,7 @@ void GsmLink::NoteScreenRendered() {
 }
 
 void GsmLink::CheckGSMDevice(int signal, std::optional<bool> network) {
+  sim_pin_.SimReady();
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
   // Read just now: no signal (no network) is shown as such, not as the last.
   ModemObserved(ModemObservation{.signal = signal, .network = network});
