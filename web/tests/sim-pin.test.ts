@@ -12,9 +12,9 @@ import { fileURLToPath } from 'node:url';
 
 import { expect, test as base } from './fixtures/console';
 import { readyZebconf, sql, writeIni, zebconfPath } from './helpers/home';
+import { openPanel } from './helpers/panels';
 import { exited } from './helpers/processes';
 
-const master = 'KV7Lantro';
 const webDir = fileURLToPath(new URL('..', import.meta.url));
 
 // The scripted modem runs for one test; its first line is its port.
@@ -44,10 +44,7 @@ test.setTimeout(90_000);
 
 async function openPinBox(page: Page) {
   await page.goto('/');
-  await page.getByRole('navigation', { name: 'Panels' }).getByRole('button', { name: 'System Setup', exact: true }).click();
-  const prompt = page.getByRole('dialog', { name: 'Enter Password' });
-  await prompt.getByLabel('Enter Password').fill(master);
-  await prompt.getByRole('button', { name: 'OK' }).click();
+  await openPanel(page, 'System Setup');
   await page.getByRole('tab', { name: 'GSM Modem' }).click();
   return page.getByRole('region', { name: 'SIM PIN' });
 }

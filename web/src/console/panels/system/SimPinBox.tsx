@@ -1,8 +1,7 @@
 import { useSignal } from '@preact/signals';
-import { useEffect } from 'preact/hooks';
 
-import { onConnect, subscribe } from '../../../api/events';
-import { gsm, type ModemState } from '../../../api/gsm';
+import { gsm } from '../../../api/gsm';
+import { useModemState } from '../../status/modemState';
 import { runAction } from '../messages/runAction';
 import { simPinTexts as texts } from './simPinTexts';
 
@@ -10,22 +9,10 @@ import { simPinTexts as texts } from './simPinTexts';
 // opens the PIN field; the SIM's refusal is said plainly, and a kept PIN
 // can be forgotten. The PIN typed is sent once and never shown back.
 export function SimPinBox() {
-  const modem = useSignal<ModemState | null>(null);
+  const modem = useModemState();
   const open = useSignal(false);
   const typed = useSignal('');
   const keep = useSignal(false);
-  useEffect(() => {
-    const load = async () => {
-      try {
-        modem.value = await gsm.modem();
-      } catch {
-        // The console is restarting: the next notice or reconnection reads again.
-      }
-    };
-    const stops = [subscribe('modem', () => void load()), onConnect(() => void load())];
-    void load();
-    return () => stops.forEach((stop) => stop());
-  }, []);
 
   const state = modem.value;
   if (!state) return null;
