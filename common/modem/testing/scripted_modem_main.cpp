@@ -6,7 +6,6 @@
 //
 //   zebscripted_modem [--pin PIN] [--sms NUMBER TEXT]...
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
