@@ -86,7 +86,10 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path) {
   return content;
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& requested, std::string_view content) {
+namespace {
+
+// The replacement of both kinds: private, or keeping the file's mode.
+void Replace(const std::filesystem::path& requested, std::string_view content, bool private_to_user) {
   const std::filesystem::path path = WriteTarget(requested);
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -107,7 +110,7 @@ void ReplaceFileAtomically(const std::filesystem::path& requested, std::string_v
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
     temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
                      std::to_string(counter++));
-    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, private_to_user ? 0600 : 0666);
     if (raw < 0 && errno != EEXIST) Fail("Cannot write", path, errno);
   }
   if (raw < 0) Fail("Cannot write", path, EEXIST);
@@ -117,11 +120,21 @@ void ReplaceFileAtomically(const std::filesystem::path& requested, std::string_v
     ::unlink(temp.c_str());
     Fail("Cannot write", path, error);
   };
-  if (exists) ::fchmod(fd.get(), existing.st_mode & 07777);
+  if (exists && !private_to_user) ::fchmod(fd.get(), existing.st_mode & 07777);
   if (!WriteAll(fd.get(), content)) give_up(errno);
   if (::fsync(fd.get()) != 0) give_up(errno);
   if (::close(fd.release()) != 0) give_up(errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) give_up(errno);
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  Replace(path, content, /*private_to_user=*/false);
+}
+
+void ReplacePrivateFileAtomically(const std::filesystem::path& path, std::string_view content) {
+  Replace(path, content, /*private_to_user=*/true);
 }
 
 void AppendToFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -30,6 +30,11 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
 // the folder would allow the rename. Throws FileError.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
 
+// The same for a secret: the file is made anew readable and writable by
+// this user alone (mode 0600), never for a moment by others, whatever mode
+// the file it replaces had. Throws FileError.
+void ReplacePrivateFileAtomically(const std::filesystem::path& path, std::string_view content);
+
 // Appends bytes with one write; creates the file when missing. Throws FileError.
 void AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -71,7 +71,7 @@ class PollRun {
       Failed(/*reported=*/false);
       return false;
     }
-    if (!modem_->connect()) {
+    if (!modem_->connect() && !PinGiven()) {
       Failed(/*reported=*/true);
       Report(std::string(gsm_text::kConnectContext), modem_->error_code(), modem_->error_description());
       return true;
@@ -96,6 +96,16 @@ class PollRun {
     const std::optional<SimStore> sim = modem_->sim_store();
     channel_.HandOver([&] { steps_.store_checked(sim, deletes_tried_, deletes_refused_); });
     return true;
+  }
+
+  // A SIM that asks for its PIN is given the one the job carries, once.
+  bool PinGiven() {
+    if (modem_->error_code() != kModemPinRequired || !job_.pin) return false;
+    const bool taken = modem_->enter_pin(*job_.pin);
+    // A line that failed meanwhile says nothing of the PIN: tried again later.
+    if (!taken && modem_->error_code() != kModemPinRefused) return false;
+    channel_.HandOver([&] { steps_.pin_tried(*job_.pin, taken); });
+    return taken;
   }
 
   // A connection whose line did not fail goes back to be held.

@@ -30,6 +30,8 @@ struct PollJob {
   ModemFactory make_modem;
   SerialSettings serial;
   bool test_mode = false;  // leave read messages on the modem
+  // Entered when the SIM asks for its PIN (sim_pin.h).
+  std::optional<std::string> pin;
 };
 
 // The hand-over steps, run on the loop thread.
@@ -61,6 +63,8 @@ struct PollSteps {
   // handed over in this poll. Optional.
   std::function<void()> read_whole;
   std::function<void()> finished;
+  // The SIM asked for its PIN and was given job.pin: whether it took it.
+  std::function<void(const std::string& pin, bool taken)> pin_tried;
   // The connection, still sound, back to be held: whether it gives
   // new-message notices, and how many came during the poll.
   std::function<void(std::shared_ptr<Modem> modem, bool notices_on, int notices)> keep;

@@ -122,6 +122,14 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   bool RetrySms(std::uint64_t id) { return send_.RetrySms(id); }
   bool RemoveSms(std::uint64_t id) { return send_.RemoveSms(id); }
 
+  // --- The SIM's PIN (pin_entry.cpp) ---
+  // The operator's PIN for a SIM that asks for it, tried at once; keep: the
+  // console enters it itself from then on. Throws SimPinError.
+  void EnterPin(std::string pin, bool keep);
+  // Throws FileError.
+  void ForgetPin();
+  const SimPin& sim_pin() const { return poll_.sim_pin(); }
+
   // --- The held connection (held_connection.h) ---
   // A new message is in the modem (a device's notice, the test phone): the
   // inbox is read at once, or as soon as the modem is free.

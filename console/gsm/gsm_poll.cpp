@@ -21,6 +21,7 @@ GsmPoll::GsmPoll(ConsoleContext& ctx, ModemLoop& loop, HeldConnection& held, Aba
       held_(held),
       abandoned_(abandoned),
       process_message_(std::move(process_message)),
+      sim_pin_(SimPin::default_file(ctx.home.data())),
       get_txt_timer_(ctx.loop, ModemLoop::kFirstPollInterval, [this] { GetTxtTimerTimer(); }),
       parts_check_(ctx) {}
 
@@ -72,7 +73,8 @@ void GsmPoll::Start() {
               .notices_on = notices_on,
               .make_modem = loop_.modem_factory(),
               .serial = loop_.serial(),
-              .test_mode = ctx_.settings.setup.AM};
+              .test_mode = ctx_.settings.setup.AM,
+              .pin = sim_pin_.ToTry()};
   PollSteps steps{
       .process_message = [this](const std::string& sender, const std::string& text, const std::string& time_text,
                                 const std::string& reference,
@@ -91,6 +93,7 @@ void GsmPoll::Start() {
           },
       .read_whole = [this, started = ctx_.loop.wall_now()] { if (on_inbox_read_) on_inbox_read_(started); },
       .finished = [this] { PollFinishedStep(); },
+      .pin_tried = [this](const std::string& pin, bool taken) { PinTried(pin, taken); },
       .keep =
           [this](std::shared_ptr<Modem> modem, bool notices_on, int notices) {
             held_.Keep(std::move(modem), notices_on);
@@ -121,12 +124,20 @@ bool GsmPoll::PolledMessage(const std::string& sender, const std::string& text, 
   return processed.kept;
 }
 
+void GsmPoll::PinTried(const std::string& pin, bool taken) {
+  ctx_.Guarded("SimPin - ", [&] { taken ? sim_pin_.Taken(pin) : sim_pin_.Refused(pin); });
+  // Never the PIN itself.
+  loop_.WriteGSMLog(taken ? "The SIM took its PIN" : "The SIM refused the PIN it was given");
+  ctx_.notifier.Changed("modem");
+}
+
 void GsmPoll::NoteScreenRendered() {
   if (!ctx_.logs.gsm_log_enabled()) return;
   for (const std::string& line : timing_.Rendered(ctx_.displayed, ctx_.DisplayCount)) loop_.WriteGSMLog(line);
 }
 
 void GsmPoll::CheckGSMDevice(int signal, std::optional<bool> network) {
+  sim_pin_.SimReady();
   ctx_.ui.SetLabel(std::string(gsm_text::kSignalLabel), gsm_text::Signal(signal));
   // Read just now: no signal (no network) is shown as such, not as the last.
   loop_.ModemObserved(ModemObservation{.signal = signal, .network = network});

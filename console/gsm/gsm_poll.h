@@ -30,6 +30,7 @@
 #include "console/gsm/modem_loop.h"
 #include "console/gsm/modem_watchdog.h"
 #include "console/gsm/process_message_fn.h"
+#include "console/gsm/sim_pin.h"
 #include "console/gsm/split_sms_check.h"
 
 namespace zeb {
@@ -82,6 +83,10 @@ class GsmPoll {
   // After a render: the GSM log (when on) notes the messages now on screen.
   void NoteScreenRendered();
 
+  // The PIN the poll gives a SIM that asks for it.
+  SimPin& sim_pin() { return sim_pin_; }
+  const SimPin& sim_pin() const { return sim_pin_; }
+
  private:
   // The poller's hand-over steps.
   // False: the SMS was not kept and stays on the modem.
@@ -91,6 +96,7 @@ class GsmPoll {
   void PollDeletedStep(const std::string& memory, int deleted, int read);
   void PollErrorReport(const std::string& context, int code, const std::string& description);
   void PollFinishedStep();
+  void PinTried(const std::string& pin, bool taken);
   void PollOverdue();
   void PollEnded();
   void SetTestConnectionEnabled(bool enabled);
@@ -101,6 +107,7 @@ class GsmPoll {
   AbandonedWorkers& abandoned_;
   ProcessMessageFn process_message_;
   std::function<void(WallTime)> on_inbox_read_;
+  SimPin sim_pin_;
   Timer get_txt_timer_;
   std::unique_ptr<HandOverWorker> worker_;
   std::weak_ptr<Modem> working_modem_;

@@ -117,6 +117,16 @@ json GridJson(const SmsGrid& grid) {
   return rows;
 }
 
+// What the PIN field shows; never the PIN.
+json PinJson(const GsmLink& link) {
+  const SimPin& pin = link.sim_pin();
+  return {{"asked", link.modem_status().pin_asked()},
+          {"pending", pin.pending()},
+          {"kept", pin.kept()},
+          {"refused", pin.last_refused()},
+          {"refused_count", pin.refused_count()}};
+}
+
 json ModemJson(const GsmLink& link) {
   const ModemStatus& status = link.modem_status();
   const bool has_since = status.state() != ModemState::NoPort;
@@ -128,7 +138,8 @@ json ModemJson(const GsmLink& link) {
           {"port", link.serial().port},
           {"detail", status.detail()},
           {"sim", sim},
-          {"lent_to", status.borrower()}};
+          {"lent_to", status.borrower()},
+          {"pin", PinJson(link)}};
 }
 
 }  // namespace
@@ -193,6 +204,24 @@ void RegisterGsmRoutes(Router& router, GsmLink& link, SerialSetup& setup, Connec
           throw HttpError(409, "That SMS is being sent or is no longer waiting");
         }
         return OkResponse();
+      },
+      system);
+
+  // The operator's PIN for a SIM that asks for it; never sent back.
+  router.add(
+      Method::Post, "/api/gsm/pin",
+      [&](const Request& request) {
+        if (!request.body.is_object()) throw HttpError(400, "send the PIN as a JSON object");
+        link.EnterPin(Text(request, "pin"), BodyField(request, "keep") && Flag(request, "keep"));
+        return Response::json(ModemJson(link), 202);
+      },
+      system);
+
+  router.add(
+      Method::Post, "/api/gsm/pin/forget",
+      [&](const Request&) {
+        link.ForgetPin();
+        return Response::json(ModemJson(link));
       },
       system);
 

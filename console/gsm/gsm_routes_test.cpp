@@ -158,5 +158,34 @@ TEST_F(GsmRoutesTest, ModemStateIsOpenToTheConsoleWithoutARight) {
   EXPECT_THAT(modem["since"].get<std::string>(), ::testing::MatchesRegex("[0-9]{2}:[0-9]{2}:[0-9]{2}"));
 }
 
+TEST_F(GsmRoutesTest, APinIsTakenOnlyWhileTheSimAsksAndIsNeverSentBack) {
+  EXPECT_EQ(router_.find(Method::Post, "/api/gsm/pin").route->rules.right, "system");
+  EXPECT_EQ(router_.find(Method::Post, "/api/gsm/pin/forget").route->rules.right, "system");
+  link_.set_serial({"/dev/ttyUSB0", 115200, 8, "N", "1"});
+  link_.GetTxtTimerTimer();
+  ASSERT_TRUE(console_.loop().run_until([&] { return !link_.modem_busy(); }));
+  auto [status, answer] = Call(Method::Post, "/api/gsm/pin", {{"pin", "1234"}, {"keep", true}});
+  EXPECT_EQ(status, 400);
+  EXPECT_EQ(answer["error"], "The SIM does not ask for its PIN now.");
+
+  modem_.connect_error_code = 2014;
+  modem_.connect_ok = false;
+  console_.loop().advance(GsmLink::kPollInterval);
+  ASSERT_TRUE(console_.loop().run_until([&] { return !link_.modem_busy(); }));
+  EXPECT_EQ(Call(Method::Get, "/api/gsm/modem").second["pin"]["asked"], true);
+  for (const nlohmann::json& bad : {nlohmann::json{{"pin", "12a4"}}, nlohmann::json{{"pin", "123"}},
+                                    nlohmann::json{{"pin", "123456789"}}, nlohmann::json{{"pin", ""}}}) {
+    auto [code, refusal] = Call(Method::Post, "/api/gsm/pin", bad);
+    EXPECT_EQ(code, 400) << bad;
+    EXPECT_EQ(refusal["error"], "A PIN has 4 to 8 digits.") << bad;
+  }
+  std::tie(status, answer) = Call(Method::Post, "/api/gsm/pin", {{"pin", "4321"}, {"keep", true}});
+  EXPECT_EQ(status, 202);
+  EXPECT_EQ(answer["pin"], (nlohmann::json{{"asked", true}, {"pending", true}, {"kept", false}, {"refused", false},
+                                           {"refused_count", 0}}));
+  EXPECT_EQ(answer.dump().find("4321"), std::string::npos) << answer;
+  EXPECT_EQ(Call(Method::Post, "/api/gsm/pin/forget").second["pin"]["kept"], false);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -1,12 +1,14 @@
 // The modem's trouble on gammu's AT driver, against a scripted modem on a
 // pseudo terminal, with the real intake storing what is handed over: no
-// network, a silent modem, a full SIM and a multi-part SMS with a part that
-// never came. The console's clock is virtual and steps a second at a time,
-// as a night's does; how long the operator waits is measured on it.
+// network, a silent modem, a full SIM, a multi-part SMS with a part that
+// never came, a port lent to a tool and a SIM that asks for its PIN. The
+// console's clock is virtual and steps a second at a time, as a night's
+// does; how long the operator waits is measured on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -236,6 +238,47 @@ TEST_F(ModemFaultsAtTest, APortLentForLongerThanTheLeaseShowsLentAndNoErrorAndCo
                         PortReleaseRequests::kLease + 5s))
       << ModemStateName(State());
   EXPECT_TRUE(console_.ErrorLogLines().empty()) << console_.ErrorLogLines().front();
+}
+
+// A SIM that asks for its PIN at every power-up: the operator's PIN brings
+// intake back without a restart, and once kept the console enters it
+// itself. A PIN the SIM refused is never tried again (three lock the SIM).
+TEST_F(ModemFaultsAtTest, ThePinEnteredBringsALockedSimBackAndAKeptPinIsEnteredByTheConsoleNeverARefusedOne) {
+  modem_.SetSimPin("1234");
+  modem_.PutIncomingSms("SM", "+441111", "sent while the SIM was locked", kArrival);
+  Connect(true);
+  EXPECT_EQ(State(), ModemState::PinNeeded);
+
+  link_.EnterPin("0000", true);
+  ASSERT_TRUE(StepUntil([&] { return link_.sim_pin().last_refused(); }));
+  EXPECT_EQ(State(), ModemState::PinNeeded);
+  StepUntil([] { return false; }, GsmLink::kPollInterval);
+  EXPECT_EQ(modem_.PinsEntered(), std::vector<std::string>{"0000"}) << "a refused PIN is not tried at the next poll";
+  EXPECT_THROW(link_.EnterPin("0000", true), SimPinError);
+  EXPECT_FALSE(link_.sim_pin().kept());
+
+  link_.EnterPin("1234", true);
+  // Done once the poll has read the SIM and holds the connection.
+  ASSERT_TRUE(StepUntil([&] { return State() == ModemState::Connected && link_.listening(); }))
+      << ModemStateName(State());
+  EXPECT_EQ(handed_, std::vector<std::string>{"+441111|sent while the SIM was locked"});
+  EXPECT_FALSE(link_.sim_pin().last_refused());
+  const auto file = SimPin::default_file(console_.home().data());
+  ASSERT_TRUE(link_.sim_pin().kept());
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // The modem restarts and its SIM asks again: the console answers itself.
+  modem_.StopAnswering();
+  // The listener sees the line go at once, on no clock.
+  ASSERT_TRUE(WaitFor([&] { return State() == ModemState::NotPresent; })) << ModemStateName(State());
+  modem_.SetSimPin("1234");
+  modem_.ComeBack();
+  ASSERT_TRUE(StepUntil(
+      [&] { return modem_.PinsEntered().size() == 3 && State() == ModemState::Connected && link_.listening(); }, 30s))
+      << ModemStateName(State());
+  EXPECT_EQ(modem_.PinsEntered(), (std::vector<std::string>{"0000", "1234", "1234"}));
+  for (const std::string& line : console_.ErrorLogLines()) EXPECT_EQ(line.find("1234"), std::string::npos) << line;
 }
 
 }  // namespace

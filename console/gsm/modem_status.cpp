@@ -76,12 +76,14 @@ bool ModemStatus::Observe(const ModemObservation& seen, WallTime now) {
   link_ = seen.state;
   if (seen.state == ModemState::Connected) {
     error_.clear();
+    error_code_ = 0;
     if (seen.signal) signal_ = *seen.signal;
     if (seen.network) network_ = seen.network;
     if (seen.sim) sim_ = seen.sim;
     if (seen.deletes_tried) refused_delete_polls_ = seen.deletes_refused ? refused_delete_polls_ + 1 : 0;
   } else {
     error_ = "Error (" + std::to_string(seen.code) + "): " + seen.description;
+    error_code_ = seen.code;
   }
   const ModemState next = Derived();
   if (next == state_) return false;
@@ -95,6 +97,7 @@ void ModemStatus::Reset(ModemState state, WallTime now) {
   since_ = now;
   signal_ = -1;
   error_.clear();
+  error_code_ = 0;
   network_.reset();
   sim_.reset();
   refused_delete_polls_ = 0;
@@ -124,6 +127,10 @@ ModemState ModemStatus::Derived() const {
 bool ModemStatus::SimIsFull() const {
   return (sim_ && sim_->size > 0 && sim_->used >= sim_->size) ||
          refused_delete_polls_ >= kRefusedDeletePollsForFull;
+}
+
+bool ModemStatus::pin_asked() const {
+  return state_ == ModemState::PinNeeded && (error_code_ == kModemPinRequired || error_code_ == kModemPinRefused);
 }
 
 std::string ModemStatus::detail() const {

@@ -80,6 +80,9 @@ class ModemStatus {
   // connection, the count of a full SIM, the program that has the port.
   std::string detail() const;
   const std::optional<SimStore>& sim() const { return sim_; }
+  // The SIM asks for its PIN (or refused the last one), not for a PUK or
+  // another code: the operator can enter it.
+  bool pin_asked() const;
   const std::string& borrower() const { return borrower_; }
 
  private:
@@ -91,6 +94,7 @@ class ModemStatus {
   int signal_ = -1;
   WallTime since_{};
   std::string error_;
+  int error_code_ = 0;
   std::optional<bool> network_;
   std::optional<SimStore> sim_;
   int refused_delete_polls_ = 0;

@@ -124,6 +124,21 @@ export interface ModemState {
   sim: { used: number; size: number } | null;
   /** Who has the port while it is lent ("the bulk sender"); "" otherwise. */
   lent_to: string;
+  /** The SIM's PIN as the GSM Modem tab shows it; never the PIN itself. */
+  pin: PinState;
+}
+
+export interface PinState {
+  /** The SIM asks for its PIN (not for a PUK or another code). */
+  asked: boolean;
+  /** An entered PIN waits for the next poll to try it. */
+  pending: boolean;
+  /** A PIN is kept, and entered by the console whenever the SIM asks. */
+  kept: boolean;
+  /** The last PIN tried was refused; it is never tried again. */
+  refused: boolean;
+  /** PINs the SIM refused this run (three lock it). */
+  refused_count: number;
 }
 
 export const gsm = {
@@ -139,6 +154,10 @@ export const gsm = {
   removeSms: (id: number) => api.post<{ ok: boolean }>('/api/system/sms/remove', { id }),
   /** The status line's modem state (no right needed). */
   modem: () => api.get<ModemState>('/api/gsm/modem'),
+  /** The SIM's PIN, tried at once; keep: the console enters it whenever the SIM asks. */
+  enterPin: (pin: string, keep: boolean) => api.post<ModemState>('/api/gsm/pin', { pin, keep }),
+  /** The kept PIN is removed. */
+  forgetPin: () => api.post<ModemState>('/api/gsm/pin/forget', {}),
 };
 
 export interface TestPhoneSent {

@@ -15,10 +15,12 @@ import {
   withoutLetters,
 } from './serialStore';
 import { serialTexts as texts } from './serialTexts';
+import { SimPinBox } from './SimPinBox';
 import './serial.css';
 
 // The "GSM Modem" tab: the serial port and its framing, the venue number,
-// "Save Settings", and "Test Connection" with what the modem reports.
+// "Save Settings", "Test Connection" with what the modem reports, and the
+// SIM's PIN when the SIM asks for it.
 export function SerialSettingsTab() {
   useEffect(() => followSerial(), []);
   // The bar shows the strength while the test's message is up, then 0.
@@ -149,6 +151,7 @@ export function SerialSettingsTab() {
           <progress max={100} value={bar} aria-label={texts.signalBar} />
         </div>
       </section>
+      <SimPinBox />
     </div>
   );
 }
