@@ -52,6 +52,10 @@ void GsmLink::ModemFreed() {
 
 void GsmLink::NewMessageNotice() {
   poll_.NoticeSeen();
+  ReadWhenFree();
+}
+
+void GsmLink::ReadWhenFree() {
   if (listening()) {
     held_.StopListening();
   } else {

@@ -199,6 +199,10 @@ class GsmLink final : public SmsOutbox, public ModemLoop {
   void ReadSoon() override { poll_.ReadSoon(); }
   void ModemObserved(const ModemObservation& seen) override;
 
+  // A read due now: the listener gives the modem up for it, or it starts
+  // at once when the modem is free.
+  void ReadWhenFree();
+
   void ShowSimFullAdvice();
   void RunIdleTasks();
 

@@ -13,11 +13,7 @@ void GsmLink::EnterPin(std::string pin, bool keep) {
   poll_.sim_pin().Enter(std::move(pin), keep);
   ctx_.notifier.Changed("modem");
   poll_.ReadSoon();
-  if (listening()) {
-    held_.StopListening();
-  } else {
-    ModemFreed();
-  }
+  ReadWhenFree();
 }
 
 void GsmLink::ForgetPin() {

@@ -18,6 +18,20 @@ async function current(request: APIRequestContext, baseURL: string): Promise<Cur
   return (await request.get(`${baseURL}/api/output/current`)).json();
 }
 
+// The page the console shows once a command's call is answered: another
+// than before, and shown.
+async function newPageShown(request: APIRequestContext, baseURL: string, before: Current): Promise<string> {
+  let url: string | null = null;
+  await expect
+    .poll(async () => {
+      const now = await current(request, baseURL);
+      url = now.url;
+      return now.shown && now.url !== before.url;
+    })
+    .toBe(true);
+  return url!;
+}
+
 async function setUpVote(request: APIRequestContext, baseURL: string): Promise<void> {
   const headers = { Origin: baseURL };
   const answers = ['Mr Brightside', 'Sweet Caroline', ...Array<string | null>(24).fill(null)];
@@ -72,15 +86,8 @@ for (const { name, press } of cases) {
     await expect(page.getByRole('alertdialog')).toHaveCount(0);
     // The press's call may still be on its way; once it is answered the
     // console shows the page, long before the display time has passed.
-    let url: string | null = null;
-    await expect
-      .poll(async () => {
-        const now = await current(request, baseURL!);
-        url = now.url;
-        return now.shown && now.url !== before.url;
-      })
-      .toBe(true);
-    await expect(output.locator('iframe.screen-frame.shown')).toHaveAttribute('src', url!);
+    const url = await newPageShown(request, baseURL!, before);
+    await expect(output.locator('iframe.screen-frame.shown')).toHaveAttribute('src', url);
     await expect(output.locator('img.splash')).toBeHidden();
     await output.close();
   });
@@ -111,16 +118,9 @@ test('an answer overtaken by a newer notice does not undo the timed screen', asy
   await output.goto('/output');
   await expect.poll(() => held.length).toBeGreaterThan(0);
   await results.click();
-  let url: string | null = null;
-  await expect
-    .poll(async () => {
-      const now = await current(request, baseURL!);
-      url = now.url;
-      return now.shown && now.url !== before.url;
-    })
-    .toBe(true);
+  const url = await newPageShown(request, baseURL!, before);
   const screen = output.locator('iframe.screen-frame.shown');
-  await expect(screen).toHaveAttribute('src', url!);
+  await expect(screen).toHaveAttribute('src', url);
 
   const statesBefore = Number(await output.locator('body').getAttribute('data-states'));
   holding = false;
@@ -129,7 +129,7 @@ test('an answer overtaken by a newer notice does not undo the timed screen', asy
   await expect
     .poll(async () => Number(await output.locator('body').getAttribute('data-states')))
     .toBeGreaterThanOrEqual(statesBefore + late.length);
-  await expect(screen).toHaveAttribute('src', url!);
+  await expect(screen).toHaveAttribute('src', url);
   await expect(output.locator('img.splash')).toBeHidden();
   await output.close();
 });

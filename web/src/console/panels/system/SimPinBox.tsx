@@ -2,7 +2,7 @@ import { useSignal } from '@preact/signals';
 
 import { gsm } from '../../../api/gsm';
 import { useModemState } from '../../status/modemState';
-import { runAction } from '../messages/runAction';
+import { runAction } from '../../dialogs/runAction';
 import { simPinTexts as texts } from './simPinTexts';
 
 // The SIM's PIN on the GSM Modem tab: while the SIM asks for it, a button
