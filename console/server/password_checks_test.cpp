@@ -153,9 +153,13 @@ TEST_F(PasswordChecksTest, ThePcsTryRunsBeforeTheNetworksWaitingOnes) {
 
   release_first.set_value();
   ASSERT_TRUE(loop_.run_until([&] { return std::count(order.begin(), order.end(), "pc") == 1; }));
-  EXPECT_EQ(std::count(order.begin(), order.end(), "network"), 0) << "the PC went first";
   release_second.set_value();
   ASSERT_TRUE(loop_.run_until([&] { return order.size() == 6; }));
+  // The slot the PC's try frees may start a network try whose verdict comes
+  // in the same turn of the loop: what counts is who was answered first.
+  const auto pc = std::find(order.begin(), order.end(), "pc");
+  const auto network = std::find(order.begin(), order.end(), "network");
+  EXPECT_LT(pc - order.begin(), network - order.begin()) << "the PC went first";
 }
 
 }  // namespace
