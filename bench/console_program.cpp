@@ -1,8 +1,6 @@
 #include "console_program.h"
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,17 +23,6 @@ namespace zeb::bench {
 
 std::filesystem::path BuiltPages() { return std::filesystem::path(ZEB_SOURCE_DIR) / "web" / "dist"; }
 
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(s);
-  return ntohs(address.sin_port);
-}
 
 ConsoleProgram::ConsoleProgram(const std::filesystem::path& home, const std::filesystem::path& web, int port)
     : port_(port) {

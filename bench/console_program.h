@@ -13,9 +13,6 @@ namespace zeb::bench {
 // web/dist of the source tree: the pages as scripts/build builds them.
 std::filesystem::path BuiltPages();
 
-// A loopback port nothing listens on now, for the program to take.
-int FreePort();
-
 class ConsoleProgram {
  public:
   // Its output goes to "<home>.log".

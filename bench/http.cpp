@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_console.h"
+#include "common/net/testing/free_port.h"
 #include "console_program.h"
 #include "console/server/testing/keep_alive_client.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     std::ofstream(web / "assets" / ("bench-" + std::to_string(size) + ".txt")) << std::string(size, 'z');
   zeb::bench::SeedBenchHome(root / "home", /*event_log=*/false);
 
-  const int port = zeb::bench::FreePort();
+  const int port = zeb::testing::FreeLoopbackPort();
   int status = 0;
   {
     zeb::bench::ConsoleProgram program(root / "home", web, port);

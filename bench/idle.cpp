@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bench_console.h"
+#include "common/net/testing/free_port.h"
 #include "console_program.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   zeb::bench::SeedBenchHome(root / "home", /*event_log=*/false);
   int status = 1;
   {
-    zeb::bench::ConsoleProgram program(root / "home", zeb::bench::BuiltPages(), zeb::bench::FreePort());
+    zeb::bench::ConsoleProgram program(root / "home", zeb::bench::BuiltPages(), zeb::testing::FreeLoopbackPort());
     if (!program.Answers()) {
       std::fprintf(stderr, "idle_bench: the console did not answer (see %s.log)\n", (root / "home").c_str());
       return 1;

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench_console.h"
+#include "common/net/testing/free_port.h"
 #include "console_program.h"
 #include "console/server/testing/test_http_client.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
   fs::create_directories(root);
   const zeb::DataHome home = zeb::bench::SeedBenchHome(root / "home", /*event_log=*/false);
-  const int port = zeb::bench::FreePort();
+  const int port = zeb::testing::FreeLoopbackPort();
   int status = 1;
   {
     zeb::bench::ConsoleProgram program(home.root(), zeb::bench::BuiltPages(), port);

@@ -1,10 +1,8 @@
 #include "crashsafety/console_process.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/net/testing/free_port.h"
+
 extern char** environ;
 
 namespace zeb::testing {
@@ -21,21 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    throw std::runtime_error("no free port");
-  }
-  const int port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
 
 }  // namespace
 
@@ -47,7 +32,7 @@ ConsoleProcess::~ConsoleProcess() { Kill(); }
 
 void ConsoleProcess::Start() {
   const std::vector<std::string> args = {ZEB_CONSOLE_PROGRAM, "--home", home_.string(), "--listen",
-                                         "127.0.0.1:" + std::to_string(FreePort()), "--demo"};
+                                         "127.0.0.1:" + std::to_string(FreeLoopbackPort()), "--demo"};
   const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
