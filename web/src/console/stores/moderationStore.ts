@@ -16,6 +16,7 @@ import {
   type RequestLists,
 } from '../../api/moderation';
 import { pagedQueue, type PagedQueue } from './pagedQueue';
+import { loader } from './loader';
 
 export const awaiting = signal<QueueRow[]>([]);
 export const stack = signal<QueueRow[]>([]);
@@ -25,20 +26,6 @@ export const requests = signal<RequestLists>({ birthday: [], request: [], privat
 export const history = signal<string[]>([]);
 export const quickMessages = signal<QuickMessages>({ texts: [], picker: [] });
 export const operatorIdentity = signal<OperatorIdentity | undefined>(undefined);
-
-// Answers may overtake each other; only the newest call of a kind is shown.
-function loader<T>(load: () => Promise<T>, show: (value: T) => void): () => Promise<void> {
-  let latest = 0;
-  return async () => {
-    const call = ++latest;
-    try {
-      const value = await load();
-      if (call === latest) show(value);
-    } catch {
-      // A failed reload keeps what is shown; the next notice tries again.
-    }
-  };
-}
 
 export const awaitingQueue = pagedQueue(awaiting, { page: moderation.awaiting, changes: moderation.awaitingChanges });
 export const stackQueue = pagedQueue(stack, { page: moderation.stack, changes: moderation.stackChanges });

@@ -9,6 +9,7 @@ import { signal } from '@preact/signals';
 import { onConnect, subscribe } from '../../../api/events';
 import { voting, type DrawsState, type VotingState } from '../../../api/voting';
 import { showMessage } from '../../dialogs/dialogs';
+import { loader } from '../../stores/loader';
 
 export const votingState = signal<VotingState | undefined>(undefined);
 export const drawsState = signal<DrawsState | undefined>(undefined);
@@ -21,20 +22,6 @@ export interface SetupDraft {
 }
 /** The operator's edit of the fields until it is saved and read back. */
 export const setupDraft = signal<SetupDraft | undefined>(undefined);
-
-// Answers may overtake each other; only the newest call of a kind is shown.
-function loader<T>(load: () => Promise<T>, show: (value: T) => void): () => Promise<void> {
-  let latest = 0;
-  return async () => {
-    const call = ++latest;
-    try {
-      const value = await load();
-      if (call === latest) show(value);
-    } catch {
-      // A failed reload keeps what is shown; the next notice tries again.
-    }
-  };
-}
 
 export const reloadVoting = loader(voting.state, (value) => (votingState.value = value));
 export const reloadDraws = loader(voting.draws, (value) => (drawsState.value = value));
