@@ -30,6 +30,21 @@ function SendTab(props: { view: BulkView; maxLength: number }) {
 
   return (
     <div>
+      {/* First on the page: after a crash it is what the operator comes back for. */}
+      {(view.resume_note || view.resume_available) && (
+        <div class="unfinished-run">
+          {view.resume_note && (
+            <p class="note" role="note" aria-label={texts.unfinishedRun}>
+              {view.resume_note}
+            </p>
+          )}
+          {view.resume_available && (
+            <button type="button" disabled={view.sending} onClick={() => void act(bulk.resume)}>
+              {texts.resume(view.resume_remaining)}
+            </button>
+          )}
+        </div>
+      )}
       <fieldset disabled={locked}>
         <legend>{texts.sessionGroup}</legend>
         <div class="row">
@@ -138,17 +153,7 @@ function SendTab(props: { view: BulkView; maxLength: number }) {
           />
         </label>
         <progress aria-label={texts.progress} max={Math.max(view.progress_max, 1)} value={view.progress} />
-        {view.resume_note && (
-          <p class="note" role="note" aria-label={texts.unfinishedRun}>
-            {view.resume_note}
-          </p>
-        )}
         <div class="buttons">
-          {view.resume_available && (
-            <button type="button" disabled={view.sending} onClick={() => void act(bulk.resume)}>
-              {texts.resume(view.resume_remaining)}
-            </button>
-          )}
           <button type="button" disabled={!view.abort_enabled} onClick={() => void act(bulk.abort)}>
             {texts.abort}
           </button>
